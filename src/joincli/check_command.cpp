@@ -1,0 +1,9 @@
+#include "check_command.h"
+
+#include <cstdio>
+
+int RunCheckCommand(const QStringList &)
+{
+    std::fputs("splicewell-join: this command is not available yet\n", stderr);
+    return 2;
+}

@@ -1,0 +1,6 @@
+#pragma once
+#include <QStringList>
+
+// splicewell-join --check [--type WMA|WMV] (MEDIA... | LIST.swl): prints each item's cells as the
+// list would show them, then the totals and the status. Returns the exit code.
+int RunCheckCommand(const QStringList &arguments);

@@ -1,0 +1,7 @@
+#pragma once
+#include <QStringList>
+
+// splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx] [--overwrite]
+//                 -o OUTPUT INPUT...   |   --list-profiles
+// Returns the exit code.
+int RunJoinCommand(const QStringList &arguments);

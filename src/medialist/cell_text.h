@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// The text forms of cells and totals, in the user's locale.
+
+// "#,###,###": digit groups of three, no decimals, and no digits at all for zero.
+QString FormatGrouped(qint64 value);
+// Kilobytes with " KB", e.g. "4,711 KB" (" KB" for zero).
+QString FormatKilobytes(qint64 kilobytes);
+// A duration as "hh:mm:ss"; totals of a day or more keep their true hours ("25:00:00").
+QString FormatDuration(qint64 seconds);
+// Reads a "hh:mm:ss" text by its ":" fields (any number of hour digits); 0 when unreadable.
+qint64 ParseDurationText(const QString &text);
+// A "Duration" cell ("215 seconds") as whole seconds; 0 when it reads as no number ("Unknown").
+qint64 ParseDurationCell(const QString &cell);
+// A "Filesize" cell ("4,711 KB") as whole kilobytes; 0 when it reads as no number.
+qint64 ParseKilobytesCell(const QString &cell);
+// Reads a number in the user's locale (group separators accepted), also plain C digits.
+bool ParseLocaleNumber(const QString &text, double *value);

@@ -1,0 +1,25 @@
+#include "list_functions.h"
+
+#include "list_context.h"
+#include "list_totals.h"
+#include "media_list.h"
+#include "message_boxes.h"
+
+void RemoveItem(ListContext &context, int pos)
+{
+    context.list->removeItem(pos);
+    RefreshListTotals(context);
+}
+
+void ClearList(ListContext &context, bool askFirst)
+{
+    bool clear = true;
+    if (askFirst) {
+        clear = context.services.messages->ask(QStringLiteral("Are you sure you would like to clear your list?"),
+                                               MessageIcon::Question, MessageButtons::YesNo)
+                == MessageAnswer::Yes;
+    }
+    if (clear)
+        context.list->clearItems();
+    RefreshListTotals(context);
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class MediaList;
+struct ListContext;
+
+QStringList CommonColumns();
+QStringList WmaColumns();
+QStringList WmvColumns();
+
+void ClearColumns(MediaList &list);
+void AddCommonColumns(MediaList &list);
+void AddWmaColumns(MediaList &list);
+void AddWmvColumns(MediaList &list);
+// Columns of the type already set in the list: the common four, then the type's own.
+void ApplyListTypeLayout(MediaList &list);
+// Replaces the list by a new, empty, untitled list of the given type.
+void StartNewList(ListContext &context, const QString &newListType);

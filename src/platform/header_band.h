@@ -1,0 +1,19 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+
+// The white band at the top of the program's dialogs: an icon, a bold title and a line beneath.
+class HeaderBand : public QWidget
+{
+    Q_OBJECT
+public:
+    HeaderBand(const QString &title, const QString &subtitle, const QString &iconResource,
+               QWidget *parent = nullptr);
+    QLabel *titleLabel() const { return title_; }
+    QLabel *subtitleLabel() const { return subtitle_; }
+
+private:
+    QLabel *title_;
+    QLabel *subtitle_;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Starts the desktop program; returns its exit code.
+int RunSplicewell(int argc, char *argv[]);
