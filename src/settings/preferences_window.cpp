@@ -1,0 +1,88 @@
+#include "preferences_window.h"
+
+#include "application_settings.h"
+#include "header_band.h"
+#include "settings_conversions.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+PreferencesWindow::PreferencesWindow(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      doNotShowSplashscreenAtStartup_(new QCheckBox(QStringLiteral("Do not show 'Splashscreen' at startup"))),
+      doNotShowNewListDialogAtStartup_(new QCheckBox(QStringLiteral("Do not show 'New List' dialog at startup"))),
+      defaultListTypeWma_(new QRadioButton(QStringLiteral("WMA"))),
+      defaultListTypeWmv_(new QRadioButton(QStringLiteral("WMV")))
+{
+    setWindowTitle(QStringLiteral("Preferences"));
+    setObjectName(QStringLiteral("PreferencesWindow"));
+    doNotShowSplashscreenAtStartup_->setObjectName(QStringLiteral("DoNotShowSplashscreenAtStartup"));
+    doNotShowNewListDialogAtStartup_->setObjectName(QStringLiteral("DoNotShowNewListDialogAtStartup"));
+    defaultListTypeWma_->setObjectName(QStringLiteral("DefaultListTypeWMA"));
+    defaultListTypeWmv_->setObjectName(QStringLiteral("DefaultListTypeWMV"));
+    defaultListTypeWma_->setChecked(true);
+
+    auto *frame = new QGroupBox;
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(doNotShowSplashscreenAtStartup_);
+    frameLayout->addWidget(doNotShowNewListDialogAtStartup_);
+    auto *typeLabel = new QLabel(QStringLiteral("<u>Default List Type:</u>"));
+    auto *types = new QHBoxLayout;
+    types->addWidget(typeLabel);
+    types->addWidget(defaultListTypeWma_);
+    types->addWidget(defaultListTypeWmv_);
+    types->addStretch();
+    frameLayout->addLayout(types);
+
+    auto *closeButton = new QPushButton(QStringLiteral("&Close"));
+    closeButton->setObjectName(QStringLiteral("CloseButton"));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(new HeaderBand(QStringLiteral("Preferences"),
+                                     QStringLiteral("Use this dialog to edit program settings..."),
+                                     QStringLiteral(":/icons/header_preferences.svg")));
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(10, 6, 10, 0);
+    body->addWidget(frame);
+    body->addLayout(buttons);
+    layout->addLayout(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    LoadPreferences();
+}
+
+void PreferencesWindow::LoadPreferences()
+{
+    ApplyCheckBoxSetting(doNotShowSplashscreenAtStartup_, ReadSetting(QStringLiteral("Splashscreen"), QStringLiteral("DoNotShowAtStartup")));
+    ApplyCheckBoxSetting(doNotShowNewListDialogAtStartup_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain")));
+    ApplyListTypeSetting(defaultListTypeWmv_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("ListType")));
+}
+
+void PreferencesWindow::SavePreferences()
+{
+    WriteSetting(QStringLiteral("Splashscreen"), QStringLiteral("DoNotShowAtStartup"), CheckBoxSetting(doNotShowSplashscreenAtStartup_));
+    WriteSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain"), CheckBoxSetting(doNotShowNewListDialogAtStartup_));
+    WriteSetting(QStringLiteral("NewList"), QStringLiteral("ListType"), ListTypeSetting(defaultListTypeWma_));
+}
+
+void PreferencesWindow::done(int result)
+{
+    // The button, Escape and the close box all end here.
+    if (!saved_) {
+        saved_ = true;
+        SavePreferences();
+    }
+    QDialog::done(result);
+}

@@ -1,9 +1,25 @@
 #include "application.h"
 
+#include "qt_platform.h"
+#include "splashscreen.h"
+
 #include <QApplication>
+#include <QIcon>
 
 int RunSplicewell(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Splicewell"));
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/splicewell.svg")));
+    // The program ends through its main window, not when the splash disappears.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtPlatform platform;
+    Splashscreen splash(platform.services(), QApplication::arguments().mid(1));
+    QObject::connect(&splash, &Splashscreen::startupFinished, &app, [&splash] {
+        QObject::connect(splash.mainWindow(), &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
+    });
+    splash.load();
+    return app.exec();
 }

@@ -1,0 +1,36 @@
+# Shared by run.sh and test.sh: installs what is missing and builds.
+set -euo pipefail
+
+SPLICEWELL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BUILD_DIR="${SPLICEWELL_BUILD_DIR:-$SPLICEWELL_ROOT/build}"
+
+# Build dependencies of the program itself.
+RUNTIME_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  libmediainfo-dev libsimpleini-dev libicu-dev
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
+  libgl-dev fonts-dejavu-core xdg-utils
+)
+
+install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build_splicewell() {
+  cmake -S "$SPLICEWELL_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+}

@@ -1,0 +1,245 @@
+#include "media_list_view.h"
+
+#include "item_moves.h"
+#include "media_list.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+namespace {
+
+const QString kItemMimeType = QStringLiteral("application/x-splicewell-list-item");
+constexpr int kItemDrag = 1;
+constexpr int kFileDrag = 2;
+
+QStringList LocalPaths(const QMimeData *mime)
+{
+    QStringList paths;
+    for (const QUrl &url : mime->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+MediaListView::MediaListView(QWidget *parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    header()->setSectionsMovable(false);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(false);   // this view draws its own line between items
+}
+
+void MediaListView::setMediaList(MediaList *list)
+{
+    if (list_)
+        disconnect(list_, nullptr, this, nullptr);
+    list_ = list;
+    setModel(list);
+    if (list) {
+        // Resets and new columns bring back every section, the path's too.
+        connect(list, &MediaList::columnsChanged, this, &MediaListView::hideFilepathColumn);
+        connect(list, &QAbstractItemModel::modelReset, this, &MediaListView::hideFilepathColumn);
+    }
+    hideFilepathColumn();
+}
+
+void MediaListView::hideFilepathColumn()
+{
+    if (!list_)
+        return;
+    for (int column = 0; column < list_->columns().size(); ++column)
+        setColumnHidden(column, list_->columns().at(column) == QLatin1String("Filepath"));
+}
+
+int MediaListView::selectedPosition() const
+{
+    if (!selectionModel())
+        return 0;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : rows.constFirst().row() + 1;
+}
+
+void MediaListView::selectPosition(int pos)
+{
+    if (!model() || pos < 1 || pos > model()->rowCount())
+        return;
+    const QModelIndex index = model()->index(pos - 1, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void MediaListView::focusList()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void MediaListView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit contextMenuRequestedAt(event->globalPosition().toPoint());
+}
+
+void MediaListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit itemDoubleClicked();
+}
+
+void MediaListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The mouse's menu was already asked for on the press; the keyboard's menu key comes here.
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QRect item = visualRect(currentIndex());
+        const QPoint at = item.isValid() ? item.bottomLeft() : QPoint(0, 0);
+        emit contextMenuRequestedAt(viewport()->mapToGlobal(at));
+    }
+    event->accept();
+}
+
+void MediaListView::startDrag(Qt::DropActions)
+{
+    const int row = currentIndex().row();
+    if (row < 0 || !context_)
+        return;
+    auto *mime = new QMimeData;
+    mime->setData(kItemMimeType, QByteArray::number(row + 1));
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+}
+
+int MediaListView::dragKind(const QDropEvent *event) const
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime->hasFormat(kItemMimeType))
+        return event->source() == this && context_ ? kItemDrag : 0;
+    return mime->hasUrls() && !LocalPaths(mime).isEmpty() ? kFileDrag : 0;
+}
+
+int MediaListView::dropGap(const QPoint &viewportPos) const
+{
+    const int count = model() ? model()->rowCount() : 0;
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return viewportPos.y() < 0 ? 0 : count;
+    const QRect rect = visualRect(index);
+    return index.row() + (viewportPos.y() >= rect.center().y() ? 1 : 0);
+}
+
+int MediaListView::dropTargetPosition(int from, const QPoint &viewportPos) const
+{
+    const int count = model() ? model()->rowCount() : 0;
+    if (from < 1 || from > count)
+        return 0;
+    // The gap is counted before the item leaves its place.
+    const int gap = dropGap(viewportPos);
+    const int to = gap >= from ? gap : gap + 1;
+    return to == from ? 0 : to;
+}
+
+void MediaListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    const int kind = dragKind(event);
+    if (kind == 0) {
+        event->ignore();
+        return;
+    }
+    setState(DraggingState);
+    event->setDropAction(kind == kItemDrag ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void MediaListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const int kind = dragKind(event);
+    if (kind == 0) {
+        event->ignore();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (kind == kItemDrag) {
+        const int gap = dropGap(pos);
+        const int count = model()->rowCount();
+        int y = 0;
+        if (count > 0) {
+            y = gap < count ? visualRect(model()->index(gap, 0)).top()
+                            : visualRect(model()->index(count - 1, 0)).bottom() + 1;
+        }
+        if (y != dropLineY_) {
+            dropLineY_ = y;
+            viewport()->update();
+        }
+        event->setDropAction(Qt::MoveAction);
+    } else {
+        event->setDropAction(Qt::CopyAction);
+    }
+    event->accept();
+    if (hasAutoScroll() && (pos.y() < autoScrollMargin() || pos.y() > viewport()->height() - autoScrollMargin()))
+        startAutoScroll();
+}
+
+void MediaListView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    clearDropLine();
+    stopAutoScroll();
+    setState(NoState);
+    event->accept();
+}
+
+void MediaListView::dropEvent(QDropEvent *event)
+{
+    clearDropLine();
+    stopAutoScroll();
+    setState(NoState);
+    const int kind = dragKind(event);
+    if (kind == kItemDrag) {
+        const int from = event->mimeData()->data(kItemMimeType).toInt();
+        const int to = dropTargetPosition(from, event->position().toPoint());
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        if (to > 0)
+            MoveItemTo(*context_, from, to);
+    } else if (kind == kFileDrag) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit filesDropped(LocalPaths(event->mimeData()));
+    } else {
+        event->ignore();
+    }
+}
+
+void MediaListView::clearDropLine()
+{
+    if (dropLineY_ < 0)
+        return;
+    dropLineY_ = -1;
+    viewport()->update();
+}
+
+void MediaListView::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (dropLineY_ < 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawLine(0, dropLineY_, viewport()->width(), dropLineY_);
+}

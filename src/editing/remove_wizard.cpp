@@ -1,0 +1,162 @@
+#include "remove_wizard.h"
+
+#include "column_values.h"
+#include "header_band.h"
+#include "list_context.h"
+#include "list_totals.h"
+#include "media_list.h"
+#include "message_boxes.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
+    : QDialog(parent), context_(context), columnToCheck_(new QComboBox(this)), valueToCheck_(new QComboBox(this)),
+      keepMatchingRows_(new QRadioButton(QStringLiteral("Keep Rows"), this)),
+      removeMatchingRows_(new QRadioButton(QStringLiteral("Remove Rows"), this)), progressBar_(new QProgressBar(this)),
+      finishButton_(new QPushButton(QStringLiteral("&Finish"), this)),
+      cancelButton_(new QPushButton(QStringLiteral("&Cancel"), this))
+{
+    setWindowTitle(QStringLiteral("Remove Wizard"));
+    columnToCheck_->setObjectName(QStringLiteral("ColumnToCheck"));
+    valueToCheck_->setObjectName(QStringLiteral("ValueToCheck"));
+    keepMatchingRows_->setObjectName(QStringLiteral("KeepMatchingRows"));
+    removeMatchingRows_->setObjectName(QStringLiteral("RemoveMatchingRows"));
+    progressBar_->setObjectName(QStringLiteral("ProgressBar"));
+    finishButton_->setObjectName(QStringLiteral("FinishButton"));
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+
+    keepMatchingRows_->setChecked(true);
+    progressBar_->setTextVisible(false);
+    // Keeps its place in the layout while hidden, so the dialog does not jump when a run starts.
+    QSizePolicy keepSpace = progressBar_->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    progressBar_->setSizePolicy(keepSpace);
+    progressBar_->hide();
+
+    auto *options = new QHBoxLayout;
+    options->addWidget(keepMatchingRows_);
+    options->addWidget(removeMatchingRows_);
+    options->addStretch(1);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 12, 12, 12);
+    body->addWidget(new QLabel(QStringLiteral("Get values from the following column:"), this));
+    body->addWidget(columnToCheck_);
+    body->addSpacing(8);
+    body->addWidget(new QLabel(QStringLiteral("Check rows for the following value:"), this));
+    body->addWidget(valueToCheck_);
+    body->addSpacing(8);
+    body->addWidget(new QLabel(QStringLiteral("Action to apply on matching-rows:"), this));
+    body->addLayout(options);
+    body->addSpacing(8);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(progressBar_, 1);
+    buttons->addWidget(finishButton_);
+    buttons->addWidget(cancelButton_);
+    body->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new HeaderBand(QStringLiteral("Remove Wizard"), QStringLiteral("Remove unwanted files..."), {}, this));
+    layout->addLayout(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    finishButton_->setDefault(true);
+    connect(columnToCheck_, &QComboBox::currentIndexChanged, this, &RemoveWizard::fillValues);
+    connect(finishButton_, &QPushButton::clicked, this, &RemoveWizard::finish);
+    connect(cancelButton_, &QPushButton::clicked, this, &RemoveWizard::reject);
+
+    // Selecting the first column fills the values, as any change of column does.
+    columnToCheck_->addItems(context_.list->columns());
+}
+
+void RemoveWizard::fillValues()
+{
+    valueToCheck_->clear();
+    valueToCheck_->addItems(CollectColumnValues(*context_.list, columnToCheck_->currentIndex()));
+    valueToCheck_->setCurrentIndex(valueToCheck_->count() > 0 ? 0 : -1);
+}
+
+void RemoveWizard::setChoicesEnabled(bool enabled)
+{
+    columnToCheck_->setEnabled(enabled);
+    valueToCheck_->setEnabled(enabled);
+    keepMatchingRows_->setEnabled(enabled);
+    removeMatchingRows_->setEnabled(enabled);
+    finishButton_->setEnabled(enabled);
+}
+
+void RemoveWizard::finish()
+{
+    if (running_)
+        return;
+    const QString value = valueToCheck_->currentIndex() < 0 ? QString() : valueToCheck_->currentText();
+    if (value.isEmpty()) {
+        context_.services.messages->ask(QStringLiteral("Invalid value selected!"), MessageIcon::Exclamation);
+        valueToCheck_->setFocus();
+        return;
+    }
+
+    // The choices are fixed for the run: a change half-way would filter the two halves of the
+    // list by different rules.
+    const int column = columnToCheck_->currentIndex();
+    const bool keepMatching = keepMatchingRows_->isChecked();
+    setChoicesEnabled(false);
+    running_ = true;
+
+    MediaList &list = *context_.list;
+    const int total = list.count();
+    progressBar_->setRange(0, total);
+    progressBar_->setValue(0);
+    progressBar_->show();
+
+    // Totals are rewritten before each yield rather than after each removal: nothing between
+    // two yields is ever on screen, and the end result is the same.
+    QPointer<RemoveWizard> alive(this);
+    bool totalsStale = false;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    for (int pos = total; pos >= 1; --pos) {
+        if (cancelled_)
+            break;
+        const bool matches = list.cell(pos, column) == value;
+        if (matches != keepMatching) {
+            list.removeItem(pos);
+            totalsStale = true;
+        }
+        progressBar_->setValue(total - pos + 1);
+        if (sinceYield.elapsed() >= yieldInterval_) {
+            if (totalsStale)
+                RefreshListTotals(context_);
+            totalsStale = false;
+            context_.yield();
+            if (!alive)
+                return;
+            sinceYield.restart();
+        }
+    }
+    if (totalsStale)
+        RefreshListTotals(context_);
+    running_ = false;
+    reject();
+}
+
+void RemoveWizard::reject()
+{
+    cancelled_ = true;
+    // A Cancel during a run closes the dialog at once; the run's own close then has no more
+    // to do.
+    if (closed_)
+        return;
+    closed_ = true;
+    QDialog::reject();
+}

@@ -1,0 +1,138 @@
+#include "prx_file_writer.h"
+
+#include "encoder_capabilities.h"
+#include "encoder_error.h"
+#include "prx_format.h"
+
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// The WMA encoders' frame length in samples for a sample rate (sets the block size).
+int WmaFrameLength(int sampleRate)
+{
+    if (sampleRate <= 16000)
+        return 512;
+    if (sampleRate <= 22050)
+        return 1024;
+    return 2048;
+}
+
+void WriteAudioStream(QXmlStreamWriter &xml, const ProfileSettings &s)
+{
+    const int formatTag = FormatTagForAudioCodec(s.audioCodec);
+    const int blockAlign = int(qint64(s.audioBitRate) * WmaFrameLength(s.sampleRate) / (qint64(s.sampleRate) * 8));
+    xml.writeStartElement(QStringLiteral("streamconfig"));
+    xml.writeAttribute(QStringLiteral("majortype"), QLatin1Char('{') + PrxAudioMajorType + QLatin1Char('}'));
+    xml.writeAttribute(QStringLiteral("streamnumber"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("streamname"), QStringLiteral("Audio Stream"));
+    xml.writeAttribute(QStringLiteral("inputname"), QStringLiteral("Audio409"));
+    xml.writeAttribute(QStringLiteral("bitrate"), QString::number(s.audioBitRate));
+    xml.writeAttribute(QStringLiteral("bufferwindow"), QStringLiteral("-1"));
+    xml.writeAttribute(QStringLiteral("reliabletransport"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("decodercomplexity"), QString());
+    xml.writeAttribute(QStringLiteral("rfc1766langid"), QStringLiteral("en-us"));
+    xml.writeStartElement(QStringLiteral("wmmediatype"));
+    xml.writeAttribute(QStringLiteral("subtype"), AudioSubtype(formatTag));
+    xml.writeAttribute(QStringLiteral("bfixedsizesamples"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("btemporalcompression"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("lsamplesize"), QString::number(blockAlign));
+    xml.writeEmptyElement(QStringLiteral("waveformatex"));
+    xml.writeAttribute(QStringLiteral("wFormatTag"), QString::number(formatTag));
+    xml.writeAttribute(QStringLiteral("nChannels"), QString::number(s.channels));
+    xml.writeAttribute(QStringLiteral("nSamplesPerSec"), QString::number(s.sampleRate));
+    xml.writeAttribute(QStringLiteral("nAvgBytesPerSec"), QString::number(s.audioBitRate / 8));
+    xml.writeAttribute(QStringLiteral("nBlockAlign"), QString::number(blockAlign));
+    xml.writeAttribute(QStringLiteral("wBitsPerSample"), QStringLiteral("16"));
+    xml.writeEndElement(); // wmmediatype
+    xml.writeEndElement(); // streamconfig
+}
+
+void WriteRect(QXmlStreamWriter &xml, const QString &element, int width, int height)
+{
+    xml.writeEmptyElement(element);
+    xml.writeAttribute(QStringLiteral("left"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("top"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("right"), QString::number(width));
+    xml.writeAttribute(QStringLiteral("bottom"), QString::number(height));
+}
+
+void WriteVideoStream(QXmlStreamWriter &xml, const ProfileSettings &s)
+{
+    const QString fourCC = FourCCForVideoCodec(s.videoCodec);
+    xml.writeStartElement(QStringLiteral("streamconfig"));
+    xml.writeAttribute(QStringLiteral("majortype"), QLatin1Char('{') + PrxVideoMajorType + QLatin1Char('}'));
+    xml.writeAttribute(QStringLiteral("streamnumber"), QStringLiteral("2"));
+    xml.writeAttribute(QStringLiteral("streamname"), QStringLiteral("Video Stream"));
+    xml.writeAttribute(QStringLiteral("inputname"), QStringLiteral("Video409"));
+    xml.writeAttribute(QStringLiteral("bitrate"), QString::number(s.videoBitRate));
+    xml.writeAttribute(QStringLiteral("bufferwindow"), QStringLiteral("-1"));
+    xml.writeAttribute(QStringLiteral("reliabletransport"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("decodercomplexity"), QStringLiteral("AU"));
+    xml.writeAttribute(QStringLiteral("rfc1766langid"), QStringLiteral("en-us"));
+    xml.writeEmptyElement(QStringLiteral("videomediaprops"));
+    xml.writeAttribute(QStringLiteral("maxkeyframespacing"), QStringLiteral("50000000"));
+    xml.writeAttribute(QStringLiteral("quality"), QStringLiteral("75"));
+    xml.writeStartElement(QStringLiteral("wmmediatype"));
+    xml.writeAttribute(QStringLiteral("subtype"), VideoSubtype(fourCC));
+    xml.writeAttribute(QStringLiteral("bfixedsizesamples"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("btemporalcompression"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("lsamplesize"), QStringLiteral("0"));
+    xml.writeStartElement(QStringLiteral("videoinfoheader"));
+    xml.writeAttribute(QStringLiteral("dwbitrate"), QString::number(s.videoBitRate));
+    xml.writeAttribute(QStringLiteral("dwbiterrorrate"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("avgtimeperframe"),
+                       QString::number(TimePerFrame(s.frameRateNumerator, s.frameRateDenominator)));
+    WriteRect(xml, QStringLiteral("rcsource"), s.width, s.height);
+    WriteRect(xml, QStringLiteral("rctarget"), s.width, s.height);
+    xml.writeEmptyElement(QStringLiteral("bitmapinfoheader"));
+    xml.writeAttribute(QStringLiteral("biwidth"), QString::number(s.width));
+    xml.writeAttribute(QStringLiteral("biheight"), QString::number(s.height));
+    xml.writeAttribute(QStringLiteral("biplanes"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("bibitcount"), QStringLiteral("24"));
+    xml.writeAttribute(QStringLiteral("bicompression"), fourCC);
+    xml.writeAttribute(QStringLiteral("bisizeimage"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("bixpelspermeter"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("biypelspermeter"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("biclrused"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("biclrimportant"), QStringLiteral("0"));
+    xml.writeEndElement(); // videoinfoheader
+    xml.writeEndElement(); // wmmediatype
+    xml.writeEndElement(); // streamconfig
+}
+
+} // namespace
+
+QByteArray FormatPrxText(const ProfileSettings &settings, const QString &name)
+{
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeStartElement(QStringLiteral("profile"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("589824"));
+    xml.writeAttribute(QStringLiteral("storageformat"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("name"), name);
+    xml.writeAttribute(QStringLiteral("description"), QString());
+    WriteAudioStream(xml, settings);
+    if (settings.hasVideo)
+        WriteVideoStream(xml, settings);
+    xml.writeEndElement(); // profile
+    xml.writeEndDocument();
+    return text;
+}
+
+void WritePrxFile(const ProfileSettings &settings, const QString &name, const QString &path)
+{
+    CheckProfileSettings(settings);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EncoderError(ErrorProfileNotWritten,
+                           QStringLiteral("The profile file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+    file.write(FormatPrxText(settings, name));
+    if (!file.commit())
+        throw EncoderError(ErrorProfileNotWritten,
+                           QStringLiteral("The profile file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+}
+

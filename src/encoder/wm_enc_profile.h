@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+// What a profile asks of the output. Audio only unless hasVideo.
+struct ProfileSettings
+{
+    QString audioCodec = QStringLiteral("wmav2"); // FFmpeg encoder name
+    int audioBitRate = 128000;                     // bits per second
+    int sampleRate = 44100;
+    int channels = 2;
+    bool hasVideo = false;
+    QString videoCodec = QStringLiteral("wmv2");
+    int videoBitRate = 0;
+    int width = 0;
+    int height = 0;
+    int frameRateNumerator = 0; // frames per second = numerator / denominator
+    int frameRateDenominator = 1;
+};
+
+class WMEncProfile
+{
+public:
+    WMEncProfile() = default;
+    WMEncProfile(const QString &name, const ProfileSettings &settings) : name_(name), settings_(settings) {}
+    QString Name() const { return name_; }
+    const ProfileSettings &settings() const { return settings_; }
+
+protected:
+    QString name_;
+    ProfileSettings settings_;
+};
+
+// A profile read from a .prx file.
+class WMEncProfile2 : public WMEncProfile
+{
+public:
+    // Throws EncoderError for a missing, malformed or unsupported file.
+    void LoadFromFile(const QString &path);
+};

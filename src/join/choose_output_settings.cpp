@@ -1,0 +1,327 @@
+#include "choose_output_settings.h"
+
+#include "application_settings.h"
+#include "cell_text.h"
+#include "disk_space.h"
+#include "existing_profiles.h"
+#include "file_dialogs.h"
+#include "file_functions.h"
+#include "header_band.h"
+#include "hint_text_box.h"
+#include "join_wizard.h"
+#include "link_label.h"
+#include "list_context.h"
+#include "media_list.h"
+#include "message_boxes.h"
+#include "profile_locations.h"
+#include "settings_conversions.h"
+#include "shell_launcher.h"
+#include "wm_encoder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    // The dialog has no default button: Enter presses nothing.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QString canonicalOrAbsolute(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWindow)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      context_(context), mainWindow_(mainWindow), profileEditorPath_(ProfileEditorPath())
+{
+    setWindowTitle(QStringLiteral("Choose Output Settings"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    header_ = new HeaderBand(QStringLiteral("Choose Output Settings"),
+                             QStringLiteral("Choose an output profile and location..."), QString(), this);
+    header_->titleLabel()->setObjectName(QStringLiteral("HeaderText"));
+    header_->subtitleLabel()->setObjectName(QStringLiteral("HeaderSubText"));
+
+    optChooseExistingProfile = new QRadioButton(QStringLiteral("Choose existing output profile:"), this);
+    optChooseExistingProfile->setObjectName(QStringLiteral("optChooseExistingProfile"));
+    cmbExistingProfiles = new QComboBox(this);
+    cmbExistingProfiles->setObjectName(QStringLiteral("cmbExistingProfiles"));
+    cmbExistingProfiles->setEditable(false);
+    cmbExistingProfiles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbExistingProfiles->setMinimumContentsLength(40);
+
+    optChooseCustomProfile = new QRadioButton(QStringLiteral("Choose your own output profile:"), this);
+    optChooseCustomProfile->setObjectName(QStringLiteral("optChooseCustomProfile"));
+    txtCustomProfile = new HintTextBox(QStringLiteral("Use the '...' button to choose a profile."), this);
+    txtCustomProfile->setObjectName(QStringLiteral("txtCustomProfile"));
+    cmdChooseCustomProfile = makeButton(QStringLiteral("..."), QStringLiteral("cmdChooseCustomProfile"), this);
+    cmdChooseCustomProfile->setToolTip(QStringLiteral("Choose Output Profile"));
+    lnkCreateNewProfile = new LinkLabel(QStringLiteral("Create a new output profile"), this);
+    lnkCreateNewProfile->setObjectName(QStringLiteral("lnkCreateNewProfile"));
+    lnkCreateNewProfile->setToolTip(
+        QStringLiteral("Start the Splicewell Profile Editor to create your own output profile."));
+    lnkCreateNewProfile->setEnabled(false);
+
+    lblChooseOutputLocation = new QLabel(QStringLiteral("Choose Output Location:"), this);
+    lblChooseOutputLocation->setObjectName(QStringLiteral("lblChooseOutputLocation"));
+    txtOutputLocation = new HintTextBox(QStringLiteral("Use the '...' button to choose an output file."), this);
+    txtOutputLocation->setObjectName(QStringLiteral("txtOutputLocation"));
+    cmdChooseOutputLocation = makeButton(QStringLiteral("..."), QStringLiteral("cmdChooseOutputLocation"), this);
+    cmdChooseOutputLocation->setToolTip(QStringLiteral("Choose Output Location"));
+
+    cmdJoinFiles = makeButton(QStringLiteral("&Join Files"), QStringLiteral("cmdJoinFiles"), this);
+    QFont bold = cmdJoinFiles->font();
+    bold.setBold(true);
+    cmdJoinFiles->setFont(bold);
+    cmdCancel = makeButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+
+    for (QPushButton *dots : {cmdChooseCustomProfile, cmdChooseOutputLocation})
+        dots->setFixedWidth(dots->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+
+    auto *customRow = new QHBoxLayout;
+    customRow->addWidget(txtCustomProfile, 1);
+    customRow->addWidget(cmdChooseCustomProfile);
+    auto *outputRow = new QHBoxLayout;
+    outputRow->addWidget(txtOutputLocation, 1);
+    outputRow->addWidget(cmdChooseOutputLocation);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(cmdJoinFiles);
+    buttonRow->addWidget(cmdCancel);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 12, 12, 12);
+    body->addWidget(optChooseExistingProfile);
+    body->addWidget(cmbExistingProfiles);
+    body->addSpacing(6);
+    body->addWidget(optChooseCustomProfile);
+    body->addLayout(customRow);
+    body->addWidget(lnkCreateNewProfile, 0, Qt::AlignLeft);
+    body->addSpacing(6);
+    body->addWidget(line);
+    body->addSpacing(6);
+    body->addWidget(lblChooseOutputLocation);
+    body->addLayout(outputRow);
+    body->addSpacing(12);
+    body->addLayout(buttonRow);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+    root->addWidget(header_);
+    root->addLayout(body);
+
+    connect(optChooseExistingProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
+    connect(optChooseCustomProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
+    connect(cmdChooseCustomProfile, &QPushButton::clicked, this, &ChooseOutputSettings::ChooseCustomProfile);
+    connect(lnkCreateNewProfile, &LinkLabel::clicked, this, &ChooseOutputSettings::CreateNewProfile);
+    connect(cmdChooseOutputLocation, &QPushButton::clicked, this, &ChooseOutputSettings::ChooseOutputLocation);
+    connect(cmdJoinFiles, &QPushButton::clicked, this, &ChooseOutputSettings::JoinFiles);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Loading: a fresh encoder for this join, its profiles, the existing-profile option.
+    JoinWizard::CreateEncoder();
+    FillExistingProfiles();
+    optChooseExistingProfile->setChecked(true);
+    UpdateProfileControls();
+}
+
+void ChooseOutputSettings::FillExistingProfiles()
+{
+    QStringList names;
+    if (WMEncoder *encoder = JoinWizard::objWMEncoder()) {
+        try {
+            names = ProfileNames(encoder->GetProfileCollection());
+        } catch (const EncoderError &) {
+            // An unreadable collection lists nothing; the run reports the missing profile.
+        }
+    }
+    FillExistingProfiles(names);
+}
+
+void ChooseOutputSettings::FillExistingProfiles(const QStringList &profileNames)
+{
+    const ExistingProfileChoices choices = ListExistingProfiles(profileNames, context_.list->listType());
+    cmbExistingProfiles->clear();
+    cmbExistingProfiles->addItems(choices.entries);
+    // A combo box selects its first entry by itself; only the default entry may be selected.
+    cmbExistingProfiles->setCurrentIndex(choices.defaultIndex);
+}
+
+void ChooseOutputSettings::UpdateProfileControls()
+{
+    const bool existing = optChooseExistingProfile->isChecked();
+    const bool custom = optChooseCustomProfile->isChecked();
+    cmbExistingProfiles->setEnabled(existing);
+    txtCustomProfile->setEnabled(custom);
+    cmdChooseCustomProfile->setEnabled(custom);
+    lnkCreateNewProfile->setEnabled(custom);
+}
+
+QString ChooseOutputSettings::existingProfileName() const
+{
+    return cmbExistingProfiles->currentText();
+}
+
+QString ChooseOutputSettings::customProfileText() const
+{
+    return txtCustomProfile->text();
+}
+
+QString ChooseOutputSettings::outputLocationText() const
+{
+    return txtOutputLocation->text();
+}
+
+void ChooseOutputSettings::ChooseCustomProfile()
+{
+    // The user's own profiles folder, where the profile editor saves; home until it exists.
+    QString initialFolder = CustomProfilesFolder();
+    if (!DirectoryExists(initialFolder))
+        initialFolder = QDir::homePath();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Choose Output Profile");
+    request.initialFolder = initialFolder;
+    request.filter = QStringLiteral("Windows Media Encoder Profiles|*.prx");
+    const QStringList chosen = context_.services.fileDialogs->getOpenFileNames(request);
+    if (chosen.isEmpty() || chosen.constFirst().isEmpty())
+        return;
+    txtCustomProfile->setChosenText(chosen.constFirst(), lblChooseOutputLocation->palette().color(QPalette::WindowText));
+}
+
+void ChooseOutputSettings::CreateNewProfile()
+{
+    if (FileExists(profileEditorPath_)) {
+        context_.services.shell->startDetached(profileEditorPath_, {});
+        return;
+    }
+    context_.services.messages->ask(
+        QStringLiteral("Unable to locate \"Splicewell Profile Editor\".\n"
+                       "Please, re-install Splicewell, or locate the following file yourself: "
+                       "\"splicewell-profile-editor\"."),
+        MessageIcon::Critical);
+}
+
+bool ChooseOutputSettings::isListItem(const QString &path) const
+{
+    const QString target = canonicalOrAbsolute(path);
+    const MediaList &list = *context_.list;
+    for (int pos = 1; pos <= list.count(); ++pos) {
+        const QString item = list.filepath(pos);
+        if (!item.isEmpty() && canonicalOrAbsolute(item) == target)
+            return true;
+    }
+    return false;
+}
+
+QString ChooseOutputSettings::chooseOutputFile(const QString &initialFolder)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Create Output File");
+    request.initialFolder = initialFolder;
+    request.filter = context_.list->listType() == QLatin1String("WMA") ? QStringLiteral("WMA File|*.wma")
+                                                                        : QStringLiteral("WMV File|*.wmv");
+    return context_.services.fileDialogs->getSaveFileName(request);
+}
+
+void ChooseOutputSettings::ChooseOutputLocation()
+{
+    MessageBoxes &messages = *context_.services.messages;
+    const QString initialFolder = ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("JoinFiles"));
+    QString chosen = chooseOutputFile(initialFolder);
+    if (chosen.isEmpty())
+        return;
+    RememberDialogFolder(QStringLiteral("JoinFiles"), chosen, initialFolder);
+
+    while (FileExists(chosen)) {
+        // Replacing a file of the list would destroy one of the join's own inputs.
+        if (isListItem(chosen)) {
+            messages.ask(QStringLiteral("The output file cannot be one of the files in your list:\n") + chosen,
+                         MessageIcon::Exclamation);
+            return;
+        }
+        const MessageAnswer answer = messages.show(QStringLiteral("Would you like to overwrite the existing file?"),
+                                                   QStringLiteral("File Already Exists!"),
+                                                   MessageIcon::Exclamation, MessageButtons::YesNo);
+        if (answer == MessageAnswer::Yes) {
+            if (!QFile::remove(chosen) && FileExists(chosen)) {
+                messages.ask(QStringLiteral("The existing file could not be deleted:\n") + chosen,
+                             MessageIcon::Exclamation);
+                return;
+            }
+            continue;
+        }
+        chosen = chooseOutputFile(initialFolder);
+        if (chosen.isEmpty())
+            return;
+    }
+
+    // The list's total size stands for the size of the output.
+    const qint64 listKilobytes = ParseKilobytesCell(context_.list->sizeText());
+    DiskSpace &disk = *context_.services.diskSpace;
+    const double freeKilobytes = std::nearbyint(disk.freeBytes(chosen) / 1024.0);
+    if (static_cast<double>(listKilobytes) > freeKilobytes) {
+        const MessageAnswer answer =
+            messages.ask(QStringLiteral("You do not have enough free diskspace on drive ") + disk.rootPath(chosen)
+                             + QStringLiteral(".\nWould you like to continue?"),
+                         MessageIcon::Critical, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes)
+            return;
+    }
+
+    txtOutputLocation->setChosenText(chosen, lblChooseOutputLocation->palette().color(QPalette::WindowText));
+}
+
+void ChooseOutputSettings::JoinFiles()
+{
+    MessageBoxes &messages = *context_.services.messages;
+    const bool custom = optChooseCustomProfile->isChecked();
+    if (custom) {
+        const QString path = txtCustomProfile->showsHint() ? QString() : txtCustomProfile->text();
+        if (!path.endsWith(QLatin1String(".prx"), Qt::CaseSensitive) || !FileExists(path)) {
+            messages.ask(QStringLiteral("Please, specify a custom profile.\n"
+                                        "\n"
+                                        "If you do not wish to specify a custom profile,\n"
+                                        "uncheck the option: \"Choose your own output profile\"."),
+                         MessageIcon::Exclamation);
+            return;
+        }
+    }
+    if (txtOutputLocation->showsHint() || txtOutputLocation->text().isEmpty()) {
+        messages.ask(QStringLiteral("Please, specify an output location."), MessageIcon::Exclamation);
+        return;
+    }
+
+    cmdJoinFiles->setEnabled(false);
+    JoinWizard wizard(context_, mainWindow_);
+    wizard.StartJoinProcess(txtOutputLocation->text(), cmbExistingProfiles->currentText(),
+                            custom ? txtCustomProfile->text() : QString());
+    accept();
+    wizard.exec();
+}

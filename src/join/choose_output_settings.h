@@ -1,0 +1,63 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class HeaderBand;
+class HintTextBox;
+class LinkLabel;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+struct ListContext;
+
+// Asks for the profile and the output file of a join, then hands over to the join window.
+// Each opening makes the encoder of the coming join.
+class ChooseOutputSettings : public QDialog
+{
+    Q_OBJECT
+public:
+    // mainWindow becomes the owner of the join window; the dialog itself has no owner.
+    ChooseOutputSettings(ListContext &context, QWidget *mainWindow);
+
+    // Lists the profiles of the given names that suit the list type and selects the default.
+    void FillExistingProfiles(const QStringList &profileNames);
+    // Enables the controls of the selected option.
+    void UpdateProfileControls();
+
+    // The three results: the chosen built-in profile's shortened name, the custom profile box
+    // and the output box (a box still showing its hint reads as its hint text).
+    QString existingProfileName() const;
+    QString customProfileText() const;
+    QString outputLocationText() const;
+
+    // The profile editor to start from the link; tests point it elsewhere.
+    void setProfileEditorPath(const QString &path) { profileEditorPath_ = path; }
+
+    void ChooseCustomProfile();
+    void CreateNewProfile();
+    void ChooseOutputLocation();
+    void JoinFiles();
+
+private:
+    void FillExistingProfiles();
+    QString chooseOutputFile(const QString &initialFolder);
+    bool isListItem(const QString &path) const;
+
+    ListContext &context_;
+    QWidget *mainWindow_;
+    QString profileEditorPath_;
+
+    HeaderBand *header_;
+    QRadioButton *optChooseExistingProfile;
+    QComboBox *cmbExistingProfiles;
+    QRadioButton *optChooseCustomProfile;
+    HintTextBox *txtCustomProfile;
+    QPushButton *cmdChooseCustomProfile;
+    LinkLabel *lnkCreateNewProfile;
+    QLabel *lblChooseOutputLocation;
+    HintTextBox *txtOutputLocation;
+    QPushButton *cmdChooseOutputLocation;
+    QPushButton *cmdJoinFiles;
+    QPushButton *cmdCancel;
+};

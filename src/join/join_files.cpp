@@ -1,0 +1,38 @@
+#include "join_files.h"
+
+#include "adding_progress.h"
+#include "choose_output_settings.h"
+#include "list_context.h"
+#include "media_list.h"
+#include "message_boxes.h"
+
+bool JoinRefused(ListContext &context)
+{
+    MessageBoxes &messages = *context.services.messages;
+    if (context.progress && context.progress->isProgressVisible()) {
+        messages.ask(QStringLiteral("Adding Files. Please be patient!"), MessageIcon::Information);
+        return true;
+    }
+    if (context.list->count() < 2) {
+        messages.ask(QStringLiteral("Please, Add at least 2 files to your list."), MessageIcon::Exclamation);
+        return true;
+    }
+    if (context.list->status() == QLatin1String("Red")) {
+        messages.ask(QStringLiteral("Unable to join one or more files!\n"
+                                    "Please, check your list for incompatible files.\n"
+                                    "\n"
+                                    "Tip: click the 'Red' icon in the bottom right corner for more information."),
+                     MessageIcon::Critical);
+        return true;
+    }
+    return false;
+}
+
+void RequestJoin(ListContext &context, QWidget *mainWindow)
+{
+    if (JoinRefused(context))
+        return;
+    // No owner: the dialog is application-modal, so the main window takes no input meanwhile.
+    ChooseOutputSettings dialog(context, mainWindow);
+    dialog.exec();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+struct ListContext;
+
+// "Join Files!" (F5 and the toolbar): refuses a list that cannot be joined yet, otherwise asks
+// for the output settings and runs the join. Returns when every window it opened has closed.
+// mainWindow owns the join window.
+void RequestJoin(ListContext &context, QWidget *mainWindow);
+
+// The refusal RequestJoin would show for the list as it is now; false when none applies.
+bool JoinRefused(ListContext &context);

@@ -1,0 +1,402 @@
+#include "join_wizard.h"
+
+#include "cell_text.h"
+#include "existing_profiles.h"
+#include "file_functions.h"
+#include "header_band.h"
+#include "list_context.h"
+#include "media_list.h"
+#include "message_boxes.h"
+#include "shell_launcher.h"
+#include "wm_encoder.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Owned by the application object, so it is gone before the application is.
+QPointer<WMEncoder> g_encoder;
+
+// Reported when no encoder object could be made (outside the engine's own numbers).
+constexpr int kNoEncoderError = 1000;
+
+int clampToInt(qint64 value)
+{
+    return static_cast<int>(std::clamp<qint64>(value, 0, INT_MAX));
+}
+
+QString groupName(int position)
+{
+    return QStringLiteral("SG") + QString::number(position);
+}
+
+} // namespace
+
+WMEncoder *JoinWizard::objWMEncoder()
+{
+    return g_encoder.data();
+}
+
+WMEncoder *JoinWizard::CreateEncoder()
+{
+    delete g_encoder.data();
+    g_encoder = nullptr;
+    try {
+        g_encoder = new WMEncoder(QCoreApplication::instance());
+    } catch (const EncoderError &) {
+        // The join then reports that there is no encoder.
+    }
+    return g_encoder.data();
+}
+
+JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      context_(context)
+{
+    setWindowTitle(QStringLiteral("Join Wizard"));
+
+    header_ = new HeaderBand(QStringLiteral("Join Wizard"), QStringLiteral("Your files are being joined..."),
+                             QString(), this);
+    header_->titleLabel()->setObjectName(QStringLiteral("HeaderText"));
+    header_->subtitleLabel()->setObjectName(QStringLiteral("HeaderSubText"));
+
+    ElapsedTime = new QLabel(QStringLiteral("Elapsed time:"), this);
+    ElapsedTime->setObjectName(QStringLiteral("ElapsedTime"));
+    ElapsedTimeLabel = new QLabel(QStringLiteral("00:00:00"), this);
+    ElapsedTimeLabel->setObjectName(QStringLiteral("ElapsedTimeLabel"));
+    WrittenSize = new QLabel(QStringLiteral("Total written size:"), this);
+    WrittenSize->setObjectName(QStringLiteral("WrittenSize"));
+    WrittenSizeLabel = new QLabel(QStringLiteral("0 KB"), this);
+    WrittenSizeLabel->setObjectName(QStringLiteral("WrittenSizeLabel"));
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setMinimumWidth(360);
+
+    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    OptionsButton = new QPushButton(QStringLiteral("&Options"), this);
+    OptionsButton->setObjectName(QStringLiteral("OptionsButton"));
+    OptionsButton->setEnabled(false);
+    for (QPushButton *button : {CancelButton, OptionsButton}) {
+        button->setAutoDefault(false);
+        // A click leaves no focus mark on the button.
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+
+    OptionsMenu = new QMenu(QStringLiteral("&Options"), this);
+    OptionsMenu->setObjectName(QStringLiteral("OptionsMenu"));
+    OptionsLaunchFile = OptionsMenu->addAction(QStringLiteral("&Launch File"));
+    OptionsLaunchFile->setObjectName(QStringLiteral("OptionsLaunchFile"));
+    OptionsOpenFolder = OptionsMenu->addAction(QStringLiteral("&Open Folder"));
+    OptionsOpenFolder->setObjectName(QStringLiteral("OptionsOpenFolder"));
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(10);
+    ElapsedTimer = new QTimer(this);
+    ElapsedTimer->setObjectName(QStringLiteral("ElapsedTimer"));
+    ElapsedTimer->setInterval(1000);
+
+    auto *figures = new QGridLayout;
+    figures->addWidget(ElapsedTime, 0, 0);
+    figures->addWidget(ElapsedTimeLabel, 0, 1);
+    figures->addWidget(WrittenSize, 1, 0);
+    figures->addWidget(WrittenSizeLabel, 1, 1);
+    figures->setColumnStretch(1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(OptionsButton);
+    buttons->addStretch(1);
+    buttons->addWidget(CancelButton);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 12, 12, 12);
+    body->addLayout(figures);
+    body->addSpacing(6);
+    body->addWidget(ProgressBar);
+    body->addSpacing(12);
+    body->addLayout(buttons);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+    root->addWidget(header_);
+    root->addLayout(body);
+
+    connect(Timer, &QTimer::timeout, this, &JoinWizard::TimerTick);
+    connect(ElapsedTimer, &QTimer::timeout, this, &JoinWizard::ElapsedTimerTick);
+    connect(CancelButton, &QPushButton::clicked, this, &JoinWizard::CancelButtonClick);
+    connect(OptionsButton, &QPushButton::clicked, this, &JoinWizard::OptionsButtonClick);
+    connect(OptionsLaunchFile, &QAction::triggered, this,
+            [this] { context_.services.shell->openFile(outputFile()); });
+    connect(OptionsOpenFolder, &QAction::triggered, this,
+            [this] { context_.services.shell->showInFolder(outputFile()); });
+    if (WMEncoder *encoder = objWMEncoder())
+        connect(encoder, &WMEncoder::OnStateChange, this, &JoinWizard::EncoderStateChanged);
+}
+
+JoinWizard::~JoinWizard() = default;
+
+void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
+                                  const QString &CustomProfilePath)
+{
+    try {
+        WMEncoder *encoder = objWMEncoder();
+        if (!encoder)
+            throw EncoderError(kNoEncoderError, QStringLiteral("The encoder could not be created."));
+        SourceGroupCollection &groups = encoder->GetSourceGroupCollection();
+
+        WMEncProfile2 customProfile;
+        const WMEncProfile *profile = nullptr;
+        if (!CustomProfilePath.isEmpty()) {
+            customProfile.LoadFromFile(CustomProfilePath);
+            profile = &customProfile;
+        } else {
+            profile = FindExistingProfile(encoder->GetProfileCollection(), ExistingProfileName);
+        }
+
+        const MediaList &list = *context_.list;
+        const int count = list.count();
+        const bool video = list.listType() == QLatin1String("WMV");
+        for (int position = 1; position <= count; ++position) {
+            const QString name = groupName(position);
+            groups.Add(name);
+            groups.Item(name).AddSource(static_cast<int>(SourceType::Audio)).SetInput(list.filepath(position), {}, {});
+            if (video)
+                groups.Item(name).AddSource(static_cast<int>(SourceType::Video)).SetInput(list.filepath(position), {}, {});
+            if (!profile)
+                throw EncoderError(ErrorNoProfile,
+                                   QStringLiteral("The output profile \"%1\" does not exist.").arg(ExistingProfileName));
+            groups.Item(name).SetProfile(*profile);
+            if (position < count)
+                groups.Item(name).SetAutoRollover(-1, groupName(position + 1));
+        }
+
+        encoder->File().SetLocalFileName(OutputFile);
+        encoder->PrepareToEncode(true);
+        encoder->Start();
+    } catch (const EncoderError &error) {
+        ShowErrorMessage(error.number(), error.description());
+        CancelSteps();
+    }
+}
+
+void JoinWizard::showEvent(QShowEvent *event)
+{
+    LoadWindow();
+    QDialog::showEvent(event);
+}
+
+void JoinWizard::closeEvent(QCloseEvent *event)
+{
+    // Only a finished run may close; the window has no control box.
+    if (finished_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void JoinWizard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void JoinWizard::reject()
+{
+    // Esc and the window manager do not close the join window; its button does.
+}
+
+void JoinWizard::LoadWindow()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    progressMaximum_ = ParseDurationText(context_.list->durationText());
+    WMEncoder *encoder = objWMEncoder();
+    if (progressMaximum_ <= 0 && encoder) {
+        // The list's cells gave no length: take the engine's own measure of the inputs.
+        progressMaximum_ = std::llround(std::max(0.0, encoder->inputDurationSeconds()));
+    }
+    // An unknown length shows a busy bar until the end.
+    ProgressBar->setRange(0, clampToInt(progressMaximum_));
+    ProgressBar->setValue(0);
+    ElapsedSeconds = 0;
+    CancelRequested = false;
+    Timer->start();
+    ElapsedTimer->start();
+}
+
+void JoinWizard::setProgressValue(qint64 seconds)
+{
+    ProgressBar->setValue(clampToInt(std::min(seconds, progressMaximum_)));
+}
+
+void JoinWizard::TimerTick()
+{
+    WMEncoder *encoder = objWMEncoder();
+    if (!encoder)
+        return;
+    try {
+        const WMEncFileArchiveStats stats = encoder->Statistics().FileArchiveStats();
+        const qint64 encoded = static_cast<qint64>(std::nearbyint(10.0 * stats.FileDuration()));
+        const qint64 value = std::clamp<qint64>(encoded, 0, progressMaximum_);
+        setProgressValue(value);
+        WrittenSizeLabel->setText(FormatKilobytes(static_cast<qint64>(std::nearbyint(10.0 * stats.FileSize()))));
+        if (progressMaximum_ > 0) {
+            const float percent = std::nearbyint(static_cast<float>(value) / static_cast<float>(progressMaximum_) * 100.0f);
+            setWindowTitle(QStringLiteral("Join Wizard (%1%)").arg(static_cast<int>(percent)));
+        }
+    } catch (const EncoderError &) {
+        // A tick that cannot read the statistics shows nothing new.
+    }
+}
+
+void JoinWizard::ElapsedTimerTick()
+{
+    ++ElapsedSeconds;
+    ElapsedTimeLabel->setText(FormatDuration(ElapsedSeconds));
+}
+
+void JoinWizard::EncoderStateChanged(int enumState)
+{
+    if (enumState != StateStopped)
+        return;
+    LoadWindow();
+    WMEncoder *encoder = objWMEncoder();
+    // A run that the engine ended with an error must not look finished.
+    if (!CancelRequested && !failed_ && encoder && encoder->hasError()) {
+        failed_ = true;
+        const EncoderError error = encoder->lastError();
+        FinishJoin();
+        CancelButton->setEnabled(false);
+        DeleteOutputFile(false);
+        ShowErrorMessage(error.number(), error.description());
+        CancelButton->setEnabled(true);
+        return;
+    }
+    FinishJoin();
+}
+
+void JoinWizard::FinishJoin()
+{
+    Timer->stop();
+    setWindowTitle(QStringLiteral("Join Wizard"));
+    header_->subtitleLabel()->setText(QStringLiteral("You may now close this wizard..."));
+    ElapsedTimer->stop();
+    ElapsedTime->setText(QStringLiteral("Time taken:"));
+    if (CancelRequested) {
+        WrittenSizeLabel->setText(QStringLiteral("[Cancelled]"));
+    } else if (failed_) {
+        WrittenSizeLabel->setText(QStringLiteral("[Failed]"));
+    } else {
+        const qint64 bytes = QFileInfo(outputFile()).size();
+        WrittenSizeLabel->setText(FormatKilobytes(static_cast<qint64>(std::nearbyint(bytes / 1024.0))));
+    }
+    if (progressMaximum_ <= 0) {
+        ProgressBar->setRange(0, 1);
+        ProgressBar->setValue(failed_ ? 0 : 1);
+    } else if (!failed_) {
+        setProgressValue(progressMaximum_);
+    }
+    CancelButton->setText(QStringLiteral("&Close"));
+    OptionsButton->setEnabled(!CancelRequested && !failed_);
+    finished_ = true;
+}
+
+void JoinWizard::CancelButtonClick()
+{
+    if (CancelButton->text() != QLatin1String("&Cancel")) {
+        accept();
+        return;
+    }
+    CancelSteps();
+}
+
+void JoinWizard::CancelSteps()
+{
+    LoadWindow();
+    CancelButton->setEnabled(false);
+    CancelRequested = true;
+    if (WMEncoder *encoder = objWMEncoder()) {
+        try {
+            if (encoder->RunState() == StateRunning)
+                encoder->Stop();
+        } catch (const EncoderError &) {
+            // The file is still removed below once the encoder lets go of it.
+        }
+    }
+    DeleteOutputFile(true);
+    FinishJoin();
+    CancelButton->setEnabled(true);
+}
+
+bool JoinWizard::DeleteOutputFile(bool showCancelling)
+{
+    const QString name = outputFile();
+    QElapsedTimer waited;
+    waited.start();
+    while (!name.isEmpty() && FileExists(name)) {
+        // Only a file can be the join's output: never remove a folder or a device of that name.
+        if (!QFileInfo(name).isFile())
+            return true;
+        if (showCancelling)
+            setWindowTitle(QStringLiteral("Join Wizard (Cancelling...)"));
+        QFile::remove(name);
+        if (!FileExists(name))
+            break;
+        if (waited.elapsed() >= deleteWaitMilliseconds_) {
+            context_.services.messages->ask(
+                QStringLiteral("The partial output file could not be deleted:\n") + name, MessageIcon::Exclamation);
+            return false;
+        }
+        // The encoder may still hold the file: let its stop notification in, then try again.
+        context_.yield();
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QString JoinWizard::outputFile() const
+{
+    WMEncoder *encoder = objWMEncoder();
+    return encoder ? encoder->File().LocalFileName() : QString();
+}
+
+void JoinWizard::OptionsButtonClick()
+{
+    OptionsMenu->popup(OptionsButton->mapToGlobal(QPoint(0, 0)));
+}
+
+void JoinWizard::ShowErrorMessage(int number, const QString &description)
+{
+    context_.services.messages->ask(
+        QStringLiteral("An error occurred!\n"
+                       "Please, verify that the files in your list are valid, and that the selected output profile is valid.\n"
+                       "\n"
+                       "Error Details:\n(")
+            + QString::number(number) + QStringLiteral(") ") + description,
+        MessageIcon::Critical);
+}

@@ -1,0 +1,110 @@
+#include "list_file_commands.h"
+
+#include "application_settings.h"
+#include "file_dialogs.h"
+#include "list_context.h"
+#include "list_file_format.h"
+#include "list_layout.h"
+#include "list_functions.h"
+#include "list_totals.h"
+#include "media_list.h"
+#include "message_boxes.h"
+#include "settings_conversions.h"
+
+#include <QSaveFile>
+
+namespace {
+
+const QString kSection = QStringLiteral("Commondialog");
+const QString kFilter = QStringLiteral("SWL Files|*.swl");
+
+void SetOutcome(SaveOutcome *outcome, SaveOutcome value)
+{
+    if (outcome)
+        *outcome = value;
+}
+
+// The file is written beside the target and renamed over it, so a failed write never
+// leaves a half-written list in place of the old one.
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
+{
+    MediaList &list = *context.list;
+    QString path = list.listPath();
+    if (path.isEmpty() || saveAs) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Save List");
+        request.initialFolder = ReadSetting(kSection, QStringLiteral("SaveList"));
+        request.filter = kFilter;
+        path = context.services.fileDialogs->getSaveFileName(request);
+        if (path.isEmpty()) {
+            SetOutcome(outcome, SaveOutcome::Cancelled);
+            return {};
+        }
+        RememberDialogFolder(QStringLiteral("SaveList"), path, request.initialFolder);
+    }
+
+    std::vector<QStringList> items;
+    items.reserve(static_cast<size_t>(list.count()));
+    for (int pos = 1; pos <= list.count(); ++pos)
+        items.push_back(list.item(pos));
+
+    QString reason;
+    if (!WriteWholeFile(path, FormatListFile(list.listType(), items), &reason)) {
+        context.services.messages->ask(
+            QStringLiteral("Unable to save the list to:\n%1\n\n%2").arg(path, reason),
+            MessageIcon::Exclamation);
+        SetOutcome(outcome, SaveOutcome::Failed);
+        return {};
+    }
+    list.setListPath(path);
+    SetOutcome(outcome, SaveOutcome::Saved);
+    return path;
+}
+
+void OpenListFile(ListContext &context)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open List");
+    request.initialFolder = ReadSetting(kSection, QStringLiteral("OpenList"));
+    request.filter = kFilter;
+    const QStringList chosen = context.services.fileDialogs->getOpenFileNames(request);
+    const QString path = chosen.isEmpty() ? QString() : chosen.constFirst();
+    if (path.isEmpty())
+        return;
+    RememberDialogFolder(QStringLiteral("OpenList"), path, request.initialFolder);
+
+    ListFileContents contents;
+    if (!ReadListFileContents(path, &contents)) {
+        context.services.messages->ask(QStringLiteral("Unable to open; Invalid File!"), MessageIcon::Exclamation);
+        return;
+    }
+
+    MediaList &list = *context.list;
+    ClearList(context, false);
+    if (contents.hasListType) {
+        list.setListType(contents.listType);
+        ApplyListTypeLayout(list);
+    }
+    list.setItems(std::move(contents.items));
+    list.setListPath(path);
+    RefreshListTotals(context);
+}
+
+QString ListWindowTitle(const QString &listPath)
+{
+    if (listPath.isEmpty())
+        return QStringLiteral("Splicewell - (Untitled List)");
+    return QStringLiteral("Splicewell - (") + listPath.mid(listPath.lastIndexOf(u'/') + 1) + u')';
+}

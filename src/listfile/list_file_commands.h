@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+struct ListContext;
+
+// How a save ended; an empty path alone cannot tell a cancelled dialog from a failed write.
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// Writes the list to its list file, asking for the file when the list is untitled or saveAs
+// is set. Returns the written path, "" when the dialog was cancelled or the file could not be
+// written (then the old file, if any, is untouched and the list keeps its path).
+QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome = nullptr);
+// Replaces the list by the contents of a list file the user chooses. No media file is read.
+void OpenListFile(ListContext &context);
+// The main window's title for a list bound to listPath ("" for an untitled list).
+QString ListWindowTitle(const QString &listPath);

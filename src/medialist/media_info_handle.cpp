@@ -1,0 +1,83 @@
+#include "media_info_handle.h"
+
+#include <clocale>
+#include <cstddef>
+#include <cstring>
+#include <langinfo.h>
+#include <mutex>
+#include <string>
+
+// The wide-character functions of the library's C interface, linked directly.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <MediaInfoDLL/MediaInfoDLL_Static.h>
+
+namespace {
+
+// The library turns wide paths into bytes with the C library's character conversion. Under a
+// non-UTF-8 character type (the "C" locale of a bare environment) every path with a non-ASCII
+// character would fail to open, while Qt names files in UTF-8 everywhere; so make the
+// character type agree with Qt once. Only LC_CTYPE changes: number and date forms stay.
+void EnsureUtf8FileNames()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char *codeset = nl_langinfo(CODESET);
+        if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0))
+            return;
+        if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+            std::setlocale(LC_CTYPE, "en_US.UTF-8");
+    });
+}
+
+std::wstring Wide(const QString &text)
+{
+    return text.toStdWString();
+}
+
+QString FromWide(const wchar_t *text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+} // namespace
+
+void MediaInfoHandle::Release::operator()(void *handle) const
+{
+    MediaInfo_Close(handle);
+    MediaInfo_Delete(handle);
+}
+
+MediaInfoHandle::MediaInfoHandle()
+{
+    EnsureUtf8FileNames();
+    handle_.reset(MediaInfo_New());
+    if (handle_)
+        MediaInfo_Option(handle_.get(), L"Internet", L"no");
+}
+
+MediaInfoHandle::~MediaInfoHandle() = default;
+
+void MediaInfoHandle::open(const QString &path)
+{
+    if (handle_)
+        MediaInfo_Open(handle_.get(), Wide(path).c_str());
+}
+
+QString MediaInfoHandle::inform(const QString &templateText)
+{
+    if (!handle_)
+        return {};
+    MediaInfo_Option(handle_.get(), L"Inform", Wide(templateText).c_str());
+    // Copied at once: the library reuses the buffer on the next call.
+    return FromWide(MediaInfo_Inform(handle_.get(), 0));
+}
+
+QString MediaInfoHandle::report()
+{
+    if (!handle_)
+        return {};
+    MediaInfo_Option(handle_.get(), L"Inform", L"");
+    return FromWide(MediaInfo_Inform(handle_.get(), 0));
+}

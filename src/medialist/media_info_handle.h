@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+// One MediaInfo reading of one file: made with the network switched off, opened on a path,
+// queried with "Inform" templates, and closed and deleted when it goes out of scope.
+class MediaInfoHandle
+{
+public:
+    MediaInfoHandle();
+    ~MediaInfoHandle();
+    MediaInfoHandle(const MediaInfoHandle &) = delete;
+    MediaInfoHandle &operator=(const MediaInfoHandle &) = delete;
+
+    // Reads the file; a file the library cannot read yields empty texts afterwards.
+    void open(const QString &path);
+    // The text of the template (e.g. "General;%Title%") for the opened file.
+    QString inform(const QString &templateText);
+    // The library's full text report of the opened file (its default "Inform" form).
+    QString report();
+
+private:
+    struct Release
+    {
+        void operator()(void *handle) const;
+    };
+    std::unique_ptr<void, Release> handle_;
+};

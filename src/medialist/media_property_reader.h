@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class QDateTime;
+struct ListContext;
+
+// Fills the item at index (1..count; 0 means the last item, and index is set to it) from the
+// file named in its "Filepath" cell: name, size, date, and the list type's properties read
+// with MediaInfo. Never shows a message.
+void ReadMediaProperties(ListContext &context, int &index);
+// The text after the last "/" of path, or the whole path when it has none.
+QString FileNameFromPath(const QString &path);
+
+// The cell texts the reader writes, from the file system's and the library's raw values.
+
+// Bytes as whole kilobytes (halves away from zero) with digit groups and " KB"; at least "1 KB".
+QString FileSizeCellText(qint64 bytes);
+// Short date and the long time of the user's locale; the time is left out at exactly midnight.
+QString DateModifiedCellText(const QDateTime &modified);
+// The extension after the last "." in capitals; nothing when the name has no ".".
+std::optional<QString> AudioCodecCellText(const QString &fileName);
+// Milliseconds as whole seconds with " seconds", or "Unknown" below one second; nothing when
+// the text is no number (the cell keeps its text).
+std::optional<QString> DurationCellText(const QString &milliseconds);
+// Bits per second as whole kilobits with " kbps", or "Unknown" for zero, empty or no number.
+QString BitrateCellText(const QString &bitsPerSecond);
+// The "Hertz" cell after the sampling-rate and channel texts: the rate as given (a rate of 0
+// keeps the former text, no number empties it), then " (Stereo)" or " (Mono)" when the channel
+// text is a number.
+QString HertzCellText(const QString &former, const QString &samplingRate, const QString &channels);
+// Width "x" height in plain digits; a dimension that reads as no number counts as 0.
+QString VideoSizeCellText(const QString &width, const QString &height);
+// Reads a number from the library: its own plain digits first, then the user's locale.
+bool ReadLibraryNumber(const QString &text, double *value);

@@ -1,0 +1,57 @@
+#include "about_window.h"
+
+#include "header_band.h"
+#include "link_label.h"
+#include "product_info.h"
+#include "shell_launcher.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AboutWindow::AboutWindow(ShellLauncher &shell, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      programVersion_(new QLabel(QStringLiteral("Splicewell ") + ProductInfo::versionText())),
+      linkLabel_(new LinkLabel(ProductInfo::webPage()))
+{
+    setWindowTitle(QStringLiteral("About"));
+    setObjectName(QStringLiteral("AboutWindow"));
+    programVersion_->setObjectName(QStringLiteral("ProgramVersion"));
+    linkLabel_->setObjectName(QStringLiteral("LinkLabel"));
+    QFont bold = programVersion_->font();
+    bold.setBold(true);
+    programVersion_->setFont(bold);
+
+    auto *icon = new QLabel;
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/splicewell.svg")).pixmap(64, 64));
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(programVersion_);
+    texts->addWidget(new QLabel(QStringLiteral("Joins audio and video files into one.")));
+    texts->addWidget(linkLabel_);
+    auto *row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addLayout(texts, 1);
+
+    auto *closeButton = new QPushButton(QStringLiteral("&Close"));
+    closeButton->setObjectName(QStringLiteral("CloseButton"));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 0);
+    body->addLayout(row);
+    body->addLayout(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(new HeaderBand(QStringLiteral("About"), QStringLiteral("View program information..."),
+                                     QStringLiteral(":/icons/header_about.svg")));
+    layout->addLayout(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(linkLabel_, &LinkLabel::clicked, this, [&shell] { shell.openUrl(QUrl(ProductInfo::webPage())); });
+}

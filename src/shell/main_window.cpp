@@ -1,0 +1,703 @@
+#include "main_window.h"
+
+#include "about_window.h"
+#include "add_files.h"
+#include "editing_commands.h"
+#include "file_functions.h"
+#include "file_properties_window.h"
+#include "join_request.h"
+#include "link_label.h"
+#include "list_functions.h"
+#include "list_info_window.h"
+#include "list_totals.h"
+#include "media_list.h"
+#include "media_list_view.h"
+#include "media_property_reader.h"
+#include "message_boxes.h"
+#include "new_list_dialog.h"
+#include "picture_button.h"
+#include "preferences_window.h"
+#include "product_info.h"
+#include "shell_launcher.h"
+#include "tips_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char kPreferencesText[] = "&Preferences";
+const char kFilePropertiesText[] = "&File Properties";
+
+QLabel *boldLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+QLabel *iconLabel(const QString &resource)
+{
+    auto *label = new QLabel;
+    label->setPixmap(QIcon(resource).pixmap(16, 16));
+    return label;
+}
+} // namespace
+
+MainWindow::MainWindow(PlatformServices services, QWidget *parent)
+    : QMainWindow(parent), list_(new MediaList(this))
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Splicewell"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/splicewell.svg")));
+    context_.list = list_;
+    context_.services = services;
+    context_.progress = this;
+
+    buildActions();
+    buildMenus();
+    buildToolbar();
+    buildCentralArea();
+    buildStatusBar();
+    connectList();
+    context_.view = listView_;
+
+    // The design's client area is the smallest the window keeps; it opens roomier so the
+    // toolbar and the list's columns fit.
+    const QSize chrome = QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    setMinimumSize(minimumClientSize() + chrome);
+    resize(860, 560);
+}
+
+MainWindow::~MainWindow()
+{
+    if (tipsWindow_)
+        delete tipsWindow_.data();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building the window
+
+QAction *MainWindow::addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
+                               void (MainWindow::*slot)())
+{
+    return addAction(name, text, shortcut, [this, slot] { (this->*slot)(); });
+}
+
+template<typename F>
+QAction *MainWindow::addAction(const QString &name, const QString &text, const QKeySequence &shortcut, F &&f)
+{
+    auto *a = new QAction(text, this);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, std::forward<F>(f));
+    return a;
+}
+
+QAction *MainWindow::action(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+void MainWindow::buildActions()
+{
+    ListContext &ctx = context_;
+    auto selected = [this] { return selectedPosition(); };
+
+    addAction(QStringLiteral("NewList"), QStringLiteral("&New List"), QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::newList);
+    addAction(QStringLiteral("OpenList"), QStringLiteral("&Open List"), QKeySequence(Qt::CTRL | Qt::Key_O), [&ctx] { OpenListFile(ctx); });
+    addAction(QStringLiteral("SaveList"), QStringLiteral("&Save List"), QKeySequence(Qt::CTRL | Qt::Key_S), [&ctx] { SaveListFile(ctx, false); });
+    addAction(QStringLiteral("SaveListAs"), QStringLiteral("Save List &As..."), QKeySequence(), [&ctx] { SaveListFile(ctx, true); });
+    addAction(QStringLiteral("JoinFiles"), QStringLiteral("&Join Files!"), QKeySequence(Qt::Key_F5), [this] { RequestJoin(context_, this); });
+    addAction(QStringLiteral("Exit"), QStringLiteral("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::exitProgram);
+
+    addAction(QStringLiteral("CutItem"), QStringLiteral("&Cut Item"), QKeySequence(Qt::CTRL | Qt::Key_X), [&ctx, selected] {
+        if (const int pos = selected())
+            CopyItem(ctx, pos, true);
+    });
+    addAction(QStringLiteral("CopyItem"), QStringLiteral("&Copy Item"), QKeySequence(Qt::CTRL | Qt::Key_C), [&ctx, selected] {
+        if (const int pos = selected())
+            CopyItem(ctx, pos, false);
+    });
+    addAction(QStringLiteral("PasteItem"), QStringLiteral("&Paste Item"), QKeySequence(Qt::CTRL | Qt::Key_V), [&ctx] { PasteItem(ctx); });
+    addAction(QStringLiteral("CopyList"), QStringLiteral("&Copy List"), QKeySequence(Qt::CTRL | Qt::Key_B), [&ctx] { CopyList(ctx); });
+    addAction(QStringLiteral("AddFiles"), QStringLiteral("&Add File(s)"), QKeySequence(Qt::CTRL | Qt::Key_F), [&ctx] { AddFilesFromDialog(ctx); });
+    addAction(QStringLiteral("AddDirectory"), QStringLiteral("&Add Directory"), QKeySequence(Qt::CTRL | Qt::Key_D), [&ctx] { AddFilesFromDirectory(ctx); });
+    addAction(QStringLiteral("RemoveItem"), QStringLiteral("&Remove Item"), QKeySequence(Qt::Key_Delete), [&ctx, selected] {
+        if (const int pos = selected())
+            RemoveItem(ctx, pos);
+    });
+    addAction(QStringLiteral("ClearList"), QStringLiteral("&Clear List"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), [&ctx] { ClearList(ctx, true); });
+    addAction(QStringLiteral("RemoveDuplicatedFiles"), QStringLiteral("&Remove Duplicated Files"), QKeySequence(Qt::CTRL | Qt::Key_Q), [&ctx] { RemoveDuplicatedFiles(ctx); });
+    addAction(QStringLiteral("RemoveDeadFiles"), QStringLiteral("&Remove Dead Files"), QKeySequence(Qt::CTRL | Qt::Key_W), [&ctx] { RemoveDeadFiles(ctx); });
+    addAction(QStringLiteral("RemoveWizard"), QStringLiteral("&Remove Wizard"), QKeySequence(), [this] { ShowRemoveWizard(context_, this); });
+    addAction(QStringLiteral("MoveItemUp"), QStringLiteral("&Move Item Up"), QKeySequence(), [&ctx, selected] {
+        if (const int pos = selected())
+            MoveItemUp(ctx, pos);
+    });
+    addAction(QStringLiteral("MoveItemDown"), QStringLiteral("&Move Item Down"), QKeySequence(), [&ctx, selected] {
+        if (const int pos = selected())
+            MoveItemDown(ctx, pos);
+    });
+    addAction(QStringLiteral("SortWizard"), QStringLiteral("&Sort Wizard"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ShowSortWizard(context_, this); });
+    addAction(QStringLiteral("Preferences"), QString::fromLatin1(kPreferencesText), QKeySequence(), &MainWindow::showPreferencesOrProperties);
+    addAction(QStringLiteral("ListInfo"), QStringLiteral("&List Info"), QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::showListInfo);
+    addAction(QStringLiteral("FileProperties"), QStringLiteral("&File Properties"), QKeySequence(), &MainWindow::ShowFileProperties);
+    addAction(QStringLiteral("ReadMe"), QStringLiteral("&Read Me"), QKeySequence(Qt::Key_F1), &MainWindow::openReadMe);
+    addAction(QStringLiteral("TipOfTheDay"), QStringLiteral("&Tip of the day"), QKeySequence(), &MainWindow::showTipOfTheDay);
+    addAction(QStringLiteral("CheckForUpdate"), QStringLiteral("&Check for update"), QKeySequence(), &MainWindow::checkForUpdate);
+    addAction(QStringLiteral("About"), QStringLiteral("&About..."), QKeySequence(), &MainWindow::showAbout);
+
+    // Toolbar drop-down entries.
+    addAction(QStringLiteral("ToolbarAddFiles"), QStringLiteral("Add File(s)"), QKeySequence(), [&ctx] { AddFilesFromDialog(ctx); });
+    addAction(QStringLiteral("ToolbarAddDirectory"), QStringLiteral("Add Directory"), QKeySequence(), [&ctx] { AddFilesFromDirectory(ctx); });
+    addAction(QStringLiteral("CheckForDupes"), QStringLiteral("For: Duplicated Files"), QKeySequence(), [&ctx] { RemoveDuplicatedFiles(ctx); });
+    addAction(QStringLiteral("CheckForDead"), QStringLiteral("For: Dead Files"), QKeySequence(), [&ctx] { RemoveDeadFiles(ctx); });
+}
+
+void MainWindow::buildMenus()
+{
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("FileMenu"));
+    fileMenu_->addAction(action(QStringLiteral("NewList")));
+    fileMenu_->addAction(action(QStringLiteral("OpenList")));
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(QStringLiteral("SaveList")));
+    fileMenu_->addAction(action(QStringLiteral("SaveListAs")));
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(QStringLiteral("JoinFiles")));
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(QStringLiteral("Exit")));
+    connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::updateFileMenu);
+
+    editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu_->setObjectName(QStringLiteral("EditMenu"));
+    clipboardMenu_ = editMenu_->addMenu(QStringLiteral("&Clipboard"));
+    clipboardMenu_->addAction(action(QStringLiteral("CutItem")));
+    clipboardMenu_->addAction(action(QStringLiteral("CopyItem")));
+    clipboardMenu_->addAction(action(QStringLiteral("PasteItem")));
+    clipboardMenu_->addSeparator();
+    clipboardMenu_->addAction(action(QStringLiteral("CopyList")));
+    editMenu_->addSeparator();
+    editMenu_->addAction(action(QStringLiteral("AddFiles")));
+    editMenu_->addAction(action(QStringLiteral("AddDirectory")));
+    editMenu_->addSeparator();
+    removeMenu_ = editMenu_->addMenu(QStringLiteral("&Remove Item(s)"));
+    removeMenu_->setObjectName(QStringLiteral("RemoveMenu"));
+    removeMenu_->addAction(action(QStringLiteral("RemoveItem")));
+    removeMenu_->addAction(action(QStringLiteral("ClearList")));
+    removeMenu_->addSeparator();
+    removeMenu_->addAction(action(QStringLiteral("RemoveDuplicatedFiles")));
+    removeMenu_->addAction(action(QStringLiteral("RemoveDeadFiles")));
+    removeMenu_->addSeparator();
+    removeMenu_->addAction(action(QStringLiteral("RemoveWizard")));
+    moveMenu_ = editMenu_->addMenu(QStringLiteral("&Move Selected Item"));
+    moveMenu_->addAction(action(QStringLiteral("MoveItemUp")));
+    moveMenu_->addAction(action(QStringLiteral("MoveItemDown")));
+    editMenu_->addSeparator();
+    editMenu_->addAction(action(QStringLiteral("SortWizard")));
+    editMenu_->addSeparator();
+    editMenu_->addAction(action(QStringLiteral("Preferences")));
+    connect(editMenu_, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
+
+    viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenu_->addAction(action(QStringLiteral("ListInfo")));
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(action(QStringLiteral("FileProperties")));
+
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu_->addAction(action(QStringLiteral("ReadMe")));
+    helpMenu_->addSeparator();
+    helpMenu_->addAction(action(QStringLiteral("TipOfTheDay")));
+    helpMenu_->addAction(action(QStringLiteral("CheckForUpdate")));
+    helpMenu_->addSeparator();
+    helpMenu_->addAction(action(QStringLiteral("About")));
+}
+
+void MainWindow::buildToolbar()
+{
+    QToolBar *toolbar = addToolBar(QStringLiteral("Toolbar"));
+    toolbar->setObjectName(QStringLiteral("Toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(32, 32));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->toggleViewAction()->setEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    struct Button
+    {
+        const char *caption;
+        const char *icon;
+        std::function<void()> click;
+        QList<QAction *> entries;
+    };
+    ListContext &ctx = context_;
+    const QList<Button> buttons = {
+        {"New List", "new_list", [this] { newList(); }, {}},
+        {"Open List", "open_list", [&ctx] { OpenListFile(ctx); }, {}},
+        {"Save List", "save_list", [&ctx] { SaveListFile(ctx, false); }, {}},
+        {"Add File(s)", "add_files", [&ctx] { AddFilesFromDialog(ctx); },
+         {action(QStringLiteral("ToolbarAddFiles")), action(QStringLiteral("ToolbarAddDirectory"))}},
+        {"Sort List", "sort_list", [this] { ShowSortWizard(context_, this); }, {}},
+        {"Check List", "check_list", [this] { showCheckListHint(); },
+         {action(QStringLiteral("CheckForDupes")), action(QStringLiteral("CheckForDead"))}},
+        {"Join Files!", "join_files", [this] { RequestJoin(context_, this); }, {}},
+    };
+    for (const Button &b : buttons) {
+        auto *button = new QToolButton(toolbar);
+        button->setText(QString::fromLatin1(b.caption));
+        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(b.icon))));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, b.click);
+        if (!b.entries.isEmpty()) {
+            auto *menu = new QMenu(button);
+            menu->addActions(b.entries);
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        toolbar->addWidget(button);
+        toolbarButtons_ << button;
+    }
+}
+
+QToolButton *MainWindow::toolbarButton(int position) const
+{
+    return position >= 1 && position <= toolbarButtons_.size() ? toolbarButtons_.at(position - 1) : nullptr;
+}
+
+void MainWindow::buildCentralArea()
+{
+    auto *central = new QWidget;
+    auto *grid = new QGridLayout(central);
+    grid->setContentsMargins(6, 6, 6, 6);
+
+    listView_ = new MediaListView;
+    listView_->setObjectName(QStringLiteral("ListView"));
+    listView_->setMediaList(list_);
+    listView_->setListContext(&context_);
+    connect(listView_, &MediaListView::contextMenuRequestedAt, this, &MainWindow::showListPopup);
+    connect(listView_, &MediaListView::itemDoubleClicked, this, &MainWindow::playSelectedFile);
+    connect(listView_, &MediaListView::filesDropped, this, [this](const QStringList &paths) {
+        AddDroppedFiles(context_, paths);
+    });
+
+    auto *controlPanel = new QWidget;
+    controlPanel->setObjectName(QStringLiteral("ControlPanel"));
+    auto *buttons = new QVBoxLayout(controlPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    struct Picture
+    {
+        const char *name;
+        const char *picture;
+        const char *toolTip;
+    };
+    const Picture pictures[] = {
+        {"UpButton", "up", "Move Item Up"},
+        {"DownButton", "down", "Move Item Down"},
+        {"DeleteButton", "delete", "Remove Item (right-click for more options)"},
+        {"PlayButton", "play", "Play File"},
+        {"PropertiesButton", "properties", "File Properties"},
+    };
+    for (const Picture &p : pictures) {
+        auto *button = new PictureButton(QStringLiteral(":/icons/%1_normal.svg").arg(QLatin1String(p.picture)),
+                                         QStringLiteral(":/icons/%1_pressed.svg").arg(QLatin1String(p.picture)),
+                                         QString::fromLatin1(p.toolTip), controlPanel);
+        button->setObjectName(QString::fromLatin1(p.name));
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+
+    ListContext &ctx = context_;
+    connect(pictureButton(QStringLiteral("UpButton")), &PictureButton::clicked, this, [this, &ctx] {
+        if (const int pos = selectedPosition())
+            MoveItemUp(ctx, pos);
+    });
+    connect(pictureButton(QStringLiteral("DownButton")), &PictureButton::clicked, this, [this, &ctx] {
+        if (const int pos = selectedPosition())
+            MoveItemDown(ctx, pos);
+    });
+    PictureButton *deleteButton = pictureButton(QStringLiteral("DeleteButton"));
+    // A right-button release opens the remove popup; the click it produces removes nothing.
+    connect(deleteButton, &PictureButton::rightReleased, this, &MainWindow::showRemovePopup);
+    connect(deleteButton, &PictureButton::clicked, this, [this, &ctx](Qt::MouseButton button) {
+        if (button != Qt::LeftButton)
+            return;
+        if (const int pos = selectedPosition())
+            RemoveItem(ctx, pos);
+    });
+    connect(pictureButton(QStringLiteral("PlayButton")), &PictureButton::clicked, this, &MainWindow::playSelectedFile);
+    connect(pictureButton(QStringLiteral("PropertiesButton")), &PictureButton::clicked, this, &MainWindow::ShowFileProperties);
+
+    auto *infoPanel = new QGroupBox;
+    infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    auto *info = new QGridLayout(infoPanel);
+    info->setVerticalSpacing(2);
+    listTypeImage_ = new QLabel;
+    listTypeImage_->setObjectName(QStringLiteral("ListTypeImage"));
+    listTypeImage_->setFixedSize(16, 16);
+    listTypeValue_ = new QLabel(QStringLiteral("?"));
+    listTypeValue_->setObjectName(QStringLiteral("ListTypeValue"));
+    changeListType_ = new LinkLabel(QStringLiteral("(Change)"));
+    changeListType_->setObjectName(QStringLiteral("ChangeListType"));
+    changeListType_->setToolTip(QStringLiteral("Change List Type"));
+    connect(changeListType_, &LinkLabel::clicked, this, [&ctx] { ChangeListType(ctx); });
+    listCountValue_ = new QLabel(QStringLiteral("0"));
+    listCountValue_->setObjectName(QStringLiteral("ListCountValue"));
+    listDurationValue_ = new QLabel(QStringLiteral("00:00:00"));
+    listDurationValue_->setObjectName(QStringLiteral("ListDurationValue"));
+    listSizeValue_ = new QLabel(QStringLiteral("0 KB"));
+    listSizeValue_->setObjectName(QStringLiteral("ListSizeValue"));
+
+    auto *typeRow = new QHBoxLayout;
+    typeRow->addWidget(listTypeValue_);
+    typeRow->addWidget(changeListType_);
+    typeRow->addStretch();
+    info->addWidget(listTypeImage_, 0, 0);
+    info->addWidget(boldLabel(QStringLiteral("List Type:")), 0, 1);
+    info->addLayout(typeRow, 0, 2);
+    info->addWidget(iconLabel(QStringLiteral(":/icons/list_count.svg")), 1, 0);
+    info->addWidget(boldLabel(QStringLiteral("Total items in list:")), 1, 1);
+    info->addWidget(listCountValue_, 1, 2);
+    info->addWidget(iconLabel(QStringLiteral(":/icons/list_duration.svg")), 2, 0);
+    info->addWidget(boldLabel(QStringLiteral("Duration:")), 2, 1);
+    info->addWidget(listDurationValue_, 2, 2);
+    info->addWidget(iconLabel(QStringLiteral(":/icons/list_size.svg")), 3, 0);
+    info->addWidget(boldLabel(QStringLiteral("Filesize:")), 3, 1);
+    info->addWidget(listSizeValue_, 3, 2);
+    info->setColumnStretch(2, 1);
+
+    grid->addWidget(listView_, 0, 0);
+    grid->addWidget(controlPanel, 0, 1, Qt::AlignTop);
+    grid->addWidget(infoPanel, 1, 0, 1, 2);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
+    setCentralWidget(central);
+}
+
+PictureButton *MainWindow::pictureButton(const QString &name) const
+{
+    return findChild<PictureButton *>(name);
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(true);
+
+    // Panel 1 holds the product name; while files are added the progress bar and the
+    // "(Cancel)" link cover it.
+    auto *panel1Host = new QWidget;
+    auto *panel1Layout = new QHBoxLayout(panel1Host);
+    panel1Layout->setContentsMargins(0, 0, 0, 0);
+    panel1_ = new QLabel(QStringLiteral("Splicewell ") + ProductInfo::versionText() + QLatin1Char(' '));
+    panel1_->setObjectName(QStringLiteral("StatusPanel1"));
+    addFilesProgressBar_ = new QProgressBar;
+    addFilesProgressBar_->setObjectName(QStringLiteral("AddFilesProgressBar"));
+    addFilesProgressBar_->setTextVisible(false);
+    addFilesProgressBar_->setFixedWidth(140);
+    addFilesProgressBar_->hide();
+    cancelOverlay_ = new QWidget;
+    cancelOverlay_->setObjectName(QStringLiteral("CancelOverlay"));
+    auto *overlayLayout = new QHBoxLayout(cancelOverlay_);
+    overlayLayout->setContentsMargins(4, 0, 4, 0);
+    cancelLabel_ = new LinkLabel(QStringLiteral("(Cancel)"));
+    cancelLabel_->setObjectName(QStringLiteral("CancelLabel"));
+    cancelLabel_->setToolTip(QStringLiteral("Cancel Operation"));
+    overlayLayout->addWidget(cancelLabel_);
+    cancelOverlay_->hide();
+    connect(cancelLabel_, &LinkLabel::clicked, this, &MainWindow::cancelAdding);
+    panel1Layout->addWidget(panel1_);
+    panel1Layout->addWidget(addFilesProgressBar_);
+    panel1Layout->addWidget(cancelOverlay_);
+    panel1Host->setMinimumWidth(180);
+
+    panel2_ = new QLabel;
+    panel2_->setObjectName(QStringLiteral("StatusPanel2"));
+    panel3_ = new QLabel;
+    panel3_->setObjectName(QStringLiteral("StatusPanel3"));
+    panel3_->setToolTip(QStringLiteral("Status Indicator"));
+    panel3_->setFixedWidth(28);
+    panel3_->setAlignment(Qt::AlignCenter);
+    panel3_->installEventFilter(this);
+
+    bar->addWidget(panel1Host);
+    bar->addWidget(panel2_, 1);
+    bar->addPermanentWidget(panel3_);
+}
+
+QLabel *MainWindow::statusPanel(int panel) const
+{
+    switch (panel) {
+    case 1: return panel1_;
+    case 2: return panel2_;
+    case 3: return panel3_;
+    default: return nullptr;
+    }
+}
+
+void MainWindow::connectList()
+{
+    connect(list_, &MediaList::listPathChanged, this, &MainWindow::updateTitle);
+    connect(list_, &MediaList::listTypeChanged, this, [this](const QString &type) {
+        listTypeValue_->setText(type);
+        updateListTypeImage();
+    });
+    connect(list_, &MediaList::totalsChanged, this, &MainWindow::updateTotals);
+    connect(list_, &MediaList::statusChanged, this, &MainWindow::updateStatusLight);
+}
+
+void MainWindow::updateTitle()
+{
+    const QString path = list_->listPath();
+    setWindowTitle(path.isEmpty() ? QStringLiteral("Splicewell - (Untitled List)")
+                                  : QStringLiteral("Splicewell - (") + FileNameFromPath(path) + QLatin1Char(')'));
+}
+
+void MainWindow::updateListTypeImage()
+{
+    const QString type = list_->listType();
+    if (type == QLatin1String("WMA") || type == QLatin1String("WMV"))
+        listTypeImage_->setPixmap(QIcon(QStringLiteral(":/icons/%1.svg").arg(type.toLower())).pixmap(16, 16));
+    // Any other type keeps the picture it had.
+}
+
+void MainWindow::updateTotals()
+{
+    listCountValue_->setText(list_->countText());
+    listDurationValue_->setText(list_->durationText());
+    listSizeValue_->setText(list_->sizeText());
+}
+
+void MainWindow::updateStatusLight()
+{
+    const QString status = list_->status();
+    if (status == QLatin1String("Green"))
+        panel3_->setPixmap(QIcon(QStringLiteral(":/icons/status_green.svg")).pixmap(16, 16));
+    else if (status == QLatin1String("Red"))
+        panel3_->setPixmap(QIcon(QStringLiteral(":/icons/status_red.svg")).pixmap(16, 16));
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == panel3_ && event->type() == QEvent::MouseButtonRelease) {
+        ExplainListStatus(context_);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+int MainWindow::selectedPosition() const
+{
+    return listView_ ? listView_->selectedPosition() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu rules and popups
+
+void MainWindow::updateFileMenu()
+{
+    action(QStringLiteral("SaveListAs"))->setEnabled(!list_->listPath().isEmpty());
+}
+
+void MainWindow::updateEditMenu()
+{
+    action(QStringLiteral("RemoveWizard"))->setEnabled(list_->count() >= 1);
+}
+
+void MainWindow::showListPopup(const QPoint &globalPos)
+{
+    QAction *preferences = action(QStringLiteral("Preferences"));
+    preferences->setText(QString::fromLatin1(kFilePropertiesText));
+    editMenu_->exec(globalPos);
+    preferences->setText(QString::fromLatin1(kPreferencesText));
+}
+
+void MainWindow::showRemovePopup()
+{
+    updateEditMenu();
+    PictureButton *deleteButton = pictureButton(QStringLiteral("DeleteButton"));
+    removeMenu_->exec(deleteButton->mapToGlobal(QPoint(deleteButton->width(), 0)));
+}
+
+void MainWindow::showPreferencesOrProperties()
+{
+    if (action(QStringLiteral("Preferences"))->text() == QLatin1String(kFilePropertiesText))
+        ShowFileProperties();
+    else
+        showPreferences();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void MainWindow::newList()
+{
+    NewList dialog(context_, this);
+    dialog.run();
+}
+
+void MainWindow::showPreferences()
+{
+    PreferencesWindow window(this);
+    window.exec();
+}
+
+void MainWindow::ShowFileProperties()
+{
+    const int pos = selectedPosition();
+    if (!pos)
+        return;
+    const QString path = list_->filepath(pos);
+    // The desktop's file manager shows its own sheet when it answers; otherwise ours.
+    if (!context_.services.shell->showProperties(path)) {
+        FilePropertiesWindow window(path, this);
+        window.exec();
+    }
+}
+
+void MainWindow::playSelectedFile()
+{
+    if (const int pos = selectedPosition())
+        context_.services.shell->openFile(list_->filepath(pos));
+}
+
+void MainWindow::openReadMe()
+{
+    const QString readMe = ProgramDataFolder() + QStringLiteral("/ReadMe.htm");
+    if (FileExists(readMe))
+        context_.services.shell->openFile(readMe);
+    else
+        context_.services.messages->ask(QStringLiteral("Unable to find (ReadMe.htm) document!"), MessageIcon::Critical);
+}
+
+void MainWindow::checkForUpdate()
+{
+    const QString text = QStringLiteral(
+        "You will be directed to our website, where you can find the latest version information.\n"
+        "Please, make sure that you are connected to the internet.\n\n"
+        "Click the \"Ok\" button to visit our website, or click the \"Cancel\" button to close this dialog.");
+    if (context_.services.messages->ask(text, MessageIcon::Information, MessageButtons::OkCancel) == MessageAnswer::Ok)
+        context_.services.shell->openUrl(QUrl(ProductInfo::updatePage()));
+}
+
+void MainWindow::showAbout()
+{
+    AboutWindow window(*context_.services.shell, this);
+    window.exec();
+}
+
+void MainWindow::setTipsWindow(TipsWindow *window)
+{
+    tipsWindow_ = window;
+}
+
+void MainWindow::showTipOfTheDay()
+{
+    if (!tipsWindow_)
+        tipsWindow_ = new TipsWindow;
+    tipsWindow_->show();
+    tipsWindow_->raise();
+    tipsWindow_->activateWindow();
+}
+
+void MainWindow::showListInfo()
+{
+    ListInfo window(context_, this);
+    window.exec();
+}
+
+void MainWindow::showCheckListHint()
+{
+    context_.services.messages->ask(QStringLiteral("Please, select one of the check-tools by clicking on the arrow."),
+                                    MessageIcon::Information);
+}
+
+void MainWindow::exitProgram()
+{
+    // Ends at once: other windows are discarded without their own close handling.
+    ending_ = true;
+    if (tipsWindow_)
+        tipsWindow_->hide();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    const MessageAnswer answer = context_.services.messages->ask(QStringLiteral("Would you like to save your list?"),
+                                                                 MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && SaveListFile(context_, false).isEmpty())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    exitProgram();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding display
+
+void MainWindow::showProgress(const QString &text, int maximum)
+{
+    panel2_->setText(text);
+    addFilesProgressBar_->setMaximum(maximum);
+    panel1_->hide();
+    addFilesProgressBar_->show();
+    cancelOverlay_->show();
+}
+
+void MainWindow::setProgressValue(int value)
+{
+    addFilesProgressBar_->setValue(value);
+}
+
+int MainWindow::progressValue() const
+{
+    return addFilesProgressBar_->value();
+}
+
+int MainWindow::progressMaximum() const
+{
+    return addFilesProgressBar_->maximum();
+}
+
+void MainWindow::hideProgress()
+{
+    panel2_->clear();
+    cancelOverlay_->hide();
+    addFilesProgressBar_->hide();
+    panel1_->show();
+}
+
+bool MainWindow::isProgressVisible() const
+{
+    return !addFilesProgressBar_->isHidden();
+}
+
+void MainWindow::cancelAdding()
+{
+    context_.addingCancelled = true;
+    hideProgress();
+}

@@ -1,0 +1,127 @@
+#pragma once
+#include "adding_progress.h"
+#include "list_context.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class MediaList;
+class MediaListView;
+class PictureButton;
+class LinkLabel;
+class TipsWindow;
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+
+// The program's only main window: it holds the list and routes every command.
+class MainWindow : public QMainWindow, public AddingProgress
+{
+    Q_OBJECT
+public:
+    MainWindow(PlatformServices services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    ListContext &context() { return context_; }
+    MediaList &list() { return *list_; }
+    MediaListView *listView() const { return listView_; }
+
+    // Commands (menus, toolbar, picture buttons and links call these).
+    void newList();
+    void showPreferencesOrProperties();
+    void showPreferences();
+    void ShowFileProperties();
+    void playSelectedFile();
+    void openReadMe();
+    void checkForUpdate();
+    void showAbout();
+    void showTipOfTheDay();
+    void showListInfo();
+    void showCheckListHint();
+    void showListPopup(const QPoint &globalPos);
+    void showRemovePopup();
+    void exitProgram();
+
+    // The Tips window created at start-up, shown by "Tip of the day" while it lives.
+    void setTipsWindow(TipsWindow *window);
+    TipsWindow *tipsWindow() const { return tipsWindow_; }
+
+    // Menu entries and controls, for the menu rules and for tests.
+    QAction *action(const QString &name) const;
+    QMenu *editMenu() const { return editMenu_; }
+    QMenu *fileMenu() const { return fileMenu_; }
+    QMenu *removeMenu() const { return removeMenu_; }
+    QToolButton *toolbarButton(int position) const; // 1..7
+    PictureButton *pictureButton(const QString &name) const;
+    QLabel *statusPanel(int panel) const; // 1..3
+    QLabel *listTypeValue() const { return listTypeValue_; }
+    LinkLabel *changeListTypeLink() const { return changeListType_; }
+    LinkLabel *cancelLabel() const { return cancelLabel_; }
+    QProgressBar *addFilesProgressBar() const { return addFilesProgressBar_; }
+    // The smallest client area the window keeps in its normal state (6615 x 5040 twips).
+    static QSize minimumClientSize() { return {441, 336}; }
+
+    // AddingProgress: the status bar's adding display.
+    void showProgress(const QString &text, int maximum) override;
+    void setProgressValue(int value) override;
+    int progressValue() const override;
+    int progressMaximum() const override;
+    void hideProgress() override;
+    bool isProgressVisible() const override;
+
+    // Applies the opening rules of the File and Edit menus.
+    void updateFileMenu();
+    void updateEditMenu();
+
+    // Closing asks to save; tests answer through the platform's message boxes.
+    void cancelAdding();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildToolbar();
+    void buildCentralArea();
+    void buildStatusBar();
+    void connectList();
+    void updateTitle();
+    void updateListTypeImage();
+    void updateTotals();
+    void updateStatusLight();
+    int selectedPosition() const;
+    QAction *addAction(const QString &name, const QString &text, const QKeySequence &shortcut,
+                       void (MainWindow::*slot)());
+    template<typename F>
+    QAction *addAction(const QString &name, const QString &text, const QKeySequence &shortcut, F &&f);
+
+    MediaList *list_;
+    ListContext context_;
+    MediaListView *listView_ = nullptr;
+    QMenu *fileMenu_ = nullptr;
+    QMenu *editMenu_ = nullptr;
+    QMenu *clipboardMenu_ = nullptr;
+    QMenu *removeMenu_ = nullptr;
+    QMenu *moveMenu_ = nullptr;
+    QMenu *viewMenu_ = nullptr;
+    QMenu *helpMenu_ = nullptr;
+    QList<QToolButton *> toolbarButtons_;
+    QLabel *listTypeImage_ = nullptr;
+    QLabel *listTypeValue_ = nullptr;
+    LinkLabel *changeListType_ = nullptr;
+    QLabel *listCountValue_ = nullptr;
+    QLabel *listDurationValue_ = nullptr;
+    QLabel *listSizeValue_ = nullptr;
+    QLabel *panel1_ = nullptr;
+    QLabel *panel2_ = nullptr;
+    QLabel *panel3_ = nullptr;
+    QProgressBar *addFilesProgressBar_ = nullptr;
+    QWidget *cancelOverlay_ = nullptr;
+    LinkLabel *cancelLabel_ = nullptr;
+    QPointer<TipsWindow> tipsWindow_;
+    bool ending_ = false;
+};

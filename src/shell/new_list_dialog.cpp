@@ -1,0 +1,142 @@
+#include "new_list_dialog.h"
+
+#include "application_settings.h"
+#include "header_band.h"
+#include "list_context.h"
+#include "list_layout.h"
+#include "settings_conversions.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+NewList::NewList(ListContext &context, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      context_(context),
+      optionWma_(new QRadioButton(QStringLiteral("WMA"))),
+      optionWmv_(new QRadioButton(QStringLiteral("WMV"))),
+      doNotAskMeAgain_(new QCheckBox(QStringLiteral("Do not ask me again"))),
+      cancelButton_(new QPushButton(QStringLiteral("C&ancel"))),
+      createButton_(new QPushButton(QStringLiteral("&Create")))
+{
+    setWindowTitle(QStringLiteral("New List"));
+    setObjectName(QStringLiteral("NewList"));
+    optionWma_->setObjectName(QStringLiteral("OptionWMA"));
+    optionWmv_->setObjectName(QStringLiteral("OptionWMV"));
+    doNotAskMeAgain_->setObjectName(QStringLiteral("DoNotAskMeAgain"));
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    createButton_->setObjectName(QStringLiteral("CreateNewList"));
+    optionWma_->setChecked(true);
+    createButton_->setAutoDefault(false);
+    cancelButton_->setAutoDefault(false);
+
+    auto *question = new QLabel(QStringLiteral("What type of list would you like to create?"));
+    QFont bold = question->font();
+    bold.setBold(true);
+    question->setFont(bold);
+    optionWma_->setIcon(QIcon(QStringLiteral(":/icons/wma.svg")));
+    optionWmv_->setIcon(QIcon(QStringLiteral(":/icons/wmv.svg")));
+
+    auto *options = new QHBoxLayout;
+    options->addSpacing(20);
+    options->addWidget(optionWma_);
+    options->addSpacing(20);
+    options->addWidget(optionWmv_);
+    options->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(doNotAskMeAgain_);
+    buttons->addStretch();
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(createButton_);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 0);
+    body->addWidget(question);
+    body->addLayout(options);
+    body->addSpacing(8);
+    body->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(new HeaderBand(QStringLiteral("New List"), QStringLiteral("Create a new type of list..."),
+                                     QStringLiteral(":/icons/header_new_list.svg")));
+    layout->addLayout(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(createButton_, &QPushButton::clicked, this, &NewList::CreateNewList);
+    connect(cancelButton_, &QPushButton::clicked, this, &NewList::close);
+
+    LoadNewListSettings();
+    if (doNotAskMeAgain_->isChecked() && context_.startingUp) {
+        CreateNewList();
+        createdAtOnce_ = true;
+    } else if (context_.startingUp) {
+        cancelButton_->setEnabled(false);
+    } else {
+        doNotAskMeAgain_->hide();
+    }
+}
+
+int NewList::run()
+{
+    if (createdAtOnce_)
+        return QDialog::Accepted;
+    return exec();
+}
+
+void NewList::CreateNewList()
+{
+    context_.startingUp = false;
+    StartNewList(context_, optionWma_->isChecked() ? QStringLiteral("WMA") : QStringLiteral("WMV"));
+    close();
+}
+
+void NewList::keyPressEvent(QKeyEvent *event)
+{
+    // Enter anywhere in the dialog creates the list; Esc is the Cancel button's.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        CreateNewList();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (cancelButton_->isEnabled())
+            close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void NewList::reject()
+{
+    close();
+}
+
+void NewList::closeEvent(QCloseEvent *event)
+{
+    if (context_.startingUp)
+        event->ignore();
+    else
+        event->accept();
+    SaveNewListSettings();
+    if (event->isAccepted())
+        setResult(QDialog::Rejected);
+}
+
+void NewList::LoadNewListSettings()
+{
+    ApplyCheckBoxSetting(doNotAskMeAgain_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain")));
+    ApplyListTypeSetting(optionWmv_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("ListType")));
+}
+
+void NewList::SaveNewListSettings()
+{
+    WriteSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain"), CheckBoxSetting(doNotAskMeAgain_));
+    WriteSetting(QStringLiteral("NewList"), QStringLiteral("ListType"), optionWma_->isChecked() ? QStringLiteral("WMA") : QStringLiteral("WMV"));
+}

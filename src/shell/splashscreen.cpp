@@ -1,0 +1,147 @@
+#include "splashscreen.h"
+
+#include "application_settings.h"
+#include "clock.h"
+#include "debug_log.h"
+#include "file_functions.h"
+#include "link_label.h"
+#include "main_window.h"
+#include "message_boxes.h"
+#include "new_list_dialog.h"
+#include "product_info.h"
+#include "shell_launcher.h"
+#include "tips_window.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kSplashWidth = 480;
+constexpr int kSplashHeight = 300;
+}
+
+Splashscreen::Splashscreen(PlatformServices services, const QStringList &arguments, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      services_(services),
+      arguments_(arguments),
+      versionLabel_(new QLabel(this)),
+      visitUsAtValue_(new LinkLabel(ProductInfo::webPage(), this)),
+      timer_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Splashscreen"));
+    setFixedSize(kSplashWidth, kSplashHeight);
+    versionLabel_->setObjectName(QStringLiteral("VersionLabel"));
+    visitUsAtValue_->setObjectName(QStringLiteral("VisitUsAtValue"));
+
+    QFont versionFont = versionLabel_->font();
+    versionFont.setItalic(true);
+    versionFont.setPointSize(versionFont.pointSize() + 6);
+    versionLabel_->setFont(versionFont);
+    QPalette white = versionLabel_->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    versionLabel_->setPalette(white);
+    versionLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    versionLabel_->setGeometry(kSplashWidth - 260, 150, 240, 36);
+
+    auto *visitUs = new QLabel(QStringLiteral("Visit us at:"), this);
+    visitUs->setGeometry(16, 196, 80, 20);
+    visitUsAtValue_->setGeometry(96, 196, 300, 20);
+    auto *disclaimerTitle = new QLabel(QStringLiteral("Disclaimer:"), this);
+    QFont bold = disclaimerTitle->font();
+    bold.setBold(true);
+    disclaimerTitle->setFont(bold);
+    disclaimerTitle->setGeometry(16, 220, 200, 18);
+    auto *disclaimer = new QLabel(
+        QStringLiteral("This program is provided as is, without any warranty. Keep copies of your media "
+                       "files: you use it at your own risk."),
+        this);
+    disclaimer->setWordWrap(true);
+    disclaimer->setGeometry(16, 238, kSplashWidth - 32, 48);
+
+    connect(visitUsAtValue_, &LinkLabel::clicked, this, [this] {
+        services_.shell->openUrl(QUrl(ProductInfo::webPage()));
+    });
+    timer_->setInterval(2000);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &Splashscreen::finishStartup);
+}
+
+Splashscreen::~Splashscreen() = default;
+
+void Splashscreen::load()
+{
+    QString appData = SpecialFolderPath(SpecialFolder::ApplicationData);
+    if (appData.isEmpty())
+        services_.messages->ask(QStringLiteral("ApplicationData Folder does not exist!"), MessageIcon::Critical);
+    const QString settingsFolder = appData + QStringLiteral("/Corvane/Splicewell");
+    CreateDirectoryChain(settingsFolder);
+    SetApplicationSettingsPath(settingsFolder);
+
+    if (arguments_.size() == 1 && arguments_.constFirst() == QLatin1String("/debug")) {
+        const QDateTime now = services_.clock->now();
+        DebugLog::start(settingsFolder + QLatin1Char('/') + now.toString(QStringLiteral("ddMMyyyyhhmmss")) + QStringLiteral(".log"));
+        LogDebugEvent(QStringLiteral("LogFile created on: ") + QLocale().toString(now, QLocale::ShortFormat), 4);
+        services_.messages->ask(QStringLiteral("Splicewell is now running in debug-mode."), MessageIcon::Information);
+    }
+
+    if (!FileExists(SettingsFilePath())) {
+        QFile::copy(ProgramDataFolder() + QStringLiteral("/DefaultSettings.ini"), SettingsFilePath());
+        LogDebugEvent(QStringLiteral("'DefaultSettings.ini' has been copied to 'AppData\\Settings.ini'."), 4);
+    }
+
+    versionLabel_->setText(QStringLiteral("Version: ") + ProductInfo::versionText());
+
+    // The Tips window is made now, hidden: it picks its tip (and uses up a welcome tip) at once.
+    tipsWindow_ = new TipsWindow;
+    const bool skip = ReadSetting(QStringLiteral("Splashscreen"), QStringLiteral("DoNotShowAtStartup")) == QLatin1String("1");
+    if (skip) {
+        skipped_ = true;
+        finishStartup();
+        return;
+    }
+    timer_->start();
+    show();
+}
+
+void Splashscreen::finishStartup()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    timer_->stop();
+    hide();
+
+    mainWindow_ = new MainWindow(services_);
+    mainWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindow_->setTipsWindow(tipsWindow_);
+    mainWindow_->show();
+    mainWindow_->context().startingUp = true;
+    {
+        NewList dialog(mainWindow_->context(), mainWindow_);
+        dialog.run();
+    }
+    if (tipsWindow_ && tipsWindow_->showAtStartup()->isChecked())
+        tipsWindow_->show();
+    emit startupFinished();
+}
+
+void Splashscreen::mousePressEvent(QMouseEvent *)
+{
+    finishStartup();
+}
+
+void Splashscreen::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QSvgRenderer picture(QStringLiteral(":/icons/splash.svg"));
+    if (picture.isValid())
+        picture.render(&painter, rect());
+    else
+        painter.fillRect(rect(), QColor(40, 70, 120));
+}

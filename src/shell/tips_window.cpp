@@ -1,0 +1,130 @@
+#include "tips_window.h"
+
+#include "application_settings.h"
+#include "header_band.h"
+#include "settings_conversions.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const QString kTips = QStringLiteral("Tips");
+
+int toIntOrZero(const QString &text, bool *ok)
+{
+    const int value = text.toInt(ok);
+    return *ok ? value : 0;
+}
+} // namespace
+
+int TipNumberForDraw(int count, double r)
+{
+    const float product = static_cast<float>(count) * static_cast<float>(r);
+    // nearbyint follows the default rounding mode: halves go to the even neighbour.
+    int n = static_cast<int>(std::nearbyint(product));
+    return n == 0 ? 1 : n;
+}
+
+TipsWindow::TipsWindow(std::function<double()> draw, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      draw_(std::move(draw)),
+      tipText_(new QPlainTextEdit),
+      showAtStartup_(new QCheckBox(QStringLiteral("&Show at startup"))),
+      nextTipButton_(new QPushButton(QStringLiteral("&Next"))),
+      closeButton_(new QPushButton(QStringLiteral("&Close")))
+{
+    setWindowTitle(QStringLiteral("Tip of the day"));
+    setObjectName(QStringLiteral("TipsWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    tipText_->setObjectName(QStringLiteral("TipText"));
+    showAtStartup_->setObjectName(QStringLiteral("ShowAtStartup"));
+    nextTipButton_->setObjectName(QStringLiteral("NextTipButton"));
+    closeButton_->setObjectName(QStringLiteral("CloseButton"));
+
+    tipText_->setReadOnly(true);
+    tipText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = tipText_->palette();
+    pal.setColor(QPalette::Text, QColor(0, 0, 128));
+    tipText_->setPalette(pal);
+    tipText_->setFixedSize(380, 110);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(showAtStartup_);
+    buttons->addStretch();
+    buttons->addWidget(nextTipButton_);
+    buttons->addWidget(closeButton_);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 0);
+    body->addWidget(tipText_);
+    body->addLayout(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    layout->addWidget(new HeaderBand(QStringLiteral("Tip of the day"), QStringLiteral("Did you know that..."),
+                                     QStringLiteral(":/icons/header_tips.svg")));
+    layout->addLayout(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(nextTipButton_, &QPushButton::clicked, this, &TipsWindow::ChooseTip);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+
+    LoadTipsSetting();
+    ChooseTip();
+}
+
+void TipsWindow::ChooseTip()
+{
+    bool ok = false;
+    const int count = toIntOrZero(ReadSetting(kTips, QStringLiteral("Count")), &ok);
+    double r = 0;
+    if (draw_) {
+        r = draw_();
+    } else {
+        QRandomGenerator generator(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+        r = generator.generateDouble();
+    }
+    int n = TipNumberForDraw(count, r);
+    if (ReadSetting(kTips, QStringLiteral("ShowWelcomeTip")) == QLatin1String("True")) {
+        const int welcome = toIntOrZero(ReadSetting(kTips, QStringLiteral("WelcomeTip")), &ok);
+        if (ok)
+            n = welcome;
+        WriteSetting(kTips, QStringLiteral("ShowWelcomeTip"), QStringLiteral("False"));
+    }
+    QString tip = ReadSetting(kTips, QStringLiteral("Tip") + QString::number(n));
+    if (tip.isEmpty())
+        tip = QStringLiteral("Error while trying to input [Tips] section. Please, re-install Splicewell!");
+    tipText_->setPlainText(tip);
+}
+
+void TipsWindow::LoadTipsSetting()
+{
+    ApplyCheckBoxSetting(showAtStartup_, ReadSetting(kTips, QStringLiteral("ShowAtStartup")));
+}
+
+void TipsWindow::SaveTipsSetting()
+{
+    WriteSetting(kTips, QStringLiteral("ShowAtStartup"), CheckBoxSetting(showAtStartup_));
+}
+
+void TipsWindow::closeEvent(QCloseEvent *event)
+{
+    SaveTipsSetting();
+    QWidget::closeEvent(event);
+}
+
+void TipsWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

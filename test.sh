@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what Splicewell and its tests need, builds everything and runs the whole test suite.
+source "$(cd "$(dirname "$0")" && pwd)/scripts_common.sh"
+
+# Tests make their media fixtures with ffmpeg and check outputs with ffprobe and mediainfo;
+# the smoke test runs the real program under Xvfb.
+TEST_PACKAGES=(ffmpeg mediainfo xvfb xauth x11-utils xdotool imagemagick)
+
+install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build_splicewell
+cd "$BUILD_DIR"
+ctest --output-on-failure -j 2 "$@"

@@ -1,0 +1,43 @@
+#pragma once
+#include "cell_text.h"
+#include "fake_adding_progress.h"
+#include "fake_platform.h"
+#include "list_context.h"
+#include "list_layout.h"
+#include "list_totals.h"
+#include "media_list.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+// A list of one type wired to the fakes, filled with cells as the property reader writes them.
+struct JoinTestList
+{
+    explicit JoinTestList(const QString &type)
+    {
+        context.list = &list;
+        context.services = platform.services();
+        context.progress = &progress;
+        StartNewList(context, type);
+    }
+
+    // codec: the fifth cell ("WMA", "WMV3", ...); seconds < 0 writes "Unknown".
+    void add(const QString &path, const QString &codec, qint64 seconds, qint64 kilobytes = -1)
+    {
+        const int pos = list.appendItem();
+        list.setCell(pos, QStringLiteral("Filename"), QFileInfo(path).fileName());
+        if (kilobytes < 0)
+            kilobytes = static_cast<qint64>(std::nearbyint(QFileInfo(path).size() / 1024.0));
+        list.setCell(pos, QStringLiteral("Filesize"), FormatKilobytes(kilobytes));
+        list.setCell(pos, QStringLiteral("Filepath"), path);
+        list.setCell(pos, MediaList::kCodecColumn, codec);
+        list.setCell(pos, QStringLiteral("Duration"),
+                     seconds < 0 ? QStringLiteral("Unknown") : QString::number(seconds) + QStringLiteral(" seconds"));
+    }
+    void refresh() { RefreshListTotals(context); }
+
+    FakePlatform platform;
+    FakeAddingProgress progress;
+    MediaList list;
+    ListContext context;
+};

@@ -1,0 +1,74 @@
+#include "file_functions.h"
+#include "qt_file_dialogs.h"
+#include "text_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_file_functions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void createDirectoryChainMakesMissingFoldersOnly()
+    {
+        QTemporaryDir temp;
+        const QString root = temp.path();
+        QDir().mkdir(root + "/A");
+        QFile marker(root + "/A/keep.txt");
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+
+        CreateDirectoryChain(root + "/A/B/C/"); // trailing slash is dropped
+        QVERIFY(DirectoryExists(root + "/A/B/C"));
+        QVERIFY(QFile::exists(root + "/A/keep.txt"));
+
+        CreateDirectoryChain(QString()); // nothing to do, no crash
+    }
+
+    void existenceTests()
+    {
+        QTemporaryDir temp;
+        const QString file = temp.filePath("f.wma");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QFile::setPermissions(file, QFileDevice::ReadOwner); // attributes do not matter
+
+        QVERIFY(FileExists(file));
+        QVERIFY(FileExists(temp.path()));
+        QVERIFY(!FileExists(temp.filePath("missing")));
+        QVERIFY(!FileExists(QString()));
+        QVERIFY(DirectoryExists(temp.path()));
+        QVERIFY(!DirectoryExists(file));
+    }
+
+    void applicationDataFollowsXdg()
+    {
+        QTemporaryDir temp;
+        const QByteArray old = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (temp.path() + "/data").toUtf8());
+        QCOMPARE(SpecialFolderPath(SpecialFolder::ApplicationData), temp.path() + "/data");
+        QVERIFY(DirectoryExists(temp.path() + "/data")); // created when missing
+        qputenv("XDG_DATA_HOME", "relative/is/ignored");
+        QCOMPARE(SpecialFolderPath(SpecialFolder::ApplicationData), QDir::homePath() + "/.local/share");
+        qputenv("XDG_DATA_HOME", old);
+    }
+
+    void decodesUtf8AndWindows1252()
+    {
+        QCOMPARE(DecodeText(QByteArray("caf\xc3\xa9")), QString::fromUtf8("café"));
+        // 0xE9 alone is not UTF-8: read as Windows-1252; 0x80 is the euro sign there.
+        QCOMPARE(DecodeText(QByteArray("caf\xe9 \x80")), QString::fromUtf8("café €"));
+    }
+
+    void fileDialogFilterConversion()
+    {
+        QCOMPARE(QtFileDialogs::toQtFilter("WMA Files|*.wma|All Supported Files (*.wma;*.mp3)|*.wma;*.mp3|All Files (*.*)|*.*"),
+                 QString("WMA Files (*.wma);;All Supported Files (*.wma;*.mp3) (*.wma *.mp3);;All Files (*.*) (*)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_file_functions)
+#include "tst_file_functions.moc"

@@ -1,0 +1,74 @@
+#include "application_settings.h"
+#include "ini_file.h"
+#include "preferences_window.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_preferences_window : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir temp_;
+
+    void writeSettings(const QByteArray &bytes)
+    {
+        QFile f(SettingsFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+private slots:
+    void init()
+    {
+        SetApplicationSettingsPath(temp_.path());
+        QFile::remove(SettingsFilePath());
+    }
+
+    void loadsAndWritesBackOnClose_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("splashBox");
+        QTest::addColumn<bool>("newListBox");
+        QTest::addColumn<bool>("wmv");
+        QTest::addColumn<QString>("writtenSplash");
+        QTest::addColumn<QString>("writtenListType");
+        QTest::newRow("missing file: defaults") << QByteArray() << false << false << false << "0" << "WMA";
+        QTest::newRow("checked and WMV")
+            << QByteArray("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=1\nListType=WMV\n")
+            << true << true << true << "1" << "WMV";
+        QTest::newRow("lower-case wmv and a word")
+            << QByteArray("[Splashscreen]\nDoNotShowAtStartup=yes\n[NewList]\nListType=wmv\n")
+            << false << false << false << "0" << "WMA";
+    }
+    void loadsAndWritesBackOnClose()
+    {
+        QFETCH(QByteArray, settings);
+        if (!settings.isEmpty())
+            writeSettings(settings);
+        PreferencesWindow window;
+        QCOMPARE(window.doNotShowSplashscreenAtStartup()->isChecked(), QFETCH(bool, splashBox));
+        QCOMPARE(window.doNotShowNewListDialogAtStartup()->isChecked(), QFETCH(bool, newListBox));
+        QCOMPARE(window.defaultListTypeWmv()->isChecked(), QFETCH(bool, wmv));
+        window.reject(); // Escape and the close button end here too
+        QCOMPARE(ReadSetting("Splashscreen", "DoNotShowAtStartup"), QFETCH(QString, writtenSplash));
+        QCOMPARE(ReadSetting("NewList", "ListType"), QFETCH(QString, writtenListType));
+        QCOMPARE(ReadSetting("NewList", "DoNotAskMeAgain"), newListBox ? QString("1") : QString("0"));
+    }
+
+    void changesAreStoredByEveryWayOfClosing()
+    {
+        PreferencesWindow window;
+        window.show();
+        window.doNotShowSplashscreenAtStartup()->setChecked(true);
+        window.defaultListTypeWmv()->setChecked(true);
+        window.close(); // the window's close box
+        QCOMPARE(ReadSetting("Splashscreen", "DoNotShowAtStartup"), QString("1"));
+        QCOMPARE(ReadSetting("NewList", "ListType"), QString("WMV"));
+    }
+};
+
+QTEST_MAIN(tst_preferences_window)
+#include "tst_preferences_window.moc"

@@ -1,0 +1,232 @@
+#include "application_settings.h"
+#include "fake_platform.h"
+#include "debug_log.h"
+#include "main_window.h"
+#include "media_list.h"
+#include "new_list_dialog.h"
+#include "splashscreen.h"
+#include "tips_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// Start-up runs the real splash, main window and New List dialog with fake desktop services.
+class tst_startup : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir *home_ = nullptr;
+    QString settingsFolder_;
+    QString dataFolder_;
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // The template a new user gets: no splash, no question, no tips unless a test asks.
+    void writeTemplate(const QByteArray &bytes) { writeFile(dataFolder_ + "/DefaultSettings.ini", bytes); }
+
+    // Answers the modal New List dialog shown during start-up.
+    static void answerNewListDialog(std::function<void(NewList *)> answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            auto *dialog = qobject_cast<NewList *>(QApplication::activeModalWidget());
+            QVERIFY2(dialog, "the New List dialog is not open");
+            answer(dialog);
+        });
+    }
+
+private slots:
+    void init()
+    {
+        delete home_;
+        home_ = new QTemporaryDir;
+        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
+        dataFolder_ = home_->path() + "/program";
+        QDir().mkpath(dataFolder_);
+        qputenv("SPLICEWELL_DATA_DIR", dataFolder_.toUtf8());
+        settingsFolder_ = home_->path() + "/data/Corvane/Splicewell";
+        writeTemplate("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=1\nListType=WMA\n"
+                      "[Tips]\nShowAtStartup=0\nCount=1\nTip1=Only tip\n");
+        DebugLog::stop();
+    }
+    void cleanup()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            w->deleteLater();
+        QCoreApplication::processEvents();
+        DebugLog::stop();
+    }
+
+    void firstRunCopiesTemplateAndDebugLogs()
+    {
+        FakePlatform fake;
+        bool splashVisibleAtMessage = true;
+        Splashscreen splash(fake.services(), {"/debug"});
+        fake.messages.onShow = [&](const FakeMessageBoxes::Shown &) { splashVisibleAtMessage = splash.isVisible(); };
+        splash.load();
+
+        QCOMPARE(ApplicationSettingsPath(), settingsFolder_);
+        QVERIFY(QFile::exists(settingsFolder_ + "/Settings.ini"));
+        QCOMPARE(fake.messages.shown.size(), 1);
+        QCOMPARE(fake.messages.shown[0].text, QString("Splicewell is now running in debug-mode."));
+        QCOMPARE(fake.messages.shown[0].icon, MessageIcon::Information);
+        QVERIFY(!splashVisibleAtMessage);
+
+        QFile log(settingsFolder_ + "/05032007140709.log"); // the fake clock's 5 March 2007, 14:07:09
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].contains("\tLogFile created on: "));
+        QVERIFY(lines[1].endsWith("'DefaultSettings.ini' has been copied to 'AppData\\Settings.ini'."));
+    }
+
+    void debugSwitchIsExact_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("upper case") << QStringList{"/DEBUG"};
+        QTest::newRow("more after it") << QStringList{"/debug", "x"};
+        QTest::newRow("none") << QStringList{};
+    }
+    void debugSwitchIsExact()
+    {
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), QFETCH(QStringList, arguments));
+        splash.load();
+        QVERIFY(fake.messages.shown.isEmpty());
+        QVERIFY(DebugLog::logPath().isEmpty());
+        QCOMPARE(QDir(settingsFolder_).entryList({"*.log"}).size(), 0);
+    }
+
+    void existingSettingsAreKept()
+    {
+        QDir().mkpath(settingsFolder_);
+        writeFile(settingsFolder_ + "/Settings.ini", "[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=1\nListType=WMV\n");
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), {});
+        splash.load();
+        QCOMPARE(ReadSetting("Tips", "Tip1"), QString()); // the template was not copied over it
+        QVERIFY(splash.skipped());
+        // "Do not ask me again" with WMV: a WMV list exists and no dialog was shown.
+        QVERIFY(splash.mainWindow());
+        QCOMPARE(splash.mainWindow()->list().listType(), QString("WMV"));
+        QCOMPARE(splash.mainWindow()->list().columns().size(), 7);
+        QCOMPARE(splash.mainWindow()->windowTitle(), QString("Splicewell - (Untitled List)"));
+        QVERIFY(!splash.mainWindow()->context().startingUp);
+    }
+
+    void splashWaitsOrFinishesOnClick_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("0") << QByteArray("0");
+        QTest::newRow("2") << QByteArray("2");
+        QTest::newRow("absent") << QByteArray();
+    }
+    void splashWaitsOrFinishesOnClick()
+    {
+        QFETCH(QByteArray, value);
+        QByteArray settings = "[NewList]\nDoNotAskMeAgain=1\n";
+        if (!value.isEmpty())
+            settings += "[Splashscreen]\nDoNotShowAtStartup=" + value + "\n";
+        writeTemplate(settings);
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), {});
+        int finishedCount = 0;
+        connect(&splash, &Splashscreen::startupFinished, this, [&] { ++finishedCount; });
+        splash.load();
+        QVERIFY(splash.isVisible());
+        QVERIFY(splash.timer()->isActive());
+        QCOMPARE(splash.timer()->interval(), 2000);
+        QCOMPARE(splash.versionLabel()->text(), QString("Version: 1.2"));
+        QVERIFY(!splash.mainWindow());
+
+        QTest::mouseClick(&splash, Qt::LeftButton);
+        QCOMPARE(finishedCount, 1);
+        QVERIFY(!splash.isVisible());
+        QVERIFY(splash.mainWindow()->isVisible());
+        QVERIFY(!splash.timer()->isActive());
+        splash.finishStartup(); // a late tick does nothing
+        QCOMPARE(finishedCount, 1);
+    }
+
+    void splashTimerFinishesStartup()
+    {
+        writeTemplate("[NewList]\nDoNotAskMeAgain=1\n");
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), {});
+        splash.load();
+        splash.timer()->setInterval(10);
+        QTRY_VERIFY(splash.finished());
+        QVERIFY(splash.mainWindow()->isVisible());
+    }
+
+    void newListDialogAtStartup()
+    {
+        writeTemplate("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=0\nListType=WMV\n");
+        FakePlatform fake;
+        bool checked = false;
+        answerNewListDialog([&](NewList *dialog) {
+            QVERIFY(dialog->doNotAskMeAgain()->isVisible());
+            QVERIFY(!dialog->cancelButton()->isEnabled());
+            QVERIFY(dialog->optionWmv()->isChecked());
+            dialog->close(); // refused while starting up
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
+            dialog->optionWma()->setChecked(true);
+            dialog->doNotAskMeAgain()->setChecked(true);
+            QTest::keyClick(dialog, Qt::Key_Return);
+            checked = true;
+        });
+        Splashscreen splash(fake.services(), {});
+        splash.load();
+        QVERIFY(checked);
+        QCOMPARE(splash.mainWindow()->list().listType(), QString("WMA"));
+        QCOMPARE(splash.mainWindow()->list().columns().size(), 13);
+        QCOMPARE(ReadSetting("NewList", "DoNotAskMeAgain"), QString("1"));
+        QCOMPARE(ReadSetting("NewList", "ListType"), QString("WMA"));
+    }
+
+    void tipsAtStartup_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("0") << QByteArray("0") << false;
+        QTest::newRow("word") << QByteArray("yes") << false;
+    }
+    void tipsAtStartup()
+    {
+        QFETCH(QByteArray, value);
+        writeTemplate("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=1\n[Tips]\nCount=1\nTip1=Hi\nShowAtStartup="
+                      + value + "\n");
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), {});
+        splash.load();
+        QVERIFY(splash.tipsWindow());
+        QCOMPARE(splash.tipsWindow()->isVisible(), QFETCH(bool, shown));
+    }
+
+    void welcomeTipIsUsedAtFirstStartEvenWhenTipsAreHidden()
+    {
+        writeTemplate("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=1\n"
+                      "[Tips]\nShowAtStartup=0\nCount=2\nTip1=A\nTip2=B\nShowWelcomeTip=True\nWelcomeTip=2\n");
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), {});
+        splash.load();
+        QCOMPARE(ReadSetting("Tips", "ShowWelcomeTip"), QString("False"));
+    }
+};
+
+QTEST_MAIN(tst_startup)
+#include "tst_startup.moc"
