@@ -1,5 +1,6 @@
 #include "media_list_view.h"
 
+#include "add_files.h"
 #include "item_moves.h"
 #include "media_list.h"
 
@@ -8,23 +9,12 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
-#include <QUrl>
 
 namespace {
 
 const QString kItemMimeType = QStringLiteral("application/x-splicewell-list-item");
 constexpr int kItemDrag = 1;
 constexpr int kFileDrag = 2;
-
-QStringList LocalPaths(const QMimeData *mime)
-{
-    QStringList paths;
-    for (const QUrl &url : mime->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    return paths;
-}
 
 } // namespace
 
@@ -131,7 +121,7 @@ int MediaListView::dragKind(const QDropEvent *event) const
     const QMimeData *mime = event->mimeData();
     if (mime->hasFormat(kItemMimeType))
         return event->source() == this && context_ ? kItemDrag : 0;
-    return mime->hasUrls() && !LocalPaths(mime).isEmpty() ? kFileDrag : 0;
+    return mime->hasUrls() && !DroppedPaths(mime).isEmpty() ? kFileDrag : 0;
 }
 
 int MediaListView::dropGap(const QPoint &viewportPos) const
@@ -220,7 +210,7 @@ void MediaListView::dropEvent(QDropEvent *event)
     } else if (kind == kFileDrag) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
-        emit filesDropped(LocalPaths(event->mimeData()));
+        emit filesDropped(DroppedPaths(event->mimeData()));
     } else {
         event->ignore();
     }

@@ -3,6 +3,7 @@
 #include "media_list.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -12,7 +13,12 @@ void SortListByColumn(MediaList &list, int column, bool descending)
     const int count = list.count();
     if (column < 0 || column >= list.columns().size() || count < 2)
         return;
-    QCollator collator;
+    // Without a chosen language the plain C order would put "Zed" before "alpha"; English
+    // alphabetical order is the closest to what the user expects then.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
     // One key per item instead of a collation per comparison.

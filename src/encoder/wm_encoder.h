@@ -140,5 +140,6 @@ private:
     ProfileCollection profiles_;
     SourceGroupCollection groups_;
     WMEncFile file_;
+    double inputSeconds_ = 0;
     std::unique_ptr<EncoderRun> run_;
 };

@@ -57,7 +57,6 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
       context_(context), mainWindow_(mainWindow), profileEditorPath_(ProfileEditorPath())
 {
     setWindowTitle(QStringLiteral("Choose Output Settings"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     header_ = new HeaderBand(QStringLiteral("Choose Output Settings"),
                              QStringLiteral("Choose an output profile and location..."), QString(), this);
@@ -82,6 +81,10 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     lnkCreateNewProfile->setObjectName(QStringLiteral("lnkCreateNewProfile"));
     lnkCreateNewProfile->setToolTip(
         QStringLiteral("Start the Splicewell Profile Editor to create your own output profile."));
+    QPalette linkPalette = lnkCreateNewProfile->palette();
+    linkPalette.setColor(QPalette::Active, QPalette::WindowText, Qt::blue);
+    linkPalette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::blue);
+    lnkCreateNewProfile->setPalette(linkPalette);
     lnkCreateNewProfile->setEnabled(false);
 
     lblChooseOutputLocation = new QLabel(QStringLiteral("Choose Output Location:"), this);

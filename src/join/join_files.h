@@ -8,5 +8,5 @@ struct ListContext;
 // mainWindow owns the join window.
 void RequestJoin(ListContext &context, QWidget *mainWindow);
 
-// The refusal RequestJoin would show for the list as it is now; false when none applies.
+// Shows the message of the first check that refuses a join now; false when none refuses.
 bool JoinRefused(ListContext &context);

@@ -1,9 +1,109 @@
 #include "check_command.h"
 
-#include <cstdio>
+#include "add_files.h"
+#include "list_context.h"
+#include "list_file_format.h"
+#include "list_layout.h"
+#include "list_totals.h"
+#include "media_list.h"
 
-int RunCheckCommand(const QStringList &)
+#include <QFileInfo>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+const char kUsage[] = "usage: splicewell-join --check [--type WMA|WMV] MEDIA...\n"
+                      "       splicewell-join --check LIST.swl\n";
+
+int UsageError(const QString &message)
 {
-    std::fputs("splicewell-join: this command is not available yet\n", stderr);
+    QTextStream err(stderr);
+    err << "splicewell-join: " << message << '\n' << kUsage;
     return 2;
+}
+
+bool IsAudioPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("wma") || suffix == QLatin1String("mp3") || suffix == QLatin1String("wav");
+}
+
+bool IsListFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("swl"), Qt::CaseInsensitive) == 0;
+}
+
+void PrintList(const MediaList &list)
+{
+    QTextStream out(stdout);
+    out << list.columns().join(QLatin1Char('\t')) << '\n';
+    for (int pos = 1; pos <= list.count(); ++pos)
+        out << list.item(pos).join(QLatin1Char('\t')) << '\n';
+    out << "Total items in list:\t" << list.countText() << '\n';
+    out << "Duration:\t" << list.durationText() << '\n';
+    out << "Filesize:\t" << list.sizeText() << '\n';
+    out << "Status:\t" << list.status() << '\n';
+}
+
+} // namespace
+
+int RunCheckCommand(const QStringList &arguments)
+{
+    QString type;
+    QStringList inputs;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--check"))
+            continue;
+        if (argument == QLatin1String("--type")) {
+            if (i + 1 >= arguments.size())
+                return UsageError(QStringLiteral("--type needs WMA or WMV"));
+            type = arguments.at(++i).toUpper();
+            if (type != QLatin1String("WMA") && type != QLatin1String("WMV"))
+                return UsageError(QStringLiteral("unknown list type: %1").arg(arguments.at(i)));
+        } else if (argument == QLatin1String("--")) {
+            inputs += arguments.mid(i + 1);
+            break;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return UsageError(QStringLiteral("unknown option for --check: %1").arg(argument));
+        } else {
+            inputs << argument;
+        }
+    }
+    if (inputs.isEmpty())
+        return UsageError(QStringLiteral("no media files or list file given"));
+
+    MediaList list;
+    ListContext context;
+    context.list = &list;
+    // No window: nothing to repaint and no "(Cancel)" link to see between files.
+    context.yield = nullptr;
+
+    const bool fromListFile = inputs.size() == 1 && IsListFile(inputs.constFirst());
+    if (fromListFile) {
+        if (!type.isEmpty())
+            return UsageError(QStringLiteral("--type cannot be used with a list file; it names its own type"));
+        ListFileContents contents;
+        if (!ReadListFileContents(inputs.constFirst(), &contents)) {
+            QTextStream(stderr) << "splicewell-join: cannot read the list file " << inputs.constFirst() << '\n';
+            return 1;
+        }
+        // The stored cells as they are: no media file is read.
+        if (contents.hasListType)
+            list.setListType(contents.listType);
+        ApplyListTypeLayout(list);
+        list.setItems(std::move(contents.items));
+        RefreshListTotals(context);
+    } else {
+        if (type.isEmpty())
+            type = std::all_of(inputs.cbegin(), inputs.cend(), IsAudioPath) ? QStringLiteral("WMA")
+                                                                              : QStringLiteral("WMV");
+        StartNewList(context, type);
+        for (const QString &input : std::as_const(inputs))
+            AppendItemFromPath(context, QFileInfo(input).absoluteFilePath());
+        RefreshListTotals(context);
+    }
+    PrintList(list);
+    return 0;
 }

@@ -1,9 +1,396 @@
 #include "join_command.h"
 
-#include <cstdio>
+#include "list_file_format.h"
+#include "wm_encoder.h"
 
-int RunJoinCommand(const QStringList &)
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const char kUsage[] =
+    "usage: splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx] [--overwrite]\n"
+    "                       -o OUTPUT INPUT...\n"
+    "       splicewell-join [--type WMA|WMV] --list-profiles\n"
+    "       splicewell-join --check [--type WMA|WMV] (MEDIA... | LIST.swl)\n"
+    "INPUT is media files, joined in the order given, or one .swl list file.\n";
+
+const QString kAudioPhrase = QStringLiteral("Windows Media Audio");
+const QString kVideoPhrase = QStringLiteral("Windows Media Video");
+
+enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitInterrupted = 130 };
+
+QTextStream &Err()
 {
-    std::fputs("splicewell-join: this command is not available yet\n", stderr);
-    return 2;
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int UsageError(const QString &message)
+{
+    Err() << "splicewell-join: " << message << '\n' << kUsage;
+    Err().flush();
+    return ExitUsage;
+}
+
+int Failure(const QString &message)
+{
+    Err() << "splicewell-join: " << message << '\n';
+    Err().flush();
+    return ExitFailed;
+}
+
+QString ShortenedName(const QString &name)
+{
+    QString shortened = name;
+    shortened.replace(kAudioPhrase, QStringLiteral("WMA"));
+    shortened.replace(kVideoPhrase, QStringLiteral("WMV"));
+    return shortened;
+}
+
+QString DefaultProfile(const QString &type)
+{
+    return type == QLatin1String("WMA") ? QStringLiteral("WMA 8 for ISDN (Better than CD quality, 128 Kbps)")
+                                        : QStringLiteral("WMV 8 for Local Area Network (768 Kbps)");
+}
+
+bool IsAudioPath(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("wma") || suffix == QLatin1String("mp3") || suffix == QLatin1String("wav");
+}
+
+bool IsListFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("swl"), Qt::CaseInsensitive) == 0;
+}
+
+struct JoinOptions
+{
+    QString type;
+    QString profileName;
+    QString customProfile;
+    QString output;
+    bool overwrite = false;
+    bool listProfiles = false;
+    QStringList inputs;
+};
+
+// Returns an error text, or nothing when the arguments are fine.
+std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions &options)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const auto value = [&](QString &target) -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("%1 needs a value").arg(argument);
+            target = arguments.at(++i);
+            return std::nullopt;
+        };
+        std::optional<QString> error;
+        if (argument == QLatin1String("--type"))
+            error = value(options.type);
+        else if (argument == QLatin1String("--profile"))
+            error = value(options.profileName);
+        else if (argument == QLatin1String("--custom-profile"))
+            error = value(options.customProfile);
+        else if (argument == QLatin1String("-o") || argument == QLatin1String("--output"))
+            error = value(options.output);
+        else if (argument == QLatin1String("--overwrite"))
+            options.overwrite = true;
+        else if (argument == QLatin1String("--list-profiles"))
+            options.listProfiles = true;
+        else if (argument == QLatin1String("--"))
+            options.inputs += arguments.mid(i + 1), i = int(arguments.size());
+        else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
+            return QStringLiteral("unknown option %1").arg(argument);
+        else
+            options.inputs.append(argument);
+        if (error)
+            return error;
+    }
+    if (!options.type.isEmpty()) {
+        options.type = options.type.toUpper();
+        if (options.type != QLatin1String("WMA") && options.type != QLatin1String("WMV"))
+            return QStringLiteral("--type must be WMA or WMV");
+    }
+    if (!options.profileName.isEmpty() && !options.customProfile.isEmpty())
+        return QStringLiteral("give either --profile or --custom-profile, not both");
+    return std::nullopt;
+}
+
+int ListProfiles(const QString &type)
+{
+    WMEncoder encoder;
+    ProfileCollection &profiles = encoder.GetProfileCollection();
+    QTextStream out(stdout);
+    for (int index = 0; index < profiles.Count(); ++index) {
+        const QString name = profiles.Item(index).Name();
+        if (type == QLatin1String("WMA") && !name.contains(kAudioPhrase))
+            continue;
+        if (type == QLatin1String("WMV") && !name.contains(kVideoPhrase))
+            continue;
+        out << ShortenedName(name) << '\n';
+    }
+    return ExitOk;
+}
+
+// The file names to join and the list type, from the command line or a list file.
+std::optional<QString> ResolveInputs(JoinOptions &options, QStringList &files)
+{
+    if (options.inputs.size() == 1 && IsListFile(options.inputs.first())) {
+        ListFileContents contents;
+        if (!ReadListFileContents(options.inputs.first(), &contents))
+            return QStringLiteral("\"%1\" cannot be read as a list file").arg(options.inputs.first());
+        if (contents.listType != QLatin1String("WMA") && contents.listType != QLatin1String("WMV"))
+            return QStringLiteral("the list file \"%1\" has the unknown list type \"%2\"")
+                .arg(options.inputs.first(), contents.listType);
+        if (!options.type.isEmpty() && options.type != contents.listType)
+            return QStringLiteral("the list file \"%1\" is a %2 list, not %3")
+                .arg(options.inputs.first(), contents.listType, options.type);
+        options.type = contents.listType;
+        // The file's path is the fourth field of an item.
+        for (const QStringList &item : contents.items) {
+            if (item.size() < 4 || item.at(3).isEmpty())
+                return QStringLiteral("the list file \"%1\" has an item without a file path").arg(options.inputs.first());
+            files.append(item.at(3));
+        }
+    } else {
+        for (const QString &input : options.inputs)
+            if (IsListFile(input))
+                return QStringLiteral("a list file must be the only input");
+        files = options.inputs;
+    }
+    if (files.isEmpty())
+        return QStringLiteral("nothing to join");
+    if (options.type.isEmpty())
+        options.type = std::all_of(files.cbegin(), files.cend(), IsAudioPath) ? QStringLiteral("WMA") : QStringLiteral("WMV");
+    return std::nullopt;
+}
+
+QString SizeText(double kilobytes)
+{
+    return QLocale::system().toString(qint64(kilobytes + 0.5)) + QStringLiteral(" KB");
+}
+
+QString ClockText(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Ctrl-C and kill reach the event loop through a pipe: the handler only writes one byte.
+int gSignalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+}
+
+class SignalCatcher
+{
+public:
+    SignalCatcher()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0)
+            return;
+        struct sigaction action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+        installed_ = true;
+    }
+    ~SignalCatcher()
+    {
+        if (!installed_)
+            return;
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        ::close(gSignalPipe[0]);
+        ::close(gSignalPipe[1]);
+        gSignalPipe[0] = gSignalPipe[1] = -1;
+    }
+    int readEnd() const { return installed_ ? gSignalPipe[0] : -1; }
+
+private:
+    bool installed_ = false;
+    struct sigaction oldInt_ = {};
+    struct sigaction oldTerm_ = {};
+};
+
+void DeleteOutput(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+int Join(const JoinOptions &options, const QStringList &files)
+{
+    WMEncoder encoder;
+    QString outputPath = options.output;
+    try {
+        // The profile, as the join window takes it.
+        WMEncProfile profile;
+        if (!options.customProfile.isEmpty()) {
+            WMEncProfile2 custom;
+            custom.LoadFromFile(options.customProfile);
+            profile = custom;
+        } else {
+            const QString wanted = options.profileName.isEmpty() ? DefaultProfile(options.type) : options.profileName;
+            ProfileCollection &profiles = encoder.GetProfileCollection();
+            bool found = false;
+            for (int index = 0; index < profiles.Count() && !found; ++index) {
+                const WMEncProfile &candidate = profiles.Item(index);
+                if (candidate.Name() == wanted || ShortenedName(candidate.Name()) == wanted) {
+                    profile = candidate;
+                    found = true;
+                }
+            }
+            if (!found)
+                return Failure(QStringLiteral("there is no profile \"%1\" (see --list-profiles)").arg(wanted));
+        }
+
+        SourceGroupCollection &groups = encoder.GetSourceGroupCollection();
+        const int count = int(files.size());
+        for (int n = 1; n <= count; ++n) {
+            const QString name = QStringLiteral("SG%1").arg(n);
+            groups.Add(name);
+            WMEncSourceGroup &group = groups.Item(name);
+            group.AddSource(int(SourceType::Audio)).SetInput(files.at(n - 1));
+            if (options.type == QLatin1String("WMV"))
+                group.AddSource(int(SourceType::Video)).SetInput(files.at(n - 1));
+            group.SetProfile(profile);
+            if (n < count)
+                group.SetAutoRollover(-1, QStringLiteral("SG%1").arg(n + 1));
+        }
+        encoder.File().SetLocalFileName(outputPath);
+        encoder.PrepareToEncode(true);
+    } catch (const EncoderError &error) {
+        return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
+    }
+
+    QEventLoop loop;
+    bool interrupted = false;
+    QObject::connect(&encoder, &WMEncoder::OnStateChange, &loop, [&loop](int state) {
+        if (state == StateStopped)
+            loop.quit();
+    });
+
+    SignalCatcher catcher;
+    std::optional<QSocketNotifier> signalNotifier;
+    if (catcher.readEnd() >= 0) {
+        signalNotifier.emplace(catcher.readEnd(), QSocketNotifier::Read);
+        QObject::connect(&*signalNotifier, &QSocketNotifier::activated, &loop, [&] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = ::read(catcher.readEnd(), &byte, 1);
+            interrupted = true;
+            loop.quit();
+        });
+    }
+
+    const bool terminal = ::isatty(STDERR_FILENO);
+    const double total = encoder.inputDurationSeconds();
+    QElapsedTimer clock;
+    qint64 lastLine = -1;
+    const auto showProgress = [&](bool final) {
+        const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
+        const double seconds = stats.FileDuration() * 10;
+        int percent = total > 0 ? int(100.0 * seconds / total + 0.5) : 0;
+        percent = std::min(final ? 100 : 99, percent);
+        const qint64 elapsed = clock.elapsed() / 1000;
+        // Without a terminal, one line every ten seconds is enough for a log.
+        if (!terminal && !final && elapsed / 10 == lastLine)
+            return;
+        lastLine = elapsed / 10;
+        Err() << (terminal ? "\r" : "") << percent << "%  elapsed " << ClockText(elapsed) << "  written "
+              << SizeText(stats.FileSize() * 10) << (terminal && !final ? "   " : "\n");
+        Err().flush();
+    };
+    QTimer progressTimer;
+    QObject::connect(&progressTimer, &QTimer::timeout, &loop, [&] { showProgress(false); });
+
+    clock.start();
+    try {
+        encoder.Start();
+    } catch (const EncoderError &error) {
+        DeleteOutput(outputPath);
+        return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
+    }
+    progressTimer.start(terminal ? 200 : 1000);
+    loop.exec();
+    progressTimer.stop();
+
+    if (interrupted) {
+        encoder.Stop();
+        DeleteOutput(outputPath);
+        if (terminal)
+            Err() << '\n';
+        Err() << "splicewell-join: interrupted; the partial output was deleted\n";
+        Err().flush();
+        return ExitInterrupted;
+    }
+    encoder.Stop(); // the worker has ended; this only waits for it to be gone
+    if (encoder.hasError()) {
+        if (terminal)
+            Err() << '\n';
+        const EncoderError error = encoder.lastError();
+        DeleteOutput(outputPath);
+        return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
+    }
+    showProgress(true);
+    Err() << "Wrote " << outputPath << " (" << SizeText(double(QFileInfo(outputPath).size()) / 1024.0) << ")\n";
+    Err().flush();
+    return ExitOk;
+}
+
+} // namespace
+
+int RunJoinCommand(const QStringList &arguments)
+{
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        QTextStream(stdout) << kUsage;
+        return ExitOk;
+    }
+    JoinOptions options;
+    if (const std::optional<QString> error = ParseArguments(arguments, options))
+        return UsageError(*error);
+    if (options.listProfiles)
+        return ListProfiles(options.type);
+    if (options.output.isEmpty())
+        return UsageError(QStringLiteral("no output file (-o OUTPUT)"));
+    if (options.inputs.isEmpty())
+        return UsageError(QStringLiteral("no input files"));
+
+    QStringList files;
+    if (const std::optional<QString> error = ResolveInputs(options, files))
+        return Failure(*error);
+
+    if (QFileInfo::exists(options.output)) {
+        if (!options.overwrite)
+            return Failure(QStringLiteral("\"%1\" exists already; add --overwrite to replace it").arg(options.output));
+        if (!QFileInfo(options.output).isFile())
+            return Failure(QStringLiteral("\"%1\" is not a file that can be replaced").arg(options.output));
+        if (!QFile::remove(options.output))
+            return Failure(QStringLiteral("\"%1\" cannot be replaced").arg(options.output));
+    }
+    return Join(options, files);
 }

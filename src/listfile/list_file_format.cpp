@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringConverter>
 #include <QStringView>
+#include <algorithm>
 
 namespace {
 
@@ -17,25 +19,15 @@ bool IsCellBreaker(QChar c)
     return c == kCellSeparator || c == u'\r' || c == u'\n';
 }
 
-void AppendCell(QString &out, const QString &cell)
+void AppendCleaned(QString &out, const QString &cell)
 {
-    const QChar *begin = cell.constData();
-    const QChar *end = begin + cell.size();
-    const QChar *bad = begin;
-    while (bad != end && !IsCellBreaker(*bad))
-        ++bad;
-    if (bad == end) {
-        out += cell;
-        return;
-    }
-    out += QStringView(begin, bad);
-    for (const QChar *c = bad; c != end; ++c) {
-        if (*c == kCellSeparator)
+    for (const QChar c : cell) {
+        if (c == kCellSeparator)
             out += kSeparatorStandIn;
-        else if (*c == u'\r' || *c == u'\n')
+        else if (c == u'\r' || c == u'\n')
             out += u' ';
         else
-            out += *c;
+            out += c;
     }
 }
 
@@ -127,18 +119,37 @@ bool ReadListFileContents(const QString &path, ListFileContents *contents)
 
 QByteArray FormatListFile(const QString &listType, const std::vector<QStringList> &items)
 {
-    QString out;
-    out += QLatin1String(kListFileHeader);
-    out += QLatin1String("\r\n<");
-    out += listType;
-    out += QLatin1String(">\r\n");
+    // Sized once and encoded straight into the byte buffer: a 32,767-item list is several
+    // megabytes, and an intermediate UTF-16 copy would double the memory touched.
+    qsizetype length = 32 + listType.size();
+    for (const QStringList &cells : items) {
+        length += cells.size() + 1;
+        for (const QString &cell : cells)
+            length += cell.size();
+    }
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray bytes(encoder.requiredSpace(length), Qt::Uninitialized);
+    char *out = bytes.data();
+    const auto put = [&](QStringView text) { out = encoder.appendToBuffer(out, text); };
+
+    put(QLatin1String(kListFileHeader) + QLatin1String("\r\n<") + listType + QLatin1String(">\r\n"));
+    QString cleaned;
     for (const QStringList &cells : items) {
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)
-                out += kCellSeparator;
-            AppendCell(out, cells.at(i));
+                *out++ = '|';
+            const QString &cell = cells.at(i);
+            if (std::none_of(cell.cbegin(), cell.cend(), IsCellBreaker)) {
+                put(cell);
+            } else {
+                cleaned.clear();
+                AppendCleaned(cleaned, cell);
+                put(cleaned);
+            }
         }
-        out += QLatin1String("\r\n");
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    return out.toUtf8();
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 
@@ -33,8 +34,13 @@ enum Column {
 };
 
 // The locale's long time form without its time-zone name, which a file time never shows.
+// Kept per locale: adding a folder asks for it once per file.
 QString LongTimeFormat(const QLocale &locale)
 {
+    static QString cachedLocale;
+    static QString cachedFormat;
+    if (cachedLocale == locale.name() && !cachedFormat.isEmpty())
+        return cachedFormat;
     const QString format = locale.timeFormat(QLocale::LongFormat);
     QString result;
     bool quoted = false;
@@ -45,7 +51,9 @@ QString LongTimeFormat(const QLocale &locale)
             continue;
         result += c;
     }
-    return result.simplified();
+    cachedLocale = locale.name();
+    cachedFormat = result.simplified();
+    return cachedFormat;
 }
 
 qint64 WholeNumber(const QString &text)
@@ -56,38 +64,132 @@ qint64 WholeNumber(const QString &text)
     return static_cast<qint64>(std::trunc(value));
 }
 
-void ReadWmaProperties(MediaList &list, int pos, MediaInfoHandle &info)
+// Writes a cell when the list has that column.
+void Put(QStringList &cells, int column, const QString &text)
 {
-    if (const auto codec = AudioCodecCellText(list.cell(pos, Filename)))
-        list.setCell(pos, AudioCodec, *codec);
-    list.setCell(pos, Artist, info.inform(QStringLiteral("General;%Performer%")));
-    list.setCell(pos, Title, info.inform(QStringLiteral("General;%Title%")));
-    list.setCell(pos, Album, info.inform(QStringLiteral("General;%Album%")));
-    list.setCell(pos, Year, info.inform(QStringLiteral("General;%Recorded_Date%")));
-    list.setCell(pos, Genre, info.inform(QStringLiteral("General;%Genre%")));
-    if (const auto duration = DurationCellText(info.inform(QStringLiteral("General;%PlayTime%"))))
-        list.setCell(pos, WmaDuration, *duration);
-    list.setCell(pos, Bitrate, BitrateCellText(info.inform(QStringLiteral("Audio;%BitRate%"))));
-    const QString rate = info.inform(QStringLiteral("Audio;%SamplingRate%"));
-    const QString channels = info.inform(QStringLiteral("Audio;%Channel(s)%"));
-    list.setCell(pos, Hertz, HertzCellText(list.cell(pos, Hertz), rate, channels));
+    if (column < cells.size())
+        cells[column] = text;
 }
 
-void ReadWmvProperties(MediaList &list, int pos, MediaInfoHandle &info)
+QString Cell(const QStringList &cells, int column)
 {
+    return column < cells.size() ? cells.at(column) : QString();
+}
+
+const QChar kSectionMark(0x1D);
+const QChar kFieldMark(0x1F);
+const QChar kStreamEnd(0x1E);
+
+// The text of every "Kind;%Field%" template for the opened file.
+//
+// Each template on its own costs a pass of the library over the file's streams; asking for all
+// of them in one template keeps a reading close to the cost of opening the file. The marks
+// split the answer back into one text per template. The first stream of each kind gives the
+// text: one template per stream kind would run the digits of a second audio or video stream
+// into the first's ("12800064000"). When the answer does not split cleanly (a tag holding a
+// mark), each template is asked on its own.
+QHash<QString, QString> ReadTemplates(MediaInfoHandle &info, const QStringList &templates)
+{
+    QStringList kinds;
+    QList<QStringList> fieldsOfKind;
+    for (const QString &text : templates) {
+        const QString kind = text.section(QLatin1Char(';'), 0, 0);
+        int k = static_cast<int>(kinds.indexOf(kind));
+        if (k < 0) {
+            k = static_cast<int>(kinds.size());
+            kinds << kind;
+            fieldsOfKind << QStringList();
+        }
+        fieldsOfKind[k] << text.section(QLatin1Char(';'), 1);
+    }
+    QStringList sections;
+    for (int k = 0; k < kinds.size(); ++k) {
+        sections << kinds.at(k) + QLatin1Char(';') + kSectionMark + QString::number(k) + kFieldMark
+                        + fieldsOfKind.at(k).join(kFieldMark) + kStreamEnd;
+    }
+
+    QHash<QString, QString> texts;
+    bool clean = true;
+    QList<bool> seen(kinds.size(), false);
+    const QStringList records = info.inform(sections.join(QStringLiteral("\r\n"))).split(kStreamEnd);
+    for (const QString &record : records) {
+        if (record.trimmed().isEmpty())
+            continue;
+        const QStringList parts = record.split(kFieldMark);
+        bool numbered = false;
+        const int k = parts.constFirst().startsWith(kSectionMark) ? parts.constFirst().mid(1).toInt(&numbered) : -1;
+        if (!numbered || k < 0 || k >= kinds.size() || parts.size() != fieldsOfKind.at(k).size() + 1) {
+            clean = false;
+            break;
+        }
+        if (seen.at(k))
+            continue;
+        seen[k] = true;
+        for (int f = 0; f < fieldsOfKind.at(k).size(); ++f)
+            texts.insert(kinds.at(k) + QLatin1Char(';') + fieldsOfKind.at(k).at(f), parts.at(f + 1));
+    }
+    if (!clean) {
+        texts.clear();
+        for (const QString &text : templates)
+            texts.insert(text, info.inform(text));
+    }
+    return texts;
+}
+
+const QStringList &WmaTemplates()
+{
+    static const QStringList templates = {
+        QStringLiteral("General;%Performer%"), QStringLiteral("General;%Title%"),
+        QStringLiteral("General;%Album%"),     QStringLiteral("General;%Recorded_Date%"),
+        QStringLiteral("General;%Genre%"),     QStringLiteral("General;%PlayTime%"),
+        QStringLiteral("Audio;%BitRate%"),     QStringLiteral("Audio;%SamplingRate%"),
+        QStringLiteral("Audio;%Channel(s)%"),
+    };
+    return templates;
+}
+
+const QStringList &WmvTemplates()
+{
+    static const QStringList templates = {
+        QStringLiteral("Video;%Codec%"), QStringLiteral("Video;%CodecID%"), QStringLiteral("Video;%Format%"),
+        QStringLiteral("Video;%Width%"), QStringLiteral("Video;%Height%"),  QStringLiteral("General;%PlayTime%"),
+    };
+    return templates;
+}
+
+void ReadWmaProperties(QStringList &cells, MediaInfoHandle &info)
+{
+    if (const auto codec = AudioCodecCellText(Cell(cells, Filename)))
+        Put(cells, AudioCodec, *codec);
+    const QHash<QString, QString> text = ReadTemplates(info, WmaTemplates());
+    Put(cells, Artist, text.value(QStringLiteral("General;%Performer%")));
+    Put(cells, Title, text.value(QStringLiteral("General;%Title%")));
+    Put(cells, Album, text.value(QStringLiteral("General;%Album%")));
+    Put(cells, Year, text.value(QStringLiteral("General;%Recorded_Date%")));
+    Put(cells, Genre, text.value(QStringLiteral("General;%Genre%")));
+    if (const auto duration = DurationCellText(text.value(QStringLiteral("General;%PlayTime%"))))
+        Put(cells, WmaDuration, *duration);
+    Put(cells, Bitrate, BitrateCellText(text.value(QStringLiteral("Audio;%BitRate%"))));
+    Put(cells, Hertz,
+        HertzCellText(Cell(cells, Hertz), text.value(QStringLiteral("Audio;%SamplingRate%")),
+                      text.value(QStringLiteral("Audio;%Channel(s)%"))));
+}
+
+void ReadWmvProperties(QStringList &cells, MediaInfoHandle &info)
+{
+    const QHash<QString, QString> text = ReadTemplates(info, WmvTemplates());
     // Current MediaInfo leaves %Codec% empty; its codec ID (WMV2, WMV3) and then its format name
     // ("MPEG Video") say the same.
-    QString codec = info.inform(QStringLiteral("Video;%Codec%"));
+    QString codec = text.value(QStringLiteral("Video;%Codec%"));
     if (codec.isEmpty())
-        codec = info.inform(QStringLiteral("Video;%CodecID%"));
+        codec = text.value(QStringLiteral("Video;%CodecID%"));
     if (codec.isEmpty())
-        codec = info.inform(QStringLiteral("Video;%Format%"));
-    list.setCell(pos, VideoCodec, codec);
-    const QString width = info.inform(QStringLiteral("Video;%Width%"));
-    const QString height = info.inform(QStringLiteral("Video;%Height%"));
-    list.setCell(pos, VideoSize, VideoSizeCellText(width, height));
-    if (const auto duration = DurationCellText(info.inform(QStringLiteral("General;%PlayTime%"))))
-        list.setCell(pos, WmvDuration, *duration);
+        codec = text.value(QStringLiteral("Video;%Format%"));
+    Put(cells, VideoCodec, codec);
+    Put(cells, VideoSize,
+        VideoSizeCellText(text.value(QStringLiteral("Video;%Width%")), text.value(QStringLiteral("Video;%Height%"))));
+    if (const auto duration = DurationCellText(text.value(QStringLiteral("General;%PlayTime%"))))
+        Put(cells, WmvDuration, *duration);
 }
 
 } // namespace
@@ -100,23 +202,30 @@ void ReadMediaProperties(ListContext &context, int &index)
     const int pos = index;
     if (pos < 1 || pos > list.count())
         return;
+    QStringList cells = list.item(pos);
+    ReadMediaPropertiesInto(list.listType(), cells);
+    for (int column = 0; column < cells.size(); ++column)
+        list.setCell(pos, column, cells.at(column));
+}
 
-    const QString path = list.filepath(pos);
-    list.setCell(pos, Filename, FileNameFromPath(path));
+void ReadMediaPropertiesInto(const QString &listType, QStringList &cells)
+{
+    const QString path = Cell(cells, MediaList::kFilepathColumn);
+    Put(cells, Filename, FileNameFromPath(path));
     const QFileInfo file(path);
-    list.setCell(pos, Filesize, FileSizeCellText(file.isFile() ? file.size() : 0));
+    Put(cells, Filesize, FileSizeCellText(file.isFile() ? file.size() : 0));
     if (file.exists())
-        list.setCell(pos, DateModified, DateModifiedCellText(file.lastModified()));
+        Put(cells, DateModified, DateModifiedCellText(file.lastModified()));
 
     MediaInfoHandle info;
     // Only regular files go to the library: a dropped pipe or device would block the window,
     // and everything else reads as empty texts anyway.
     if (file.isFile())
         info.open(path);
-    if (list.listType() == QLatin1String("WMA"))
-        ReadWmaProperties(list, pos, info);
+    if (listType == QLatin1String("WMA"))
+        ReadWmaProperties(cells, info);
     else
-        ReadWmvProperties(list, pos, info);
+        ReadWmvProperties(cells, info);
 }
 
 QString FileNameFromPath(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QDateTime;
@@ -9,6 +10,9 @@ struct ListContext;
 // file named in its "Filepath" cell: name, size, date, and the list type's properties read
 // with MediaInfo. Never shows a message.
 void ReadMediaProperties(ListContext &context, int &index);
+// The same reading into an item's cells (one per column of a list of listType), before the
+// item joins the list.
+void ReadMediaPropertiesInto(const QString &listType, QStringList &cells);
 // The text after the last "/" of path, or the whole path when it has none.
 QString FileNameFromPath(const QString &path);
 

@@ -1,7 +1,9 @@
 #include "application.h"
 
+#include "main_window.h"
 #include "qt_platform.h"
 #include "splashscreen.h"
+#include "tips_window.h"
 
 #include <QApplication>
 #include <QIcon>

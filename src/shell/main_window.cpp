@@ -5,7 +5,7 @@
 #include "editing_commands.h"
 #include "file_functions.h"
 #include "file_properties_window.h"
-#include "join_request.h"
+#include "join_files.h"
 #include "link_label.h"
 #include "list_functions.h"
 #include "list_info_window.h"
@@ -286,6 +286,7 @@ QToolButton *MainWindow::toolbarButton(int position) const
 void MainWindow::buildCentralArea()
 {
     auto *central = new QWidget;
+    setCentralWidget(central);
     auto *grid = new QGridLayout(central);
     grid->setContentsMargins(6, 6, 6, 6);
 
@@ -299,7 +300,7 @@ void MainWindow::buildCentralArea()
         AddDroppedFiles(context_, paths);
     });
 
-    auto *controlPanel = new QWidget;
+    auto *controlPanel = new QWidget(central);
     controlPanel->setObjectName(QStringLiteral("ControlPanel"));
     auto *buttons = new QVBoxLayout(controlPanel);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -368,6 +369,7 @@ void MainWindow::buildCentralArea()
     listSizeValue_->setObjectName(QStringLiteral("ListSizeValue"));
 
     auto *typeRow = new QHBoxLayout;
+    typeRow->setSpacing(8);
     typeRow->addWidget(listTypeValue_);
     typeRow->addWidget(changeListType_);
     typeRow->addStretch();
@@ -390,7 +392,6 @@ void MainWindow::buildCentralArea()
     grid->addWidget(infoPanel, 1, 0, 1, 2);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
-    setCentralWidget(central);
 }
 
 PictureButton *MainWindow::pictureButton(const QString &name) const

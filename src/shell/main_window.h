@@ -1,6 +1,7 @@
 #pragma once
 #include "adding_progress.h"
 #include "list_context.h"
+#include "tips_window.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -3,10 +3,17 @@
 #include "join_test_list.h"
 
 #include "application_settings.h"
+#include "join_wizard.h"
+#include "test_media.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -18,6 +25,7 @@ private slots:
     void refusals_data();
     void refusals();
     void greenListOpensOutputSettings();
+    void handOverRunsTheJoin();
 
 private:
     QTemporaryDir settingsDir_;
@@ -116,6 +124,73 @@ void TestJoinRequest::greenListOpensOutputSettings()
     QCOMPARE(caption, QStringLiteral("Choose Output Settings"));
     QVERIFY(applicationModal);
     QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+void TestJoinRequest::handOverRunsTheJoin()
+{
+    if (!TestMedia::available())
+        QSKIP("ffmpeg is needed to make the media");
+    QTemporaryDir media;
+    QVERIFY(media.isValid());
+    const QString first = media.filePath(QStringLiteral("one.wma"));
+    const QString second = media.filePath(QStringLiteral("two.wav"));
+    QVERIFY(TestMedia::makeAudio(first, 1.0));
+    QVERIFY(TestMedia::makeAudio(second, 1.0));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(first, QStringLiteral("WMA"), 1);
+    fixture.add(second, QStringLiteral("PCM"), 1);
+    fixture.refresh();
+    const QString output = media.filePath(QStringLiteral("out/joined.wma"));
+    QVERIFY(QDir().mkpath(media.filePath(QStringLiteral("out"))));
+    fixture.platform.fileDialogs.saveAnswers << output;
+    const QString brokenProfile = media.filePath(QStringLiteral("broken.prx"));
+    {
+        QFile file(brokenProfile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a profile");
+    }
+    fixture.platform.fileDialogs.openAnswers << QStringList{brokenProfile};
+
+    QWidget mainWindow;
+    QPointer<ChooseOutputSettings> dialog;
+    bool dialogHiddenForWizard = false;
+    bool joinButtonDisabled = false;
+    bool ownedByMainWindow = false;
+    QString finalSize;
+    QTimer driver;
+    driver.setInterval(20);
+    connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *settings = qobject_cast<ChooseOutputSettings *>(modal); settings && !dialog) {
+            dialog = settings;
+            settings->ChooseOutputLocation();
+            // A custom path left in its box is not used once the built-in option is chosen again.
+            settings->findChild<QRadioButton *>(QStringLiteral("optChooseCustomProfile"))->click();
+            settings->ChooseCustomProfile();
+            settings->findChild<QRadioButton *>(QStringLiteral("optChooseExistingProfile"))->click();
+            // Clicked from a fresh event: the click does not return until the join window closes.
+            QTimer::singleShot(0, settings->findChild<QPushButton *>(QStringLiteral("cmdJoinFiles")),
+                               &QPushButton::click);
+        } else if (auto *wizard = qobject_cast<JoinWizard *>(modal); wizard && wizard->isFinished()) {
+            dialogHiddenForWizard = dialog && !dialog->isVisible();
+            joinButtonDisabled = dialog && !dialog->findChild<QPushButton *>(QStringLiteral("cmdJoinFiles"))->isEnabled();
+            ownedByMainWindow = wizard->parentWidget() == &mainWindow;
+            finalSize = wizard->findChild<QLabel *>(QStringLiteral("WrittenSizeLabel"))->text();
+            wizard->findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+        }
+    });
+    driver.start();
+    RequestJoin(fixture.context, &mainWindow);
+    driver.stop();
+
+    QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
+    QVERIFY(dialogHiddenForWizard);
+    QVERIFY(joinButtonDisabled);
+    QVERIFY(ownedByMainWindow);
+    QVERIFY(QFile::exists(output));
+    QCOMPARE(finalSize, FormatKilobytes(std::llround(QFileInfo(output).size() / 1024.0)));
+    QCOMPARE(ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("JoinFiles")),
+             media.filePath(QStringLiteral("out/")));
 }
 
 QTEST_MAIN(TestJoinRequest)

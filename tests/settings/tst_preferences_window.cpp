@@ -48,13 +48,18 @@ private slots:
         QFETCH(QByteArray, settings);
         if (!settings.isEmpty())
             writeSettings(settings);
+        QFETCH(bool, splashBox);
+        QFETCH(bool, newListBox);
+        QFETCH(bool, wmv);
+        QFETCH(QString, writtenSplash);
+        QFETCH(QString, writtenListType);
         PreferencesWindow window;
-        QCOMPARE(window.doNotShowSplashscreenAtStartup()->isChecked(), QFETCH(bool, splashBox));
-        QCOMPARE(window.doNotShowNewListDialogAtStartup()->isChecked(), QFETCH(bool, newListBox));
-        QCOMPARE(window.defaultListTypeWmv()->isChecked(), QFETCH(bool, wmv));
+        QCOMPARE(window.doNotShowSplashscreenAtStartup()->isChecked(), splashBox);
+        QCOMPARE(window.doNotShowNewListDialogAtStartup()->isChecked(), newListBox);
+        QCOMPARE(window.defaultListTypeWmv()->isChecked(), wmv);
         window.reject(); // Escape and the close button end here too
-        QCOMPARE(ReadSetting("Splashscreen", "DoNotShowAtStartup"), QFETCH(QString, writtenSplash));
-        QCOMPARE(ReadSetting("NewList", "ListType"), QFETCH(QString, writtenListType));
+        QCOMPARE(ReadSetting("Splashscreen", "DoNotShowAtStartup"), writtenSplash);
+        QCOMPARE(ReadSetting("NewList", "ListType"), writtenListType);
         QCOMPARE(ReadSetting("NewList", "DoNotAskMeAgain"), newListBox ? QString("1") : QString("0"));
     }
 

@@ -40,7 +40,7 @@ for _ in $(seq 1 100); do
 done
 [ -n "$window" ] || { echo "the main window did not appear"; exit 1; }
 sleep 1
-import -window root "$build_dir/smoke_main_window.png"
+import -window "$window" "$build_dir/smoke_main_window.png"
 echo "screenshot: $build_dir/smoke_main_window.png"
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true

@@ -107,10 +107,12 @@ private slots:
     void menusHaveTheirShortcuts()
     {
         QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, shortcut);
         QAction *a = window_->action(name);
         QVERIFY2(a, qPrintable(name));
-        QCOMPARE(a->text(), QFETCH(QString, text));
-        QCOMPARE(a->shortcut(), QFETCH(QKeySequence, shortcut));
+        QCOMPARE(a->text(), text);
+        QCOMPARE(a->shortcut(), shortcut);
     }
 
     void columnLayoutsOfBothTypes()
@@ -241,18 +243,21 @@ private slots:
     }
     void closingQuestion()
     {
+        QFETCH(int, answer);
         QFETCH(QString, listPath);
         QFETCH(QString, dialogChoice);
+        QFETCH(bool, closed);
+        QFETCH(int, saveDialogs);
         if (!listPath.isEmpty())
             list().setListPath(temp_.filePath(listPath));
         if (!dialogChoice.isEmpty())
             fake_->fileDialogs.saveAnswers << temp_.filePath(dialogChoice);
-        fake_->messages.answers << MessageAnswer(QFETCH(int, answer));
-        const bool closed = window_->close();
+        fake_->messages.answers << MessageAnswer(answer);
+        const bool windowClosed = window_->close();
         QCOMPARE(fake_->messages.shown.constFirst().text, QString("Would you like to save your list?"));
         QCOMPARE(fake_->messages.shown.constFirst().buttons, MessageButtons::YesNoCancel);
-        QCOMPARE(closed, QFETCH(bool, closed));
-        QCOMPARE(fake_->fileDialogs.saveRequests.size(), QFETCH(int, saveDialogs));
+        QCOMPARE(windowClosed, closed);
+        QCOMPARE(fake_->fileDialogs.saveRequests.size(), saveDialogs);
         if (!dialogChoice.isEmpty())
             QVERIFY(QFile::exists(temp_.filePath(dialogChoice)));
         if (!listPath.isEmpty())
@@ -306,12 +311,14 @@ private slots:
     }
     void checkForUpdate()
     {
-        fake_->messages.answers << MessageAnswer(QFETCH(int, answer));
+        QFETCH(int, answer);
+        QFETCH(int, requests);
+        fake_->messages.answers << MessageAnswer(answer);
         window_->action("CheckForUpdate")->trigger();
         QCOMPARE(fake_->messages.shown.constFirst().buttons, MessageButtons::OkCancel);
         QVERIFY(fake_->messages.lastText().endsWith(
             "\n\nClick the \"Ok\" button to visit our website, or click the \"Cancel\" button to close this dialog."));
-        QCOMPARE(fake_->shell.requests.size(), QFETCH(int, requests));
+        QCOMPARE(fake_->shell.requests.size(), requests);
         if (!fake_->shell.requests.isEmpty())
             QVERIFY(fake_->shell.requests[0].target.endsWith("/Content/SWL/?page=update&version=1.2"));
     }

@@ -100,8 +100,9 @@ private slots:
     }
     void debugSwitchIsExact()
     {
+        QFETCH(QStringList, arguments);
         FakePlatform fake;
-        Splashscreen splash(fake.services(), QFETCH(QStringList, arguments));
+        Splashscreen splash(fake.services(), arguments);
         splash.load();
         QVERIFY(fake.messages.shown.isEmpty());
         QVERIFY(DebugLog::logPath().isEmpty());
@@ -208,13 +209,14 @@ private slots:
     void tipsAtStartup()
     {
         QFETCH(QByteArray, value);
+        QFETCH(bool, shown);
         writeTemplate("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=1\n[Tips]\nCount=1\nTip1=Hi\nShowAtStartup="
                       + value + "\n");
         FakePlatform fake;
         Splashscreen splash(fake.services(), {});
         splash.load();
         QVERIFY(splash.tipsWindow());
-        QCOMPARE(splash.tipsWindow()->isVisible(), QFETCH(bool, shown));
+        QCOMPARE(splash.tipsWindow()->isVisible(), shown);
     }
 
     void welcomeTipIsUsedAtFirstStartEvenWhenTipsAreHidden()

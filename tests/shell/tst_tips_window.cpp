@@ -49,7 +49,8 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(double, r);
-        QCOMPARE(TipNumberForDraw(count, r), QFETCH(int, tip));
+        QFETCH(int, tip);
+        QCOMPARE(TipNumberForDraw(count, r), tip);
     }
 
     void choosesTipsFromSettings_data()
@@ -58,28 +59,30 @@ private slots:
         QTest::addColumn<double>("draw");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("welcomeAfter");
-        QTest::newRow("count absent, Tip1 present") << QByteArray("[Tips]\nTip1=First\n") << 0.9 << "First" << "";
-        QTest::newRow("count absent, no Tip1") << QByteArray("[Tips]\nTip2=Second\n") << 0.9 << errorText() << "";
-        QTest::newRow("drawn tip") << QByteArray("[Tips]\nCount=3\nTip1=A\nTip2=B\nTip3=C\n") << 0.9 << "C" << "";
+        QTest::addColumn<QString>("later");
+        QTest::newRow("count absent, Tip1 present") << QByteArray("[Tips]\nTip1=First\n") << 0.9 << "First" << "" << "First";
+        QTest::newRow("count absent, no Tip1") << QByteArray("[Tips]\nTip2=Second\n") << 0.9 << errorText() << "" << errorText();
+        QTest::newRow("drawn tip") << QByteArray("[Tips]\nCount=3\nTip1=A\nTip2=B\nTip3=C\n") << 0.9 << "C" << "" << "C";
         QTest::newRow("welcome tip used once")
-            << QByteArray("[Tips]\nCount=3\nTip1=A\nTip2=B\nTip3=C\nShowWelcomeTip=True\nWelcomeTip=3\n") << 0.1 << "C" << "False";
+            << QByteArray("[Tips]\nCount=3\nTip1=A\nTip2=B\nTip3=C\nShowWelcomeTip=True\nWelcomeTip=3\n") << 0.1 << "C" << "False" << "A";
         QTest::newRow("lower-case true is not the welcome switch")
-            << QByteArray("[Tips]\nCount=3\nTip1=A\nTip2=B\nTip3=C\nShowWelcomeTip=true\nWelcomeTip=3\n") << 0.1 << "A" << "true";
+            << QByteArray("[Tips]\nCount=3\nTip1=A\nTip2=B\nTip3=C\nShowWelcomeTip=true\nWelcomeTip=3\n") << 0.1 << "A" << "true" << "A";
         QTest::newRow("welcome without number keeps the draw")
-            << QByteArray("[Tips]\nCount=3\nTip1=A\nTip2=B\nTip3=C\nShowWelcomeTip=True\n") << 0.5 << "B" << "False";
+            << QByteArray("[Tips]\nCount=3\nTip1=A\nTip2=B\nTip3=C\nShowWelcomeTip=True\n") << 0.5 << "B" << "False" << "B";
     }
     void choosesTipsFromSettings()
     {
         QFETCH(QByteArray, settings);
         QFETCH(double, draw);
+        QFETCH(QString, shown);
+        QFETCH(QString, welcomeAfter);
+        QFETCH(QString, later);
         writeSettings(settings);
         auto *window = new TipsWindow([draw] { return draw; });
-        QCOMPARE(window->tipText()->toPlainText(), QFETCH(QString, shown));
-        QCOMPARE(ReadSetting("Tips", "ShowWelcomeTip"), QFETCH(QString, welcomeAfter));
-        if (ReadSetting("Tips", "ShowWelcomeTip") == QLatin1String("False")) {
-            window->ChooseTip(); // later choices are drawn again
-            QCOMPARE(window->tipText()->toPlainText(), QString("A"));
-        }
+        QCOMPARE(window->tipText()->toPlainText(), shown);
+        QCOMPARE(ReadSetting("Tips", "ShowWelcomeTip"), welcomeAfter);
+        window->ChooseTip(); // the welcome tip is used once; later choices come from the draw
+        QCOMPARE(window->tipText()->toPlainText(), later);
         delete window;
     }
 

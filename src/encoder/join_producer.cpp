@@ -1,0 +1,226 @@
+#include "join_producer.h"
+
+#include "audio_resampler.h"
+#include "picture_scaler.h"
+#include "source_decoder.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+constexpr int64_t kMicroseconds = 1000000;
+// How much decoded media may wait while the start of the other stream is looked for.
+constexpr int64_t kLookAheadBytes = 32 * 1024 * 1024;
+}
+
+JoinProducer::JoinProducer(const std::vector<JoinItem> &items, const OutputFormat &format, Sink sink,
+                           const std::atomic<bool> &stopRequested)
+    : items_(items), format_(format), sink_(std::move(sink)), stopRequested_(stopRequested)
+{
+}
+
+JoinProducer::~JoinProducer() = default;
+
+void JoinProducer::run()
+{
+    if (format_.hasVideo)
+        scaler_ = std::make_unique<PictureScaler>(format_.width, format_.height, format_.pixelFormat);
+    for (int index = 0; index < int(items_.size()); ++index)
+        if (stopped() || !joinItem(index))
+            return;
+    deliver(MediaUnit{});
+}
+
+bool JoinProducer::deliver(MediaUnit &&unit)
+{
+    if (stopped())
+        return false;
+    if (!sink_(std::move(unit)))
+        sinkGone_ = true;
+    return !sinkGone_;
+}
+
+bool JoinProducer::emitSilence(int64_t samples)
+{
+    if (samples <= 0)
+        return true;
+    MediaUnit unit;
+    unit.kind = MediaUnit::Kind::Silence;
+    unit.count = samples;
+    return deliver(std::move(unit));
+}
+
+bool JoinProducer::emitSamples(std::vector<FramePtr> frames, int64_t &counted)
+{
+    for (FramePtr &frame : frames) {
+        counted += frame->nb_samples;
+        MediaUnit unit;
+        unit.kind = MediaUnit::Kind::Samples;
+        unit.frame = std::move(frame);
+        if (!deliver(std::move(unit)))
+            return false;
+    }
+    return true;
+}
+
+bool JoinProducer::emitPicture(const AVFrame *picture, int64_t endFrame)
+{
+    if (endFrame <= nextFrame_)
+        return true;
+    MediaUnit unit;
+    unit.kind = MediaUnit::Kind::Picture;
+    unit.frame = CloneFrame(picture);
+    unit.first = nextFrame_;
+    unit.end = endFrame;
+    nextFrame_ = endFrame;
+    return deliver(std::move(unit));
+}
+
+int64_t JoinProducer::frameAt(int64_t samplePosition, int64_t microseconds) const
+{
+    const int64_t numerator = samplePosition * kMicroseconds + microseconds * format_.sampleRate;
+    const int64_t denominator = int64_t(format_.sampleRate) * kMicroseconds * format_.frameRate.den;
+    return std::max<int64_t>(0, av_rescale_rnd(numerator, format_.frameRate.num, denominator, AV_ROUND_NEAR_INF));
+}
+
+int64_t JoinProducer::frameAtOrAfter(int64_t samplePosition) const
+{
+    return av_rescale_rnd(samplePosition, format_.frameRate.num, int64_t(format_.sampleRate) * format_.frameRate.den,
+                          AV_ROUND_UP);
+}
+
+bool JoinProducer::joinItem(int index)
+{
+    const JoinItem &item = items_[size_t(index)];
+    // An audio join needs the file's audio; a video join takes whatever of the two it has.
+    SourceDecoder decoder(item.path, true, format_.hasVideo, !format_.hasVideo);
+    const int64_t start = position_;
+    const int rate = format_.sampleRate;
+
+    MediaUnit mark;
+    mark.kind = MediaUnit::Kind::ItemStart;
+    mark.item = index;
+    mark.position = start;
+    mark.first = format_.hasVideo ? frameAtOrAfter(start) : 0;
+    if (!deliver(std::move(mark)))
+        return false;
+
+    // Decode ahead until both streams have shown their first time stamp: the earlier of the
+    // two is the file's time zero, and the later one starts that much after it.
+    std::deque<std::pair<SourceDecoder::FrameKind, FramePtr>> ahead;
+    int64_t firstAudio = AV_NOPTS_VALUE;
+    int64_t firstVideo = AV_NOPTS_VALUE;
+    const bool both = format_.hasVideo && decoder.hasAudio() && decoder.hasVideo();
+    int64_t aheadBytes = 0;
+    while (both && (firstAudio == AV_NOPTS_VALUE || firstVideo == AV_NOPTS_VALUE) && aheadBytes < kLookAheadBytes) {
+        if (stopped())
+            return false;
+        FramePtr decoded = MakeFrame();
+        const SourceDecoder::FrameKind kind = decoder.next(decoded.get());
+        if (kind == SourceDecoder::FrameKind::End)
+            break;
+        const bool audio = kind == SourceDecoder::FrameKind::Audio;
+        int64_t &first = audio ? firstAudio : firstVideo;
+        if (first == AV_NOPTS_VALUE && decoded->best_effort_timestamp != AV_NOPTS_VALUE)
+            first = av_rescale_q(decoded->best_effort_timestamp, audio ? decoder.audioTimeBase() : decoder.videoTimeBase(),
+                                 AV_TIME_BASE_Q);
+        aheadBytes += FrameBytes(decoded.get());
+        ahead.emplace_back(kind, std::move(decoded));
+    }
+    if (firstAudio == AV_NOPTS_VALUE)
+        firstAudio = decoder.audioStartMicroseconds();
+    if (firstVideo == AV_NOPTS_VALUE)
+        firstVideo = decoder.videoStartMicroseconds();
+
+    int64_t audioSamples = 0;
+    int64_t zero = 0; // the item's own time origin, in microseconds of its time stamps
+    if (both) {
+        zero = std::min(firstAudio, firstVideo);
+        const int64_t lead = av_rescale(firstAudio - zero, rate, kMicroseconds);
+        if (!emitSilence(lead))
+            return false;
+        audioSamples += std::max<int64_t>(0, lead);
+    } else if (decoder.hasVideo()) {
+        zero = firstVideo;
+    }
+
+    AVChannelLayout layout{};
+    av_channel_layout_default(&layout, format_.channels);
+    AudioResampler resampler(rate, layout, format_.sampleFormat);
+    av_channel_layout_uninit(&layout);
+
+    const AVRational videoTimeBase = decoder.videoTimeBase();
+    const int64_t typicalFrame = decoder.videoFrameMicroseconds();
+    FramePtr frame;
+    FramePtr held; // the latest decoded picture, not yet converted
+    int64_t videoEnd = 0;
+    int64_t lastTime = -1;
+    for (;;) {
+        if (stopped())
+            return false;
+        SourceDecoder::FrameKind kind;
+        if (!ahead.empty()) {
+            kind = ahead.front().first;
+            frame = std::move(ahead.front().second);
+            ahead.pop_front();
+        } else {
+            if (!frame)
+                frame = MakeFrame();
+            kind = decoder.next(frame.get());
+        }
+        if (kind == SourceDecoder::FrameKind::End)
+            break;
+        if (kind == SourceDecoder::FrameKind::Audio) {
+            if (!emitSamples(resampler.convert(frame.get()), audioSamples))
+                return false;
+            continue;
+        }
+        const int64_t stamp = frame->best_effort_timestamp;
+        const int64_t time = stamp != AV_NOPTS_VALUE ? av_rescale_q(stamp, videoTimeBase, AV_TIME_BASE_Q) - zero
+                                                      : (lastTime < 0 ? 0 : lastTime + typicalFrame);
+        const int64_t duration =
+            frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, videoTimeBase, AV_TIME_BASE_Q) : typicalFrame;
+        // Output frames before this picture's time show the picture before it.
+        if (held) {
+            const int64_t target = frameAt(start, time);
+            if (target > nextFrame_ && !emitPicture(scaler_->convert(held.get()).get(), target))
+                return false;
+        }
+        held = std::move(frame);
+        lastTime = time;
+        videoEnd = std::max(videoEnd, time + duration);
+    }
+    if (!emitSamples(resampler.flush(), audioSamples))
+        return false;
+
+    // Pad the shorter of audio and video up to the longer.
+    const int64_t videoSamples = av_rescale_rnd(videoEnd, rate, kMicroseconds, AV_ROUND_UP);
+    const int64_t length = std::max(audioSamples, videoSamples);
+    const int64_t end = start + length;
+    if (format_.hasVideo) {
+        const int64_t endFrame = frameAtOrAfter(end);
+        FramePtr picture;
+        if (endFrame > nextFrame_)
+            picture = held ? scaler_->convert(held.get()) : scaler_->black();
+        const int64_t framesPerChunk = std::max<int64_t>(1, format_.frameRate.num / format_.frameRate.den / 2);
+        // Alternate between the two in half-second steps so the output stays interleaved.
+        while (audioSamples < length || nextFrame_ < endFrame) {
+            const bool videoBehind = nextFrame_ < endFrame
+                && (audioSamples >= length
+                    || nextFrame_ * format_.frameRate.den * rate <= (start + audioSamples) * format_.frameRate.num);
+            if (videoBehind) {
+                if (!emitPicture(picture.get(), std::min(endFrame, nextFrame_ + framesPerChunk)))
+                    return false;
+            } else {
+                const int64_t samples = std::min<int64_t>(length - audioSamples, rate / 2);
+                if (!emitSilence(samples))
+                    return false;
+                audioSamples += samples;
+            }
+        }
+    } else if (!emitSilence(length - audioSamples)) {
+        return false;
+    }
+    position_ = end;
+    return true;
+}

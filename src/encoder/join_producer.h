@@ -1,0 +1,51 @@
+#pragma once
+#include "join_plan.h"
+#include "media_unit.h"
+#include "output_format.h"
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+class AudioResampler;
+class PictureScaler;
+class SourceDecoder;
+
+// Decodes the files one after the other and lays them end to end on one time line: every
+// decoded sample in order, pictures at the output frame rate, and each file padded (silence,
+// or its last picture held) to the longer of its audio and video, so the next file starts with
+// both together.
+class JoinProducer
+{
+public:
+    // The sink returns false when the receiver has gone; the producer then stops.
+    using Sink = std::function<bool(MediaUnit &&)>;
+
+    JoinProducer(const std::vector<JoinItem> &items, const OutputFormat &format, Sink sink,
+                 const std::atomic<bool> &stopRequested);
+    ~JoinProducer();
+
+    // Throws EncoderError. Returns early when stopped.
+    void run();
+
+private:
+    bool joinItem(int index);
+    bool deliver(MediaUnit &&unit);
+    bool emitSilence(int64_t samples);
+    bool emitPicture(const AVFrame *picture, int64_t endFrame);
+    bool emitSamples(std::vector<FramePtr> frames, int64_t &counted);
+    // Output frame nearest to a time given as an item-start sample position plus microseconds.
+    int64_t frameAt(int64_t samplePosition, int64_t microseconds) const;
+    // First output frame at or after a sample position.
+    int64_t frameAtOrAfter(int64_t samplePosition) const;
+    bool stopped() const { return stopRequested_.load(std::memory_order_relaxed) || sinkGone_; }
+
+    const std::vector<JoinItem> &items_;
+    OutputFormat format_;
+    Sink sink_;
+    const std::atomic<bool> &stopRequested_;
+    bool sinkGone_ = false;
+    int64_t position_ = 0;  // samples laid down so far
+    int64_t nextFrame_ = 0; // first output frame not yet given a picture
+    std::unique_ptr<PictureScaler> scaler_;
+};

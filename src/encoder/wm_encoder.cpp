@@ -1,0 +1,201 @@
+#include "wm_encoder.h"
+
+#include "encoder_capabilities.h"
+#include "encoder_run.h"
+#include "source_decoder.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <QFileInfo>
+#include <QtGlobal>
+#include <QMetaObject>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+namespace {
+
+bool SameSettings(const ProfileSettings &a, const ProfileSettings &b)
+{
+    if (a.audioCodec != b.audioCodec || a.audioBitRate != b.audioBitRate || a.sampleRate != b.sampleRate
+        || a.channels != b.channels || a.hasVideo != b.hasVideo)
+        return false;
+    return !a.hasVideo
+        || (a.videoCodec == b.videoCodec && a.videoBitRate == b.videoBitRate && a.width == b.width && a.height == b.height
+            && int64_t(a.frameRateNumerator) * b.frameRateDenominator == int64_t(b.frameRateNumerator) * a.frameRateDenominator);
+}
+
+const WMEncSource *FindSource(const WMEncSourceGroup &group, SourceType type)
+{
+    for (const auto &source : group.sources())
+        if (source->type() == type)
+            return source.get();
+    return nullptr;
+}
+
+// The groups in encoding order: the first group, then each rollover in turn.
+std::vector<const WMEncSourceGroup *> RolloverChain(SourceGroupCollection &groups)
+{
+    if (groups.Count() == 0)
+        throw EncoderError(ErrorNoSources, QStringLiteral("There is nothing to encode: the encoder has no source groups."));
+    std::vector<const WMEncSourceGroup *> chain;
+    std::set<QString> seen;
+    const WMEncSourceGroup *group = groups.groups().front().get();
+    while (group) {
+        if (!seen.insert(group->name()).second)
+            throw EncoderError(ErrorBadRollover,
+                               QStringLiteral("The rollover of the source groups comes back to \"%1\".").arg(group->name()));
+        chain.push_back(group);
+        group = group->rolloverGroup().isEmpty() ? nullptr : &groups.Item(group->rolloverGroup());
+    }
+    return chain;
+}
+
+} // namespace
+
+WMEncoder::WMEncoder(QObject *parent) : QObject(parent)
+{
+    // The engine reports its own errors; FFmpeg's log lines would only repeat them, out of
+    // context. SPLICEWELL_FFMPEG_LOG keeps them for diagnosis.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        if (qEnvironmentVariableIsEmpty("SPLICEWELL_FFMPEG_LOG"))
+            av_log_set_level(AV_LOG_QUIET);
+    });
+}
+
+WMEncoder::~WMEncoder()
+{
+    run_.reset();
+}
+
+void WMEncoder::PrepareToEncode(bool prepare)
+{
+    if (!prepare)
+        return;
+    if (RunState() == StateRunning)
+        throw EncoderError(ErrorBadState, QStringLiteral("The encoder is running; stop it first."));
+    run_.reset();
+    inputSeconds_ = 0;
+
+    JoinPlan plan;
+    const std::vector<const WMEncSourceGroup *> chain = RolloverChain(groups_);
+    for (const WMEncSourceGroup *group : chain) {
+        if (group->sources().empty())
+            throw EncoderError(ErrorNoSources, QStringLiteral("The source group \"%1\" has no source.").arg(group->name()));
+        if (!group->hasProfile())
+            throw EncoderError(ErrorNoProfile, QStringLiteral("The source group \"%1\" has no profile.").arg(group->name()));
+        const ProfileSettings &settings = group->profile().settings();
+        if (group == chain.front())
+            plan.settings = settings;
+        else if (!SameSettings(settings, plan.settings))
+            throw EncoderError(ErrorProfileMismatch,
+                               QStringLiteral("The source group \"%1\" has another profile than \"%2\"; one output file takes one profile.")
+                                   .arg(group->name(), chain.front()->name()));
+        const WMEncSource *audio = FindSource(*group, SourceType::Audio);
+        const WMEncSource *video = FindSource(*group, SourceType::Video);
+        if (video && !settings.hasVideo)
+            throw EncoderError(ErrorProfileMismatch,
+                               QStringLiteral("The profile \"%1\" has no video, but the source group \"%2\" has a video source.")
+                                   .arg(group->profile().Name(), group->name()));
+        if (!video && settings.hasVideo)
+            throw EncoderError(ErrorProfileMismatch,
+                               QStringLiteral("The profile \"%1\" is a video profile, but the source group \"%2\" has no video source.")
+                                   .arg(group->profile().Name(), group->name()));
+        QString input;
+        for (const WMEncSource *source : {audio, video}) {
+            if (!source)
+                continue;
+            if (source->input().isEmpty())
+                throw EncoderError(ErrorNoSources,
+                                   QStringLiteral("A source of the source group \"%1\" has no input file.").arg(group->name()));
+            if (!input.isEmpty() && source->input() != input)
+                throw EncoderError(ErrorNoSources,
+                                   QStringLiteral("The audio and video sources of the source group \"%1\" read different files.")
+                                       .arg(group->name()));
+            input = source->input();
+        }
+        JoinItem item;
+        item.path = input;
+        item.groupName = group->name();
+        item.chapterTitle = QFileInfo(input).completeBaseName();
+        plan.items.push_back(item);
+    }
+    try {
+        CheckProfileSettings(plan.settings);
+    } catch (const EncoderError &error) {
+        throw EncoderError(error.number(),
+                           QStringLiteral("The profile \"%1\": %2").arg(chain.front()->profile().Name(), error.description()));
+    }
+    plan.outputPath = file_.LocalFileName();
+    if (plan.outputPath.isEmpty())
+        throw EncoderError(ErrorNoOutputFile, QStringLiteral("No output file is set."));
+
+    // Every file is opened once now, so a bad one stops the join before it starts.
+    for (JoinItem &item : plan.items) {
+        const SourceDecoder probe(item.path, true, plan.settings.hasVideo, !plan.settings.hasVideo);
+        item.probedSeconds = probe.durationSeconds();
+        inputSeconds_ += item.probedSeconds;
+    }
+    run_ = std::make_unique<EncoderRun>(std::move(plan));
+}
+
+void WMEncoder::Start()
+{
+    if (RunState() == StateRunning)
+        throw EncoderError(ErrorBadState, QStringLiteral("The encoder is running already."));
+    if (!run_ || run_->started())
+        PrepareToEncode(true);
+    QMetaObject::invokeMethod(this, [this] { emit OnStateChange(StateRunning); }, Qt::QueuedConnection);
+    // The callback runs on the worker thread; the destructor waits for that thread, so this is
+    // alive, and a notice still queued when the encoder goes is dropped with it.
+    run_->start([this] {
+        QMetaObject::invokeMethod(this, [this] { emit OnStateChange(StateStopped); }, Qt::QueuedConnection);
+    });
+}
+
+int WMEncoder::RunState() const
+{
+    return run_ && run_->running() ? StateRunning : StateStopped;
+}
+
+void WMEncoder::Stop()
+{
+    if (!run_)
+        return;
+    if (run_->started())
+        run_->stop();
+    else
+        run_.reset(); // prepared only: release the output file made for it
+}
+
+WMEncStatistics WMEncoder::Statistics() const
+{
+    WMEncStatistics statistics;
+    if (run_) {
+        // Fixed point with four decimals, as the figures always were.
+        const auto fixed = [](double value) { return std::round(value * 10000.0) / 10000.0; };
+        statistics.stats_.fileSize_ = fixed(double(run_->bytesWritten()) / 1024.0 / 10.0);
+        statistics.stats_.fileDuration_ = fixed(run_->secondsWritten() / 10.0);
+    }
+    return statistics;
+}
+
+bool WMEncoder::hasError() const
+{
+    return run_ && run_->error().has_value();
+}
+
+EncoderError WMEncoder::lastError() const
+{
+    if (!run_)
+        return {};
+    return run_->error().value_or(EncoderError());
+}
+
+double WMEncoder::inputDurationSeconds() const
+{
+    return inputSeconds_;
+}

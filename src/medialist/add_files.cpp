@@ -1,0 +1,183 @@
+#include "add_files.h"
+
+#include "adding_progress.h"
+#include "application_settings.h"
+#include "file_dialogs.h"
+#include "folder_browser.h"
+#include "list_context.h"
+#include "list_totals.h"
+#include "media_list.h"
+#include "media_property_reader.h"
+#include "settings_conversions.h"
+
+#include <QDir>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
+
+// The list has no item limit of its own: adding goes on past 32,767 items, since positions are
+// plain ints and nothing in the program stores them in 16 bits.
+
+namespace {
+
+const QString kAddingFile = QStringLiteral("Adding File...");
+const QString kAddingFiles = QStringLiteral("Adding Files...");
+
+// One pass of a multi-file run (the display is set again at every pass, because another
+// command may have used it during the previous yield). Returns true when the run is to stop.
+bool AddOneOfMany(ListContext &context, const QString &path, int number, int total)
+{
+    AddingProgress *progress = context.progress;
+    if (progress) {
+        progress->showProgress(kAddingFiles, total);
+        if (number == 1)
+            progress->setProgressValue(1);
+    }
+    AppendItemFromPath(context, path);
+    if (progress)
+        progress->setProgressValue(number);
+    if (context.yield)
+        context.yield();
+    if (progress && progress->progressValue() == progress->progressMaximum())
+        progress->hideProgress();
+    return context.addingCancelled;
+}
+
+QString JoinPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+QString AddFilesDialogFilter(const QString &listType)
+{
+    if (listType == QLatin1String("WMA"))
+        return QStringLiteral("WMA Files|*.wma|MP3 Files|*.mp3|WAV Files|*.wav|"
+                              "All Supported Files (*.wma;*.mp3;*.wav)|*.wma;*.mp3;*.wav|All Files (*.*)|*.*");
+    if (listType == QLatin1String("WMV"))
+        return QStringLiteral("WMV Files|*.wmv|MPEG Files|*.mpg;*.mpeg|"
+                              "All Supported Files (*.wmv;*.mpg;*.mpeg)|*.wmv;*.mpg;*.mpeg|All Files (*.*)|*.*");
+    return {};
+}
+
+QString AddFilesFolderPatterns(const QString &listType)
+{
+    if (listType == QLatin1String("WMA"))
+        return QStringLiteral("*.wma;*.mp3;*.wav");
+    if (listType == QLatin1String("WMV"))
+        return QStringLiteral("*.wmv;*.mpg;*.mpeg");
+    return {};
+}
+
+QStringList ListMatchingFiles(const QString &folder, const QString &patterns)
+{
+    QDir dir(folder);
+    dir.setNameFilters(patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    // No QDir::Hidden and no QDir::System: dot files, sockets and devices are not listed.
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Unsorted);
+    QStringList names = dir.entryList();
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int byName = QString::compare(a, b, Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a < b;
+    });
+    return names;
+}
+
+void AppendItemFromPath(ListContext &context, const QString &path)
+{
+    // The cells are read before the item is appended, so the list (and a view showing it) takes
+    // the whole item in one change instead of one per cell.
+    MediaList &list = *context.list;
+    QStringList cells(list.columns().size());
+    if (MediaList::kFilepathColumn < cells.size())
+        cells[MediaList::kFilepathColumn] = path;
+    ReadMediaPropertiesInto(list.listType(), cells);
+    list.appendItem(cells);
+}
+
+void AddFilesFromDialog(ListContext &context)
+{
+    const QString initialFolder = ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("AddFiles"));
+    FileDialogRequest request;
+    request.title = QStringLiteral("Add File(s)");
+    request.initialFolder = initialFolder;
+    request.filter = AddFilesDialogFilter(context.list->listType());
+    request.multiSelect = true;
+    // The dialog returns full paths in its order; nothing means cancelled.
+    const QStringList paths = context.services.fileDialogs->getOpenFileNames(request);
+    if (paths.isEmpty())
+        return;
+
+    RememberDialogFolder(QStringLiteral("AddFiles"), paths.constFirst(), initialFolder);
+    context.addingCancelled = false;
+
+    if (paths.size() == 1) {
+        // A single file: no yield, no cancel.
+        if (context.progress) {
+            context.progress->showProgress(kAddingFile, 1);
+            context.progress->setProgressValue(1);
+        }
+        AppendItemFromPath(context, paths.constFirst());
+        if (context.progress)
+            context.progress->hideProgress();
+    } else {
+        const int total = static_cast<int>(paths.size());
+        for (int i = 1; i <= total; ++i) {
+            if (AddOneOfMany(context, paths.at(i - 1), i, total))
+                break;
+        }
+    }
+    RefreshListTotals(context);
+}
+
+void AddFilesFromDirectory(ListContext &context)
+{
+    QString patterns = AddFilesFolderPatterns(context.list->listType());
+    if (patterns.isEmpty())
+        patterns = QStringLiteral("*.*");
+    const QString folder = context.services.folderBrowser->browseForFolder(
+        QStringLiteral("Browse for a directory...\nSupported Filetypes: ") + patterns);
+    QStringList names;
+    if (!folder.isEmpty())
+        names = ListMatchingFiles(folder, patterns);
+    if (!names.isEmpty()) {
+        context.addingCancelled = false;
+        const int total = static_cast<int>(names.size());
+        for (int i = 1; i <= total; ++i) {
+            if (AddOneOfMany(context, JoinPath(folder, names.at(i - 1)), i, total))
+                break;
+        }
+    }
+    RefreshListTotals(context);
+}
+
+void AddDroppedFiles(ListContext &context, const QStringList &paths)
+{
+    const int total = static_cast<int>(paths.size());
+    for (int i = 1; i <= total; ++i) {
+        context.addingCancelled = false;
+        if (AddOneOfMany(context, paths.at(i - 1), i, total))
+            break;
+    }
+    RefreshListTotals(context);
+}
+
+QStringList DroppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        QString path = url.toLocalFile();
+        // A folder arrives as "…/folder/"; the list names it without the final "/".
+        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        if (!path.isEmpty())
+            paths << path;
+    }
+    return paths;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+struct ListContext;
+
+// The file types each list type offers: the open dialog's filter ("Description|patterns|...")
+// and the folder patterns ("*.wma;*.mp3;*.wav"). Empty for a list type of any other text.
+QString AddFilesDialogFilter(const QString &listType);
+QString AddFilesFolderPatterns(const QString &listType);
+// The names (no folder) of the folder's files matching one of the ";"-separated patterns,
+// letter case ignored, sorted by name without regard to case; no hidden files, no subfolders.
+QStringList ListMatchingFiles(const QString &folder, const QString &patterns);
+
+// Appends an item for path at the end of the list and fills it from the file.
+void AppendItemFromPath(ListContext &context, const QString &path);
+// "Add File(s)": the open dialog, then each chosen file; nothing happens when it is cancelled.
+void AddFilesFromDialog(ListContext &context);
+// "Add Directory": a chosen folder's files of the list type.
+void AddFilesFromDirectory(ListContext &context);
+// Files (or anything else) dropped on the list, in the drop's order.
+void AddDroppedFiles(ListContext &context, const QStringList &paths);
+// The local paths a drop carries (a file manager's URI list), in the drop's order.
+QStringList DroppedPaths(const QMimeData *data);

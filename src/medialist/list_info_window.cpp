@@ -1,0 +1,140 @@
+#include "list_info_window.h"
+
+#include "cell_text.h"
+#include "clipboard_text.h"
+#include "list_context.h"
+#include "media_list.h"
+#include "media_property_reader.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+bool ReadTimeOfDay(const QString &text, qint64 *seconds)
+{
+    const QStringList fields = text.trimmed().split(QLatin1Char(':'));
+    if (fields.size() != 3)
+        return false;
+    qint64 total = 0;
+    for (const QString &field : fields) {
+        bool ok = false;
+        const qint64 number = field.toLongLong(&ok);
+        if (!ok || number < 0)
+            return false;
+        total = total * 60 + number;
+    }
+    *seconds = total;
+    return true;
+}
+
+} // namespace
+
+QString AverageDurationText(const QString &durationText, int count)
+{
+    if (count <= 0)
+        return QStringLiteral("00:00:00");
+    qint64 total = 0;
+    if (!ReadTimeOfDay(durationText, &total))
+        return {};
+    qint64 average = total / count;
+    const qint64 twiceRemainder = 2 * (total % count);
+    if (twiceRemainder > count || (twiceRemainder == count && average % 2 != 0))
+        ++average;
+    return FormatDuration(average);
+}
+
+QString AverageSizeText(const QString &sizeText, int count)
+{
+    if (count <= 0)
+        return QStringLiteral("0 KB");
+    QString number = sizeText;
+    number.remove(QStringLiteral(" KB"));
+    double kilobytes = 0;
+    if (!ParseLocaleNumber(number, &kilobytes))
+        return {};
+    return FormatKilobytes(std::llround(kilobytes / count));
+}
+
+ListInfo::ListInfo(ListContext &context, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      context_(context)
+{
+    setWindowTitle(QStringLiteral("List Info"));
+    const MediaList &list = *context.list;
+    const int count = list.count();
+    rows_ = {
+        {QStringLiteral("Filename"),
+         list.listPath().isEmpty() ? QStringLiteral("(unsaved)") : FileNameFromPath(list.listPath())},
+        {QStringLiteral("Status"), list.status().toUpper()},
+        {QString(), QString()},
+        {QStringLiteral("List Type"), list.listType()},
+        {QStringLiteral("Total items in list"), QString::number(count)},
+        {QStringLiteral("Duration"), list.durationText()},
+        {QStringLiteral("Filesize"), list.sizeText()},
+        {QString(), QString()},
+        {QStringLiteral("Average Duration (Per File)"), AverageDurationText(list.durationText(), count)},
+        {QStringLiteral("Average Size (Per File)"), AverageSizeText(list.sizeText(), count)},
+    };
+
+    table_ = new QTreeWidget(this);
+    table_->setObjectName(QStringLiteral("ListView"));
+    table_->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Value")});
+    table_->setRootIsDecorated(false);
+    table_->setUniformRowHeights(true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (const auto &row : std::as_const(rows_))
+        table_->addTopLevelItem(new QTreeWidgetItem(QStringList{row.first, row.second}));
+    table_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table_->header()->setStretchLastSection(true);
+
+    auto *copy = new QPushButton(QStringLiteral("C&opy"), this);
+    copy->setObjectName(QStringLiteral("CopyButton"));
+    connect(copy, &QPushButton::clicked, this, &ListInfo::copyToClipboard);
+    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(copy);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addLayout(buttons);
+    resize(420, 320);
+    setFixedSize(size());
+}
+
+QString ListInfo::summaryText() const
+{
+    QString text;
+    for (const auto &row : rows_) {
+        if (!row.first.isEmpty())
+            text += row.first + QLatin1Char('=') + row.second + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void ListInfo::copyToClipboard()
+{
+    ClipboardText *clipboard = context_.services.clipboard;
+    if (!clipboard)
+        return;
+    clipboard->clear();
+    clipboard->setText(summaryText());
+}
+
+void ListInfo::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
+}

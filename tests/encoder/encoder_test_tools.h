@@ -1,0 +1,87 @@
+#pragma once
+// Checks on output files with the ffmpeg and ffprobe programs, so tests do not trust the engine.
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <cstring>
+#include <vector>
+
+namespace EncoderTestTools {
+
+inline bool RunProgram(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Every decoded sample as signed 16-bit, interleaved, at the given rate and channel count.
+inline std::vector<qint16> DecodedSamples(const QString &path, int sampleRate, int channels)
+{
+    QByteArray bytes;
+    RunProgram(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-ar"), QString::number(sampleRate),
+                QStringLiteral("-ac"), QString::number(channels), QStringLiteral("-f"), QStringLiteral("s16le"),
+                QStringLiteral("-")},
+               &bytes);
+    std::vector<qint16> samples(size_t(bytes.size()) / 2);
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    return samples;
+}
+
+inline qint64 DecodedFrames(const QString &path, int sampleRate, int channels)
+{
+    return qint64(DecodedSamples(path, sampleRate, channels).size()) / channels;
+}
+
+// ffprobe's view of the file: "streams", "format" and "chapters".
+inline QJsonObject Probe(const QString &path)
+{
+    QByteArray json;
+    RunProgram(QStringLiteral("ffprobe"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"), QStringLiteral("json"),
+                QStringLiteral("-show_streams"), QStringLiteral("-show_format"), QStringLiteral("-show_chapters"), path},
+               &json);
+    return QJsonDocument::fromJson(json).object();
+}
+
+inline QJsonObject StreamOfType(const QJsonObject &probe, const QString &type)
+{
+    for (const QJsonValue &stream : probe.value(QStringLiteral("streams")).toArray())
+        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == type)
+            return stream.toObject();
+    return {};
+}
+
+// Mean brightness of every decoded picture, in decoding order, one number per encoded frame.
+inline std::vector<double> FrameBrightness(const QString &path)
+{
+    QByteArray bytes;
+    RunProgram(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
+                QStringLiteral("-vf"), QStringLiteral("scale=16:12"), QStringLiteral("-pix_fmt"), QStringLiteral("gray"),
+                QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-")},
+               &bytes);
+    std::vector<double> means;
+    constexpr int kPixels = 16 * 12;
+    for (qsizetype at = 0; at + kPixels <= bytes.size(); at += kPixels) {
+        double sum = 0;
+        for (int i = 0; i < kPixels; ++i)
+            sum += quint8(bytes[at + i]);
+        means.push_back(sum / kPixels);
+    }
+    return means;
+}
+
+} // namespace EncoderTestTools

@@ -1,0 +1,488 @@
+#include "encoder_test_tools.h"
+#include "test_media.h"
+#include "wm_encoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+using namespace EncoderTestTools;
+
+namespace {
+
+const QString kAudioDefault = QStringLiteral("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)");
+const QString kVideoDefault = QStringLiteral("Windows Media Video 8 for Local Area Network (768 Kbps)");
+
+const WMEncProfile *FindProfile(WMEncoder &encoder, const QString &name)
+{
+    ProfileCollection &profiles = encoder.GetProfileCollection();
+    for (int i = 0; i < profiles.Count(); ++i)
+        if (profiles.Item(i).Name() == name)
+            return &profiles.Item(i);
+    return nullptr;
+}
+
+// Sets the encoder up the way the join window does: one group per file, SG1, SG2, ... each
+// rolling over to the next. order, when given, is the rollover chain by group number.
+void SetUpJoin(WMEncoder &encoder, const QStringList &files, bool video, const WMEncProfile *profile,
+               const QString &output, QList<int> order = {})
+{
+    if (order.isEmpty())
+        for (int n = 1; n <= files.size(); ++n)
+            order.append(n);
+    SourceGroupCollection &groups = encoder.GetSourceGroupCollection();
+    for (int n = 1; n <= files.size(); ++n) {
+        const QString name = QStringLiteral("SG%1").arg(n);
+        groups.Add(name);
+        WMEncSourceGroup &group = groups.Item(name);
+        group.AddSource(1).SetInput(files.at(n - 1), QString(), QString());
+        if (video)
+            group.AddSource(2).SetInput(files.at(n - 1), QString(), QString());
+        if (profile)
+            group.SetProfile(*profile);
+    }
+    for (int i = 0; i + 1 < order.size(); ++i)
+        groups.Item(QStringLiteral("SG%1").arg(order[i])).SetAutoRollover(-1, QStringLiteral("SG%1").arg(order[i + 1]));
+    encoder.File().SetLocalFileName(output);
+}
+
+// Starts the encoder and waits for its stop notice.
+bool RunToEnd(WMEncoder &encoder)
+{
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.PrepareToEncode(true);
+    encoder.Start();
+    for (int waited = 0; waited < 120; ++waited) {
+        for (const QList<QVariant> &call : spy)
+            if (call.at(0).toInt() == StateStopped)
+                return true;
+        spy.wait(1000);
+    }
+    return false;
+}
+
+QStringList ChapterTitles(const QJsonObject &probe)
+{
+    QStringList titles;
+    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
+        titles << chapter.toObject().value(QStringLiteral("tags")).toObject().value(QStringLiteral("title")).toString();
+    return titles;
+}
+
+QList<double> ChapterStarts(const QJsonObject &probe)
+{
+    QList<double> starts;
+    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
+        starts << chapter.toObject().value(QStringLiteral("start_time")).toString().toDouble();
+    return starts;
+}
+
+// Times in seconds where a flash begins (pictures) and where a beep begins (audio samples).
+QList<double> FlashOnsets(const QString &path, double frameRate)
+{
+    const std::vector<double> brightness = FrameBrightness(path);
+    QList<double> onsets;
+    for (size_t i = 0; i < brightness.size(); ++i)
+        if (brightness[i] > 128 && (i == 0 || brightness[i - 1] <= 128))
+            onsets << double(i) / frameRate;
+    return onsets;
+}
+
+QList<double> BeepOnsets(const QString &path, int sampleRate)
+{
+    const std::vector<qint16> samples = DecodedSamples(path, sampleRate, 1);
+    QList<double> onsets;
+    qint64 last = -sampleRate;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (qAbs(samples[i]) > 1000) {
+            if (qint64(i) - last > sampleRate * 3 / 10)
+                onsets << double(i) / sampleRate;
+            last = qint64(i);
+        }
+    }
+    return onsets;
+}
+
+} // namespace
+
+class TestWMEncoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void joinsAudioFiles_data();
+    void joinsAudioFiles();
+    void joinsVideoFiles();
+    void keepsAudioAndVideoTogetherAtJoins();
+    void followsTheRolloverChain_data();
+    void followsTheRolloverChain();
+    void stopRightAfterStartReleasesTheFile();
+    void destroyingARunningEncoderIsSafe();
+    void fullDiskEndsInError();
+    void failureDuringTheRunIsKept();
+    void refusesBadSetups_data();
+    void refusesBadSetups();
+
+private:
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void TestWMEncoder::initTestCase()
+{
+    if (!TestMedia::available())
+        QSKIP("ffmpeg is not installed");
+    QVERIFY(dir_.isValid());
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("one.mp3")), 1.2));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("two.wav")), 0.7, 22050, 1));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("three.wma")), 1.0));
+    QVERIFY(TestMedia::makeVideo(path(QStringLiteral("clip.wmv")), 1.0, 320, 240));
+    QVERIFY(TestMedia::makeVideo(path(QStringLiteral("wide.mpg")), 1.0, 640, 360));
+    QVERIFY(TestMedia::makeVideo(path(QStringLiteral("silent.wmv")), 0.6, 176, 144, false));
+}
+
+void TestWMEncoder::joinsAudioFiles_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("frameSize");
+    QTest::newRow("default") << kAudioDefault << 44100 << 2 << 128000 << 2048;
+    QTest::newRow("mono 22 kHz")
+        << QStringLiteral("Windows Media Audio 8 for Dial-up Modem (Mono, 22.05 kHz, 32 Kbps)") << 22050 << 1 << 32000 << 1024;
+    QTest::newRow("48 kHz") << QStringLiteral("Windows Media Audio 8 for Archiving (Stereo, 48 kHz, 192 Kbps)") << 48000 << 2
+                            << 192000 << 2048;
+}
+
+// Every decoded sample of every file, in order, resampled to the profile; a chapter at each file.
+void TestWMEncoder::joinsAudioFiles()
+{
+    QFETCH(QString, profile);
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    QFETCH(int, bitRate);
+    QFETCH(int, frameSize);
+    const QStringList inputs{path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav")), path(QStringLiteral("three.wma"))};
+    const QString output = path(QStringLiteral("audio_%1.wma").arg(sampleRate));
+    WMEncoder encoder;
+    SetUpJoin(encoder, inputs, false, FindProfile(encoder, profile), output);
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    QCOMPARE(encoder.RunState(), int(StateStopped));
+
+    const QJsonObject probe = Probe(output);
+    QCOMPARE(probe.value(QStringLiteral("streams")).toArray().size(), 1);
+    const QJsonObject audio = StreamOfType(probe, QStringLiteral("audio"));
+    QCOMPARE(audio.value(QStringLiteral("codec_name")).toString(), QStringLiteral("wmav2"));
+    QCOMPARE(audio.value(QStringLiteral("sample_rate")).toString().toInt(), sampleRate);
+    QCOMPARE(audio.value(QStringLiteral("channels")).toInt(), channels);
+    QCOMPARE(audio.value(QStringLiteral("bit_rate")).toString().toInt(), bitRate);
+
+    // The sum of what each file decodes to at the profile's format, and where each begins.
+    qint64 sum = 0;
+    QList<double> expectedStarts;
+    for (const QString &input : inputs) {
+        expectedStarts << double(sum) / sampleRate;
+        sum += DecodedFrames(input, sampleRate, channels);
+    }
+    const qint64 decoded = DecodedFrames(output, sampleRate, channels);
+    // Only the codec's last frame may add to it (padding up to a whole frame).
+    QVERIFY2(decoded - sum >= -6 && decoded - sum < frameSize + 6,
+             qPrintable(QStringLiteral("decoded %1, inputs %2").arg(decoded).arg(sum)));
+
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+    const QList<double> starts = ChapterStarts(probe);
+    QCOMPARE(starts.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(qAbs(starts[i] - expectedStarts[i]) < 0.002,
+                 qPrintable(QStringLiteral("chapter %1 at %2, expected %3").arg(i).arg(starts[i]).arg(expectedStarts[i])));
+
+    // Ten times the statistics are seconds and kilobytes.
+    const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
+    QVERIFY(qAbs(stats.FileDuration() * 10 - double(sum) / sampleRate) < 0.1);
+    QVERIFY(qAbs(stats.FileSize() * 10 - QFileInfo(output).size() / 1024.0) < 8);
+}
+
+// Pictures scaled to the profile's size keeping their shape, at its frame rate; files without
+// audio get silence and files without video black pictures.
+void TestWMEncoder::joinsVideoFiles()
+{
+    const QStringList inputs{path(QStringLiteral("clip.wmv")), path(QStringLiteral("wide.mpg")),
+                             path(QStringLiteral("silent.wmv")), path(QStringLiteral("one.mp3"))};
+    const QString output = path(QStringLiteral("video.wmv"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, inputs, true, FindProfile(encoder, kVideoDefault), output);
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+
+    const QJsonObject probe = Probe(output);
+    const QJsonObject video = StreamOfType(probe, QStringLiteral("video"));
+    const QJsonObject audio = StreamOfType(probe, QStringLiteral("audio"));
+    QCOMPARE(video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("wmv2"));
+    QCOMPARE(video.value(QStringLiteral("width")).toInt(), 320);
+    QCOMPARE(video.value(QStringLiteral("height")).toInt(), 240);
+    QCOMPARE(audio.value(QStringLiteral("codec_name")).toString(), QStringLiteral("wmav2"));
+    QCOMPARE(audio.value(QStringLiteral("sample_rate")).toString().toInt(), 44100);
+    QCOMPARE(audio.value(QStringLiteral("channels")).toInt(), 2);
+
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("clip"), QStringLiteral("wide"), QStringLiteral("silent"),
+                                               QStringLiteral("one")}));
+    const QList<double> starts = ChapterStarts(probe);
+    // Each clip lasts about its second (0.6 s for the silent one); the audio file 1.2 s.
+    const QList<double> expected{0, 1.0, 2.0, 2.6};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(qAbs(starts[i] - expected[i]) < 0.07, qPrintable(QStringLiteral("chapter %1 at %2").arg(i).arg(starts[i])));
+    const double total = starts[3] + double(DecodedFrames(path(QStringLiteral("one.mp3")), 44100, 2)) / 44100;
+
+    // One picture per 1/25 s up to the end, and audio just as long.
+    const std::vector<double> brightness = FrameBrightness(output);
+    QVERIFY2(qAbs(double(brightness.size()) - total * 25) <= 1.0, qPrintable(QString::number(brightness.size())));
+    const double audioSeconds = double(DecodedFrames(output, 44100, 2)) / 44100;
+    QVERIFY2(audioSeconds >= total - 0.005 && audioSeconds < total + 0.05, qPrintable(QString::number(audioSeconds)));
+
+    // The audio-only file shows black.
+    for (size_t i = size_t(starts[3] * 25) + 2; i < brightness.size(); ++i)
+        QVERIFY2(brightness[i] < 20, qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(brightness[i])));
+
+    // The 16:9 clip keeps its shape: black bars above and below, picture in the middle.
+    QByteArray gray;
+    QVERIFY(RunProgram(QStringLiteral("ffmpeg"),
+                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), QStringLiteral("1.5"),
+                        QStringLiteral("-i"), output, QStringLiteral("-frames:v"), QStringLiteral("1"),
+                        QStringLiteral("-pix_fmt"), QStringLiteral("gray"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                        QStringLiteral("-")},
+                       &gray));
+    QCOMPARE(gray.size(), 320 * 240);
+    const auto rowMean = [&](int from, int to) {
+        double sum = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < 320; ++x)
+                sum += quint8(gray[y * 320 + x]);
+        return sum / ((to - from) * 320);
+    };
+    QVERIFY2(rowMean(0, 25) < 20, qPrintable(QString::number(rowMean(0, 25))));   // 240 - 180 = 60 rows of bars
+    QVERIFY2(rowMean(215, 240) < 20, qPrintable(QString::number(rowMean(215, 240))));
+    QVERIFY2(rowMean(60, 180) > 40, qPrintable(QString::number(rowMean(60, 180))));
+}
+
+// Clips whose audio (1.2 s) is shorter than their video (2 s), each starting with a flash and a
+// beep together: in the join, every flash still comes with its beep.
+void TestWMEncoder::keepsAudioAndVideoTogetherAtJoins()
+{
+    QStringList clips;
+    for (const QString &name : {QStringLiteral("sync1.mpg"), QStringLiteral("sync2.wmv"), QStringLiteral("sync3.mpg")}) {
+        QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("color=black:s=160x120:r=25:d=2,drawbox=c=white:t=fill:enable='lt(t,0.2)'"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("sine=f=1000:d=1.2:sample_rate=44100,volume=volume=0:enable='gte(t,0.2)'")};
+        if (name.endsWith(QLatin1String(".wmv")))
+            args << QStringLiteral("-c:v") << QStringLiteral("wmv2") << QStringLiteral("-c:a") << QStringLiteral("wmav2");
+        else
+            args << QStringLiteral("-c:v") << QStringLiteral("mpeg1video") << QStringLiteral("-c:a") << QStringLiteral("mp2")
+                 << QStringLiteral("-f") << QStringLiteral("mpeg");
+        args << path(name);
+        QVERIFY(TestMedia::run(args));
+        clips << path(name);
+    }
+    const QString output = path(QStringLiteral("sync.wmv"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, clips, true, FindProfile(encoder, kVideoDefault), output);
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+
+    const QList<double> flashes = FlashOnsets(output, 25);
+    const QList<double> beeps = BeepOnsets(output, 44100);
+    const QList<double> starts = ChapterStarts(Probe(output));
+    QCOMPARE(flashes.size(), 3);
+    QCOMPARE(beeps.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        // Each clip lasts its 2 s of video; the next begins there, pictures and sound together
+        // (within a frame, plus the offset the clip itself has between them).
+        QVERIFY2(qAbs(starts[i] - 2.0 * i) < 0.05, qPrintable(QString::number(starts[i])));
+        QVERIFY2(qAbs(flashes[i] - starts[i]) < 0.045, qPrintable(QStringLiteral("%1 vs %2").arg(flashes[i]).arg(starts[i])));
+        QVERIFY2(qAbs(beeps[i] - flashes[i]) < 0.06, qPrintable(QStringLiteral("beep %1, flash %2").arg(beeps[i]).arg(flashes[i])));
+    }
+}
+
+void TestWMEncoder::followsTheRolloverChain_data()
+{
+    QTest::addColumn<QList<int>>("chain");
+    QList<int> listOrder;
+    for (int n = 1; n <= 12; ++n)
+        listOrder << n;
+    QTest::newRow("12 items in list order") << listOrder;
+    QTest::newRow("chain differs from adding order") << QList<int>{1, 3, 2};
+}
+
+void TestWMEncoder::followsTheRolloverChain()
+{
+    QFETCH(QList<int>, chain);
+    const QString tone = path(QStringLiteral("short.wav"));
+    QVERIFY(TestMedia::makeAudio(tone, 0.25));
+    QStringList files;
+    for (int n = 1; n <= chain.size(); ++n) {
+        files << path(QStringLiteral("track%1.wav").arg(n, 2, 10, QLatin1Char('0')));
+        QFile::remove(files.last());
+        QVERIFY(QFile::copy(tone, files.last()));
+    }
+    const QString output = path(QStringLiteral("chain.wma"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, files, false, FindProfile(encoder, kAudioDefault), output, chain);
+    SourceGroupCollection &groups = encoder.GetSourceGroupCollection();
+    QCOMPARE(groups.Count(), chain.size());
+    if (chain.size() == 12) {
+        QCOMPARE(groups.Item(QStringLiteral("SG10")).name(), QStringLiteral("SG10"));
+        QCOMPARE(groups.Item(QStringLiteral("SG9")).rolloverGroup(), QStringLiteral("SG10"));
+        QCOMPARE(groups.Item(QStringLiteral("SG12")).rolloverGroup(), QString());
+    }
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+
+    QStringList expected;
+    for (int n : chain)
+        expected << QStringLiteral("track%1").arg(n, 2, 10, QLatin1Char('0'));
+    const QJsonObject probe = Probe(output);
+    QCOMPARE(ChapterTitles(probe), expected);
+    const QList<double> starts = ChapterStarts(probe);
+    for (int i = 0; i < starts.size(); ++i)
+        QVERIFY(qAbs(starts[i] - 0.25 * i) < 0.002);
+}
+
+void TestWMEncoder::stopRightAfterStartReleasesTheFile()
+{
+    const QString output = path(QStringLiteral("stopped.wmv"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, {path(QStringLiteral("clip.wmv")), path(QStringLiteral("wide.mpg"))}, true,
+              FindProfile(encoder, kVideoDefault), output);
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.PrepareToEncode(true);
+    encoder.Start();
+    QCOMPARE(encoder.RunState(), int(StateRunning));
+    encoder.Stop();
+    QCOMPARE(encoder.RunState(), int(StateStopped));
+    QVERIFY(!encoder.hasError());
+    // The caller deletes the partial file: it must be free to.
+    QVERIFY(QFile::remove(output));
+    QVERIFY(!QFileInfo::exists(output));
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+}
+
+void TestWMEncoder::destroyingARunningEncoderIsSafe()
+{
+    const QString output = path(QStringLiteral("destroyed.wmv"));
+    auto *encoder = new WMEncoder;
+    SetUpJoin(*encoder, {path(QStringLiteral("clip.wmv")), path(QStringLiteral("wide.mpg"))}, true,
+              FindProfile(*encoder, kVideoDefault), output);
+    encoder->PrepareToEncode(true);
+    encoder->Start();
+    delete encoder;
+    QCoreApplication::processEvents(); // the queued notices went with the encoder
+    QVERIFY(QFile::remove(output));
+}
+
+void TestWMEncoder::fullDiskEndsInError()
+{
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo::exists(full))
+        QSKIP("no /dev/full here");
+    WMEncoder encoder;
+    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(QStringLiteral("three.wma"))}, false,
+              FindProfile(encoder, kAudioDefault), full);
+    int number = 0;
+    QString description;
+    try {
+        if (!RunToEnd(encoder))
+            QFAIL("the encoder never stopped");
+        QVERIFY(encoder.hasError());
+        number = encoder.lastError().number();
+        description = encoder.lastError().description();
+    } catch (const EncoderError &error) {
+        number = error.number();
+        description = error.description();
+    }
+    QCOMPARE(number, AVERROR(ENOSPC));
+    QVERIFY2(description.contains(full), qPrintable(description));
+    QVERIFY(QFileInfo::exists(full));
+}
+
+// A file that goes away after the start: the run ends, and says why.
+void TestWMEncoder::failureDuringTheRunIsKept()
+{
+    const QString doomed = path(QStringLiteral("doomed.mp3"));
+    QVERIFY(QFile::copy(path(QStringLiteral("one.mp3")), doomed));
+    const QString output = path(QStringLiteral("failed.wma"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), doomed}, false, FindProfile(encoder, kAudioDefault), output);
+    encoder.PrepareToEncode(true);
+    QVERIFY(QFile::remove(doomed));
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.Start();
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+    QVERIFY(encoder.hasError());
+    QCOMPARE(encoder.lastError().number(), AVERROR(ENOENT));
+    QVERIFY2(encoder.lastError().description().contains(doomed), qPrintable(encoder.lastError().description()));
+    QFile::remove(output);
+}
+
+void TestWMEncoder::refusesBadSetups_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("video");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("missing file") << "missing.mp3" << false << kAudioDefault << "out.wma" << AVERROR(ENOENT) << "missing.mp3";
+    QTest::newRow("not media") << "notes.mp3" << false << kAudioDefault << "out.wma" << AVERROR(EINVAL) << "notes.mp3";
+    QTest::newRow("no audio in an audio join") << "silent.wmv" << false << kAudioDefault << "out.wma"
+                                               << int(ErrorNoAudioStream) << "silent.wmv";
+    QTest::newRow("no profile") << "one.mp3" << false << QString() << "out.wma" << int(ErrorNoProfile) << "SG1";
+    QTest::newRow("audio profile for video") << "clip.wmv" << true << kAudioDefault << "out.wmv"
+                                             << int(ErrorProfileMismatch) << "SG1";
+    QTest::newRow("output folder missing") << "one.mp3" << false << kAudioDefault << "no/such/folder/out.wma"
+                                           << AVERROR(ENOENT) << "out.wma";
+    QTest::newRow("no output name") << "one.mp3" << false << kAudioDefault << QString() << int(ErrorNoOutputFile)
+                                    << "output";
+}
+
+void TestWMEncoder::refusesBadSetups()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, video);
+    QFETCH(QString, profile);
+    QFETCH(QString, output);
+    QFETCH(int, number);
+    QFETCH(QString, named);
+    QFile notes(path(QStringLiteral("notes.mp3")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("These are not the sounds you are looking for.\n");
+    notes.close();
+
+    WMEncoder encoder;
+    const QString outputPath = output.isEmpty() ? QString() : path(output);
+    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(input)}, video,
+              profile.isEmpty() ? nullptr : FindProfile(encoder, profile), outputPath);
+    try {
+        encoder.PrepareToEncode(true);
+        QFAIL("PrepareToEncode accepted the setup");
+    } catch (const EncoderError &error) {
+        QCOMPARE(error.number(), number);
+        QVERIFY2(error.description().contains(named), qPrintable(error.description()));
+    }
+    QCOMPARE(encoder.RunState(), int(StateStopped));
+    QVERIFY(outputPath.isEmpty() || !QFileInfo::exists(outputPath));
+    // Start runs the same checks.
+    QVERIFY_THROWS_EXCEPTION(EncoderError, encoder.Start());
+}
+
+QTEST_GUILESS_MAIN(TestWMEncoder)
+#include "tst_wm_encoder.moc"

@@ -1,0 +1,524 @@
+#include "choose_output_settings.h"
+#include "join_test_list.h"
+
+#include "application_settings.h"
+#include "hint_text_box.h"
+#include "ini_file.h"
+#include "join_wizard.h"
+#include "link_label.h"
+#include "wm_encoder.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kCustomMessage = QStringLiteral("Please, specify a custom profile.\n"
+                                              "\n"
+                                              "If you do not wish to specify a custom profile,\n"
+                                              "uncheck the option: \"Choose your own output profile\".");
+const QString kOverwriteQuestion = QStringLiteral("Would you like to overwrite the existing file?");
+
+bool touch(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+}
+
+} // namespace
+
+class TestChooseOutputSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void controlsAtLoading();
+    void profileList_data();
+    void profileList();
+    void engineProfilesFollowListType_data();
+    void engineProfilesFollowListType();
+    void optionsSwitchControls();
+    void customProfileChecks_data();
+    void customProfileChecks();
+    void outputLocationRequired();
+    void rememberedFolder_data();
+    void rememberedFolder();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void listFileIsNoOutput();
+    void freeSpaceWarning_data();
+    void freeSpaceWarning();
+    void profileEditorLink_data();
+    void profileEditorLink();
+    void escapeCancels();
+
+private:
+    template <typename T> static T *control(ChooseOutputSettings &dialog, const char *name)
+    {
+        T *found = dialog.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("missing control %s", name);
+        return found;
+    }
+    QString settingsFolder() const { return dir_->path() + QStringLiteral("/settings"); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestChooseOutputSettings::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir().mkpath(settingsFolder()));
+    SetApplicationSettingsPath(settingsFolder());
+}
+
+void TestChooseOutputSettings::controlsAtLoading()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    QVERIFY(JoinWizard::objWMEncoder());
+
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose Output Settings"));
+    QCOMPARE(control<QLabel>(dialog, "HeaderText")->text(), QStringLiteral("Choose Output Settings"));
+    QVERIFY(control<QLabel>(dialog, "HeaderText")->font().bold());
+    QCOMPARE(control<QLabel>(dialog, "HeaderSubText")->text(), QStringLiteral("Choose an output profile and location..."));
+    QCOMPARE(control<QRadioButton>(dialog, "optChooseExistingProfile")->text(), QStringLiteral("Choose existing output profile:"));
+    QVERIFY(control<QRadioButton>(dialog, "optChooseExistingProfile")->isChecked());
+    QCOMPARE(control<QRadioButton>(dialog, "optChooseCustomProfile")->text(), QStringLiteral("Choose your own output profile:"));
+    QVERIFY(!control<QRadioButton>(dialog, "optChooseCustomProfile")->isChecked());
+    QVERIFY(!control<QComboBox>(dialog, "cmbExistingProfiles")->isEditable());
+
+    auto *custom = control<HintTextBox>(dialog, "txtCustomProfile");
+    auto *output = control<HintTextBox>(dialog, "txtOutputLocation");
+    QCOMPARE(custom->text(), QStringLiteral("Use the '...' button to choose a profile."));
+    QCOMPARE(output->text(), QStringLiteral("Use the '...' button to choose an output file."));
+    for (HintTextBox *box : {custom, output}) {
+        QVERIFY(box->isReadOnly());
+        QVERIFY(box->font().italic());
+        QCOMPARE(box->palette().color(QPalette::Text), QColor(64, 64, 64));
+    }
+    QCOMPARE(control<QPushButton>(dialog, "cmdChooseCustomProfile")->toolTip(), QStringLiteral("Choose Output Profile"));
+    QCOMPARE(control<QPushButton>(dialog, "cmdChooseOutputLocation")->toolTip(), QStringLiteral("Choose Output Location"));
+    auto *link = control<LinkLabel>(dialog, "lnkCreateNewProfile");
+    QCOMPARE(link->text(), QStringLiteral("Create a new output profile"));
+    QCOMPARE(link->toolTip(), QStringLiteral("Start the Splicewell Profile Editor to create your own output profile."));
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(control<QLabel>(dialog, "lblChooseOutputLocation")->text(), QStringLiteral("Choose Output Location:"));
+    auto *join = control<QPushButton>(dialog, "cmdJoinFiles");
+    QCOMPARE(join->text(), QStringLiteral("&Join Files"));
+    QVERIFY(join->font().bold());
+    QCOMPARE(control<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("&Cancel"));
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
+
+    // Choosing a file shows it upright in the label's colour.
+    fixture.platform.fileDialogs.saveAnswers << dir_->filePath(QStringLiteral("out.wma"));
+    dialog.ChooseOutputLocation();
+    QCOMPARE(output->text(), dir_->filePath(QStringLiteral("out.wma")));
+    QVERIFY(!output->font().italic());
+    QCOMPARE(output->palette().color(QPalette::Text),
+             control<QLabel>(dialog, "lblChooseOutputLocation")->palette().color(QPalette::WindowText));
+}
+
+void TestChooseOutputSettings::profileList_data()
+{
+    QTest::addColumn<QString>("listType");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("selected");
+
+    const QStringList installed{
+        QStringLiteral("Windows Media Audio 8 for Dial-up Modem (Mono, 28.8 Kbps)"),
+        QStringLiteral("Windows Media Video 8 for Local Area Network (768 Kbps)"),
+        QStringLiteral("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)"),
+        QStringLiteral("windows media audio lower case (64 Kbps)"),
+        QStringLiteral("Windows Media Video 8 for Broadband (PAL, 384 Kbps)"),
+    };
+    QTest::newRow("WMA, default installed")
+        << "WMA" << installed
+        << QStringList{QStringLiteral("WMA 8 for Dial-up Modem (Mono, 28.8 Kbps)"),
+                       QStringLiteral("WMA 8 for ISDN (Better than CD quality, 128 Kbps)")}
+        << "WMA 8 for ISDN (Better than CD quality, 128 Kbps)";
+    QTest::newRow("WMV, default installed")
+        << "WMV" << installed
+        << QStringList{QStringLiteral("WMV 8 for Local Area Network (768 Kbps)"),
+                       QStringLiteral("WMV 8 for Broadband (PAL, 384 Kbps)")}
+        << "WMV 8 for Local Area Network (768 Kbps)";
+    QTest::newRow("WMA, default not installed")
+        << "WMA" << QStringList{installed.at(0), installed.at(1)}
+        << QStringList{QStringLiteral("WMA 8 for Dial-up Modem (Mono, 28.8 Kbps)")} << "";
+    QTest::newRow("WMV, no video profile") << "WMV" << QStringList{installed.at(0), installed.at(2)} << QStringList{}
+                                           << "";
+}
+
+void TestChooseOutputSettings::profileList()
+{
+    QFETCH(QString, listType);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, selected);
+
+    JoinTestList fixture(listType);
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    dialog.FillExistingProfiles(names);
+    auto *combo = control<QComboBox>(dialog, "cmbExistingProfiles");
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
+    QCOMPARE(shown, entries);
+    QCOMPARE(combo->currentText(), selected);
+    QCOMPARE(combo->currentIndex() < 0, selected.isEmpty());
+    QCOMPARE(dialog.existingProfileName(), selected);
+}
+
+void TestChooseOutputSettings::engineProfilesFollowListType_data()
+{
+    QTest::addColumn<QString>("listType");
+    QTest::addColumn<QString>("defaultEntry");
+    QTest::newRow("WMA") << "WMA" << "WMA 8 for ISDN (Better than CD quality, 128 Kbps)";
+    QTest::newRow("WMV") << "WMV" << "WMV 8 for Local Area Network (768 Kbps)";
+}
+
+void TestChooseOutputSettings::engineProfilesFollowListType()
+{
+    QFETCH(QString, listType);
+    QFETCH(QString, defaultEntry);
+
+    JoinTestList fixture(listType);
+    const QPointer<WMEncoder> before = JoinWizard::CreateEncoder();
+    QVERIFY(before);
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    // Every opening replaces the encoder by a fresh one.
+    QVERIFY(before.isNull());
+    QVERIFY(JoinWizard::objWMEncoder());
+    auto *combo = control<QComboBox>(dialog, "cmbExistingProfiles");
+    QVERIFY(combo->count() > 0);
+    for (int i = 0; i < combo->count(); ++i)
+        QVERIFY2(combo->itemText(i).contains(listType), qPrintable(combo->itemText(i)));
+    QCOMPARE(combo->currentText(), defaultEntry);
+}
+
+void TestChooseOutputSettings::optionsSwitchControls()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    auto *combo = control<QComboBox>(dialog, "cmbExistingProfiles");
+    auto *custom = control<HintTextBox>(dialog, "txtCustomProfile");
+    auto *dots = control<QPushButton>(dialog, "cmdChooseCustomProfile");
+    auto *link = control<LinkLabel>(dialog, "lnkCreateNewProfile");
+
+    QVERIFY(combo->isEnabled());
+    QVERIFY(!custom->isEnabled() && !dots->isEnabled() && !link->isEnabled());
+
+    control<QRadioButton>(dialog, "optChooseCustomProfile")->click();
+    QVERIFY(!combo->isEnabled());
+    QVERIFY(custom->isEnabled() && dots->isEnabled() && link->isEnabled());
+
+    const QString prx = dir_->filePath(QStringLiteral("mine.prx"));
+    fixture.platform.fileDialogs.openAnswers << QStringList{prx};
+    dots->click();
+    QCOMPARE(fixture.platform.fileDialogs.openRequests.size(), 1);
+    const FileDialogRequest request = fixture.platform.fileDialogs.openRequests.constFirst();
+    QCOMPARE(request.title, QStringLiteral("Choose Output Profile"));
+    QCOMPARE(request.filter, QStringLiteral("Windows Media Encoder Profiles|*.prx"));
+    QVERIFY(!request.multiSelect);
+    QVERIFY(QDir(request.initialFolder).exists());
+    QCOMPARE(custom->text(), prx);
+
+    // A cancelled choice leaves the box as it was; switching back keeps the text.
+    dots->click();
+    QCOMPARE(custom->text(), prx);
+    control<QRadioButton>(dialog, "optChooseExistingProfile")->click();
+    QVERIFY(combo->isEnabled() && !custom->isEnabled() && !link->isEnabled());
+    QCOMPARE(custom->text(), prx);
+}
+
+void TestChooseOutputSettings::customProfileChecks_data()
+{
+    QTest::addColumn<QString>("fileName"); // "" keeps the hint
+    QTest::addColumn<bool>("create");
+    QTest::newRow("hint only") << "" << false;
+    QTest::newRow("upper-case extension") << "upper.PRX" << true;
+    QTest::newRow("missing file") << "gone.prx" << false;
+    QTest::newRow("other extension") << "profile.prx.txt" << true;
+}
+
+void TestChooseOutputSettings::customProfileChecks()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, create);
+
+    JoinTestList fixture(QStringLiteral("WMA"));
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    dialog.show();
+    control<QRadioButton>(dialog, "optChooseCustomProfile")->click();
+    if (!fileName.isEmpty()) {
+        const QString path = dir_->filePath(fileName);
+        if (create)
+            QVERIFY(touch(path));
+        fixture.platform.fileDialogs.openAnswers << QStringList{path};
+        dialog.ChooseCustomProfile();
+    }
+    fixture.platform.fileDialogs.saveAnswers << dir_->filePath(QStringLiteral("out.wma"));
+    dialog.ChooseOutputLocation();
+
+    control<QPushButton>(dialog, "cmdJoinFiles")->click();
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    QCOMPARE(fixture.platform.messages.lastText(), kCustomMessage);
+    QCOMPARE(fixture.platform.messages.shown.constLast().icon, MessageIcon::Exclamation);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(control<QPushButton>(dialog, "cmdJoinFiles")->isEnabled());
+}
+
+void TestChooseOutputSettings::outputLocationRequired()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    dialog.show();
+    // A valid custom profile passes the first check; a lower-case ".prx" is required.
+    const QString prx = dir_->filePath(QStringLiteral("good.prx"));
+    QVERIFY(touch(prx));
+    control<QRadioButton>(dialog, "optChooseCustomProfile")->click();
+    fixture.platform.fileDialogs.openAnswers << QStringList{prx};
+    dialog.ChooseCustomProfile();
+
+    control<QPushButton>(dialog, "cmdJoinFiles")->click();
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    QCOMPARE(fixture.platform.messages.lastText(), QStringLiteral("Please, specify an output location."));
+    QCOMPARE(fixture.platform.messages.shown.constLast().icon, MessageIcon::Exclamation);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(control<QPushButton>(dialog, "cmdJoinFiles")->isEnabled());
+}
+
+void TestChooseOutputSettings::rememberedFolder_data()
+{
+    QTest::addColumn<QString>("stored");  // "<dir>" stands for the temporary folder
+    QTest::addColumn<QString>("chosen");  // "" cancels
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("first choice") << "" << "<dir>/a/out.wma" << "<dir>/a/" << true;
+    QTest::newRow("other folder") << "<dir>/b/" << "<dir>/a/out.wma" << "<dir>/a/" << true;
+    QTest::newRow("same folder") << "<dir>/a/" << "<dir>/a/out.wma" << "<dir>/a/" << false;
+    QTest::newRow("cancelled") << "<dir>/b/" << "" << "<dir>/b/" << false;
+}
+
+void TestChooseOutputSettings::rememberedFolder()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+    QFETCH(bool, written);
+    const auto expand = [this](QString text) { return text.replace(QStringLiteral("<dir>"), dir_->path()); };
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("a"))));
+
+    WriteSetting(QStringLiteral("Commondialog"), QStringLiteral("JoinFiles"), expand(stored));
+    const QDateTime old(QDate(2001, 1, 1), QTime(0, 0));
+    {
+        QFile settings(SettingsFilePath());
+        QVERIFY(settings.open(QIODevice::ReadWrite));
+        QVERIFY(settings.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    JoinTestList fixture(QStringLiteral("WMA"));
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    fixture.platform.fileDialogs.saveAnswers << expand(chosen);
+    dialog.ChooseOutputLocation();
+
+    QCOMPARE(fixture.platform.fileDialogs.saveRequests.size(), 1);
+    const FileDialogRequest request = fixture.platform.fileDialogs.saveRequests.constFirst();
+    QCOMPARE(request.title, QStringLiteral("Create Output File"));
+    QCOMPARE(request.initialFolder, expand(stored));
+    QCOMPARE(request.filter, QStringLiteral("WMA File|*.wma"));
+    QCOMPARE(ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("JoinFiles")), expand(expected));
+    QCOMPARE(QFileInfo(SettingsFilePath()).lastModified() != old, written);
+}
+
+void TestChooseOutputSettings::overwriteQuestion_data()
+{
+    QTest::addColumn<QList<MessageAnswer>>("answers");
+    QTest::addColumn<QStringList>("laterChoices"); // save dialog answers after the first
+    QTest::addColumn<bool>("existingKept");
+    QTest::addColumn<QString>("result"); // "" leaves the hint; "<existing>" or a file name
+    QTest::addColumn<QString>("remembered");
+
+    QTest::newRow("yes deletes at once") << QList<MessageAnswer>{MessageAnswer::Yes} << QStringList{} << false
+                                         << "<existing>" << "<dir>/old/";
+    QTest::newRow("no, then cancel") << QList<MessageAnswer>{MessageAnswer::No} << QStringList{""} << true << ""
+                                     << "<dir>/old/";
+    QTest::newRow("no, then a new file") << QList<MessageAnswer>{MessageAnswer::No}
+                                         << QStringList{"<dir>/new/fresh.wmv"} << true << "<dir>/new/fresh.wmv"
+                                         << "<dir>/old/";
+}
+
+void TestChooseOutputSettings::overwriteQuestion()
+{
+    QFETCH(QList<MessageAnswer>, answers);
+    QFETCH(QStringList, laterChoices);
+    QFETCH(bool, existingKept);
+    QFETCH(QString, result);
+    QFETCH(QString, remembered);
+    const QString existing = dir_->filePath(QStringLiteral("old/taken.wmv"));
+    const auto expand = [&](QString text) {
+        text.replace(QStringLiteral("<existing>"), existing);
+        return text.replace(QStringLiteral("<dir>"), dir_->path());
+    };
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("old"))));
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("new"))));
+    QVERIFY(touch(existing));
+
+    JoinTestList fixture(QStringLiteral("WMV"));
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    fixture.platform.messages.answers = answers;
+    fixture.platform.fileDialogs.saveAnswers << existing;
+    for (const QString &later : laterChoices)
+        fixture.platform.fileDialogs.saveAnswers << expand(later);
+    bool existedWhenAsked = false;
+    fixture.platform.messages.onShow = [&](const FakeMessageBoxes::Shown &) { existedWhenAsked = QFile::exists(existing); };
+    dialog.ChooseOutputLocation();
+
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    const FakeMessageBoxes::Shown question = fixture.platform.messages.shown.constFirst();
+    QCOMPARE(question.text, kOverwriteQuestion);
+    QCOMPARE(question.title, QStringLiteral("File Already Exists!"));
+    QCOMPARE(question.icon, MessageIcon::Exclamation);
+    QCOMPARE(question.buttons, MessageButtons::YesNo);
+    QVERIFY(existedWhenAsked);
+    QCOMPARE(QFile::exists(existing), existingKept);
+    QCOMPARE(fixture.platform.fileDialogs.saveRequests.size(), 1 + laterChoices.size());
+    for (const FileDialogRequest &request : fixture.platform.fileDialogs.saveRequests)
+        QCOMPARE(request.filter, QStringLiteral("WMV File|*.wmv"));
+    const QString output = dialog.outputLocationText();
+    QCOMPARE(output, result.isEmpty() ? QStringLiteral("Use the '...' button to choose an output file.") : expand(result));
+    // Only the first choice's folder is remembered.
+    QCOMPARE(ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("JoinFiles")), expand(remembered));
+}
+
+void TestChooseOutputSettings::listFileIsNoOutput()
+{
+    const QString item = dir_->filePath(QStringLiteral("song.wma"));
+    QVERIFY(touch(item));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(item, QStringLiteral("WMA"), 10, 1);
+    fixture.add(dir_->filePath(QStringLiteral("other.wma")), QStringLiteral("WMA"), 10, 1);
+    fixture.refresh();
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    fixture.platform.fileDialogs.saveAnswers << dir_->path() + QStringLiteral("/./song.wma");
+    dialog.ChooseOutputLocation();
+
+    QVERIFY(QFile::exists(item));
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    QVERIFY(fixture.platform.messages.lastText().startsWith(QStringLiteral("The output file cannot be one of the files in your list")));
+    QCOMPARE(dialog.outputLocationText(), QStringLiteral("Use the '...' button to choose an output file."));
+}
+
+void TestChooseOutputSettings::freeSpaceWarning_data()
+{
+    QTest::addColumn<qint64>("listKilobytes");
+    QTest::addColumn<double>("freeBytes");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("equal: no warning") << qint64(2048) << 2048.0 * 1024 << false << MessageAnswer::Yes << true;
+    QTest::newRow("list larger, yes") << qint64(2048) << 2047.0 * 1024 << true << MessageAnswer::Yes << true;
+    QTest::newRow("list larger, no") << qint64(2048) << 2047.0 * 1024 << true << MessageAnswer::No << false;
+    QTest::newRow("list smaller") << qint64(2048) << 1e12 << false << MessageAnswer::Yes << true;
+    QTest::newRow("cannot ask: 0 free") << qint64(1) << 0.0 << true << MessageAnswer::No << false;
+}
+
+void TestChooseOutputSettings::freeSpaceWarning()
+{
+    QFETCH(qint64, listKilobytes);
+    QFETCH(double, freeBytes);
+    QFETCH(bool, warned);
+    QFETCH(MessageAnswer, answer);
+    QFETCH(bool, accepted);
+
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(QStringLiteral("/media/a.wma"), QStringLiteral("WMA"), 10, listKilobytes - listKilobytes / 2);
+    fixture.add(QStringLiteral("/media/b.wma"), QStringLiteral("WMA"), 10, listKilobytes / 2);
+    fixture.refresh();
+    QCOMPARE(fixture.list.sizeText(), FormatKilobytes(listKilobytes));
+    fixture.platform.diskSpace.bytes = freeBytes;
+    fixture.platform.diskSpace.root = QStringLiteral("/mnt/media/");
+    fixture.platform.messages.answers = {answer};
+
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    const QString chosen = dir_->filePath(QStringLiteral("out.wma"));
+    fixture.platform.fileDialogs.saveAnswers << chosen;
+    dialog.ChooseOutputLocation();
+
+    QCOMPARE(fixture.platform.diskSpace.asked, QStringList{chosen});
+    QCOMPARE(fixture.platform.messages.shown.size(), warned ? 1 : 0);
+    if (warned) {
+        const FakeMessageBoxes::Shown shown = fixture.platform.messages.shown.constFirst();
+        QCOMPARE(shown.text, QStringLiteral("You do not have enough free diskspace on drive /mnt/media/.\n"
+                                            "Would you like to continue?"));
+        QCOMPARE(shown.icon, MessageIcon::Critical);
+        QCOMPARE(shown.buttons, MessageButtons::YesNo);
+    }
+    QCOMPARE(dialog.outputLocationText(),
+             accepted ? chosen : QStringLiteral("Use the '...' button to choose an output file."));
+}
+
+void TestChooseOutputSettings::profileEditorLink_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("installed") << true;
+    QTest::newRow("missing") << false;
+}
+
+void TestChooseOutputSettings::profileEditorLink()
+{
+    QFETCH(bool, installed);
+    JoinTestList fixture(QStringLiteral("WMA"));
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    dialog.show();
+    const QString editor = dir_->filePath(QStringLiteral("splicewell-profile-editor"));
+    if (installed)
+        QVERIFY(touch(editor));
+    dialog.setProfileEditorPath(editor);
+    control<QRadioButton>(dialog, "optChooseCustomProfile")->click();
+    auto *link = control<LinkLabel>(dialog, "lnkCreateNewProfile");
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
+
+    if (installed) {
+        QCOMPARE(fixture.platform.shell.requests.size(), 1);
+        QCOMPARE(fixture.platform.shell.requests.constFirst().kind, QStringLiteral("startDetached"));
+        QCOMPARE(fixture.platform.shell.requests.constFirst().target, editor);
+        QVERIFY(fixture.platform.shell.requests.constFirst().arguments.isEmpty());
+        QVERIFY(fixture.platform.messages.shown.isEmpty());
+    } else {
+        QVERIFY(fixture.platform.shell.requests.isEmpty());
+        QCOMPARE(fixture.platform.messages.shown.size(), 1);
+        QCOMPARE(fixture.platform.messages.lastText(),
+                 QStringLiteral("Unable to locate \"Splicewell Profile Editor\".\n"
+                                "Please, re-install Splicewell, or locate the following file yourself: "
+                                "\"splicewell-profile-editor\"."));
+        QCOMPARE(fixture.platform.messages.shown.constLast().icon, MessageIcon::Critical);
+    }
+}
+
+void TestChooseOutputSettings::escapeCancels()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestChooseOutputSettings)
+#include "tst_choose_output_settings.moc"

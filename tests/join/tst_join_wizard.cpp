@@ -1,0 +1,433 @@
+#include "join_wizard.h"
+#include "join_test_list.h"
+
+#include "encoder_error.h"
+#include "existing_profiles.h"
+#include "prx_file_writer.h"
+#include "test_media.h"
+#include "wm_encoder.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+const QString kAudioProfile = QStringLiteral("WMA 8 for ISDN (Better than CD quality, 128 Kbps)");
+const QString kVideoProfile = QStringLiteral("WMV 8 for Local Area Network (768 Kbps)");
+const QString kErrorStart = QStringLiteral("An error occurred!\n"
+                                           "Please, verify that the files in your list are valid, and that the "
+                                           "selected output profile is valid.\n"
+                                           "\n"
+                                           "Error Details:\n");
+
+// ffprobe's reading of a file's length in seconds; -1 when it cannot read the file.
+double probedSeconds(const QString &path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                            QStringLiteral("csv=p=0"), path});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = probe.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
+QStringList probedCodecs(const QString &path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_name"), QStringLiteral("-of"),
+                                            QStringLiteral("csv=p=0"), path});
+    probe.waitForFinished(60000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Makes a file immutable for the time of a test, even for root; undone on destruction.
+struct ImmutableFile
+{
+    explicit ImmutableFile(const QString &file) : path(file)
+    {
+        set = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+    ~ImmutableFile()
+    {
+        if (set)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    }
+    QString path;
+    bool set = false;
+};
+
+} // namespace
+
+class TestJoinWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void joinFinishes_data();
+    void joinFinishes();
+    void cancelRightAfterStart();
+    void startFailureEndsCancelled_data();
+    void startFailureEndsCancelled();
+    void failureDuringRunIsNotFinished();
+    void undeletableOutputEndsTheWait();
+    void progressMaximumBeyondSixteenBits_data();
+    void progressMaximumBeyondSixteenBits();
+
+private:
+    template <typename T> static T *control(JoinWizard &wizard, const char *name)
+    {
+        T *found = wizard.findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("missing control %s", name);
+        return found;
+    }
+    static QString text(JoinWizard &wizard, const char *label) { return control<QLabel>(wizard, label)->text(); }
+    // Checks the display every ended run shares; sizeText is the size label's text.
+    static void verifyEnded(JoinWizard &wizard, const QString &sizeText, bool optionsEnabled);
+    QString media(const QString &name) const { return media_.filePath(name); }
+
+    QTemporaryDir media_;
+    std::unique_ptr<QTemporaryDir> out_;
+    QHash<QString, double> lengths_;
+};
+
+void TestJoinWizard::initTestCase()
+{
+    if (!TestMedia::available() || QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+        QSKIP("ffmpeg and ffprobe are needed to make and check the media");
+    QVERIFY(media_.isValid());
+    QVERIFY(TestMedia::makeAudio(media(QStringLiteral("a.wma")), 1.5));
+    QVERIFY(TestMedia::makeAudio(media(QStringLiteral("b.wav")), 1.0, 22050, 1));
+    QVERIFY(TestMedia::makeAudio(media(QStringLiteral("c.mp3")), 1.0, 48000));
+    QVERIFY(TestMedia::makeAudio(media(QStringLiteral("long.wav")), 20.0));
+    QVERIFY(TestMedia::makeVideo(media(QStringLiteral("v1.wmv")), 1.0));
+    QVERIFY(TestMedia::makeVideo(media(QStringLiteral("v2.mpg")), 1.0, 352, 288));
+    for (const QString &name : {"a.wma", "b.wav", "c.mp3", "v1.wmv", "v2.mpg"})
+        lengths_[name] = probedSeconds(media(name));
+}
+
+void TestJoinWizard::init()
+{
+    out_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(out_->isValid());
+    QVERIFY(JoinWizard::CreateEncoder());
+}
+
+void TestJoinWizard::verifyEnded(JoinWizard &wizard, const QString &sizeText, bool optionsEnabled)
+{
+    QCOMPARE(wizard.windowTitle(), QStringLiteral("Join Wizard"));
+    QCOMPARE(text(wizard, "HeaderSubText"), QStringLiteral("You may now close this wizard..."));
+    QCOMPARE(text(wizard, "ElapsedTime"), QStringLiteral("Time taken:"));
+    QCOMPARE(text(wizard, "WrittenSizeLabel"), sizeText);
+    QCOMPARE(control<QPushButton>(wizard, "CancelButton")->text(), QStringLiteral("&Close"));
+    QVERIFY(control<QPushButton>(wizard, "CancelButton")->isEnabled());
+    QCOMPARE(control<QPushButton>(wizard, "OptionsButton")->isEnabled(), optionsEnabled);
+}
+
+void TestJoinWizard::joinFinishes_data()
+{
+    QTest::addColumn<QString>("listType");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("profile");  // a built-in profile's shortened name
+    QTest::addColumn<bool>("customProfile"); // the same settings from a .prx file instead
+    QTest::addColumn<bool>("knownDurations");
+    QTest::addColumn<QString>("videoCodec");
+
+    QStringList twelve;
+    for (int i = 0; i < 4; ++i)
+        twelve << QStringLiteral("a.wma") << QStringLiteral("b.wav") << QStringLiteral("c.mp3");
+    QTest::newRow("WMA, 12 items") << "WMA" << twelve << kAudioProfile << false << true << "";
+    QTest::newRow("WMA, custom profile, unknown durations")
+        << "WMA" << QStringList{"b.wav", "a.wma"} << kAudioProfile << true << false << "";
+    QTest::newRow("WMV") << "WMV" << QStringList{"v1.wmv", "v2.mpg"} << kVideoProfile << false << true << "wmv2";
+}
+
+void TestJoinWizard::joinFinishes()
+{
+    QFETCH(QString, listType);
+    QFETCH(QStringList, files);
+    QFETCH(QString, profile);
+    QFETCH(bool, customProfile);
+    QFETCH(bool, knownDurations);
+    QFETCH(QString, videoCodec);
+
+    JoinTestList fixture(listType);
+    double expectedSeconds = 0;
+    qint64 cellSeconds = 0;
+    for (const QString &name : files) {
+        const qint64 seconds = std::llround(lengths_.value(name));
+        fixture.add(media(name), listType == QLatin1String("WMA") ? QStringLiteral("WMA") : QStringLiteral("WMV2"),
+                    knownDurations ? seconds : -1);
+        expectedSeconds += lengths_.value(name);
+        cellSeconds += seconds;
+    }
+    fixture.refresh();
+    QCOMPARE(fixture.list.durationText() == QLatin1String("00:00:00"), !knownDurations);
+
+    QString customPath;
+    if (customProfile) {
+        const WMEncProfile *builtIn =
+            FindExistingProfile(JoinWizard::objWMEncoder()->GetProfileCollection(), profile);
+        QVERIFY(builtIn);
+        customPath = out_->filePath(QStringLiteral("mine.prx"));
+        WritePrxFile(builtIn->settings(), QStringLiteral("Mine"), customPath);
+        profile = QStringLiteral("no such profile: the custom file wins");
+    }
+
+    const QString output = out_->filePath(listType == QLatin1String("WMA") ? QStringLiteral("joined.wma")
+                                                                          : QStringLiteral("joined.wmv"));
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, profile, customPath);
+    QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
+
+    // One group per item, in list order, chained by rollover.
+    SourceGroupCollection &groups = JoinWizard::objWMEncoder()->GetSourceGroupCollection();
+    QCOMPARE(groups.Count(), files.size());
+    for (int n = 1; n <= files.size(); ++n) {
+        WMEncSourceGroup &group = groups.Item(QStringLiteral("SG%1").arg(n));
+        QCOMPARE(group.sources().size(), size_t(listType == QLatin1String("WMV") ? 2 : 1));
+        QCOMPARE(group.sources().front()->type(), SourceType::Audio);
+        for (const auto &source : group.sources())
+            QCOMPARE(source->input(), media(files.at(n - 1)));
+        QCOMPARE(group.rolloverGroup(), n < files.size() ? QStringLiteral("SG%1").arg(n + 1) : QString());
+    }
+    QCOMPARE(JoinWizard::objWMEncoder()->File().LocalFileName(), output);
+
+    auto *bar = control<QProgressBar>(wizard, "ProgressBar");
+    QSignalSpy titles(&wizard, &QWidget::windowTitleChanged);
+    QSignalSpy values(bar, &QProgressBar::valueChanged);
+    wizard.show();
+    QTest::keyClick(&wizard, Qt::Key_Escape);
+    QVERIFY(wizard.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
+    // While it runs the caption shows the share done, never beyond the bar's maximum.
+    const QRegularExpression caption(QStringLiteral("^Join Wizard( \\((\\d+)%\\))?$"));
+    for (const QList<QVariant> &title : titles) {
+        const QRegularExpressionMatch match = caption.match(title.constFirst().toString());
+        QVERIFY2(match.hasMatch(), qPrintable(title.constFirst().toString()));
+        QVERIFY(match.captured(2).toInt() <= 100);
+    }
+    for (const QList<QVariant> &value : values)
+        QVERIFY(value.constFirst().toInt() <= bar->maximum());
+    QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
+
+    QVERIFY(QFile::exists(output));
+    const qint64 kilobytes = std::llround(QFileInfo(output).size() / 1024.0);
+    verifyEnded(wizard, FormatKilobytes(kilobytes), true);
+    const qint64 expectedMaximum = knownDurations ? cellSeconds
+                                                  : std::llround(JoinWizard::objWMEncoder()->inputDurationSeconds());
+    QVERIFY(expectedMaximum > 0);
+    QCOMPARE(wizard.progressMaximum(), expectedMaximum);
+    QCOMPARE(bar->maximum(), int(expectedMaximum));
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // The output plays for the summed length of the items.
+    const double joined = probedSeconds(output);
+    QVERIFY2(std::abs(joined - expectedSeconds) <= 0.1 + 0.05 * files.size(),
+             qPrintable(QStringLiteral("joined %1 s, items %2 s").arg(joined).arg(expectedSeconds)));
+    const QStringList codecs = probedCodecs(output);
+    QVERIFY2(codecs.contains(QStringLiteral("wmav2")), qPrintable(codecs.join(QLatin1Char(','))));
+    if (!videoCodec.isEmpty())
+        QVERIFY2(codecs.contains(videoCodec), qPrintable(codecs.join(QLatin1Char(','))));
+
+    // Options, then Close; Esc never closes the window.
+    control<QAction>(wizard, "OptionsLaunchFile")->trigger();
+    control<QAction>(wizard, "OptionsOpenFolder")->trigger();
+    QCOMPARE(fixture.platform.shell.requests.size(), 2);
+    QCOMPARE(fixture.platform.shell.requests.at(0).kind, QStringLiteral("openFile"));
+    QCOMPARE(fixture.platform.shell.requests.at(0).target, output);
+    QCOMPARE(fixture.platform.shell.requests.at(1).kind, QStringLiteral("showInFolder"));
+    QCOMPARE(fixture.platform.shell.requests.at(1).target, output);
+    QTest::keyClick(&wizard, Qt::Key_Escape);
+    QVERIFY(wizard.isVisible());
+    control<QPushButton>(wizard, "CancelButton")->click();
+    QVERIFY(!wizard.isVisible());
+    QVERIFY(QFile::exists(output));
+}
+
+void TestJoinWizard::cancelRightAfterStart()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(media(QStringLiteral("long.wav")), QStringLiteral("PCM"), 20);
+    fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
+    fixture.refresh();
+    const QString output = out_->filePath(QStringLiteral("cancelled.wma"));
+
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, kAudioProfile, QString());
+    QCOMPARE(JoinWizard::objWMEncoder()->RunState(), int(StateRunning));
+    control<QPushButton>(wizard, "CancelButton")->click();
+
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(wizard.isFinished());
+    verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
+    QCOMPARE(control<QTimer>(wizard, "Timer")->interval(), 10);
+    QCOMPARE(control<QTimer>(wizard, "ElapsedTimer")->interval(), 1000);
+    QVERIFY(!control<QTimer>(wizard, "Timer")->isActive());
+    QVERIFY(!control<QTimer>(wizard, "ElapsedTimer")->isActive());
+    wizard.show();
+    // The stop notice that follows comes in later and changes nothing.
+    QTest::qWait(50);
+    verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+void TestJoinWizard::startFailureEndsCancelled_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QByteArray>("customContent"); // a .prx file of this content; empty: none
+    QTest::addColumn<bool>("missingInput");
+    QTest::addColumn<int>("number"); // 0: any number the engine gives
+
+    QTest::newRow("empty profile name") << "" << QByteArray() << false << int(ErrorNoProfile);
+    QTest::newRow("profile the list type has not") << kVideoProfile << QByteArray() << false << int(ErrorProfileMismatch);
+    QTest::newRow("bad .prx file") << "" << QByteArray("<profile version=\"589824\"><streamconfig>") << false
+                                   << int(ErrorProfileMalformed);
+    QTest::newRow("missing input file") << kAudioProfile << QByteArray() << true << 0;
+}
+
+void TestJoinWizard::startFailureEndsCancelled()
+{
+    QFETCH(QString, profile);
+    QFETCH(QByteArray, customContent);
+    QFETCH(bool, missingInput);
+    QFETCH(int, number);
+
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
+    fixture.add(missingInput ? out_->filePath(QStringLiteral("gone.wma")) : media(QStringLiteral("b.wav")),
+                QStringLiteral("WMA"), 1, 20);
+    fixture.refresh();
+    QString custom;
+    if (!customContent.isEmpty()) {
+        custom = out_->filePath(QStringLiteral("broken.prx"));
+        QFile file(custom);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(customContent);
+    }
+    const QString output = out_->filePath(QStringLiteral("never.wma"));
+
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, profile, custom);
+
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    const FakeMessageBoxes::Shown shown = fixture.platform.messages.shown.constFirst();
+    QCOMPARE(shown.icon, MessageIcon::Critical);
+    QCOMPARE(shown.buttons, MessageButtons::Ok);
+    QVERIFY2(shown.text.startsWith(kErrorStart), qPrintable(shown.text));
+    const QRegularExpressionMatch details =
+        QRegularExpression(QStringLiteral("^\\((-?\\d+)\\) \\S.*$")).match(shown.text.mid(kErrorStart.size()));
+    QVERIFY2(details.hasMatch(), qPrintable(shown.text));
+    if (number != 0)
+        QCOMPARE(details.captured(1).toInt(), number);
+
+    // The window is already in its cancelled state before it is shown.
+    QVERIFY(wizard.isFinished());
+    verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
+    auto *bar = control<QProgressBar>(wizard, "ProgressBar");
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestJoinWizard::failureDuringRunIsNotFinished()
+{
+    // The second file vanishes after the start: the engine fails when it reaches it.
+    const QString second = out_->filePath(QStringLiteral("second.wav"));
+    QVERIFY(QFile::copy(media(QStringLiteral("b.wav")), second));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(media(QStringLiteral("long.wav")), QStringLiteral("PCM"), 20);
+    fixture.add(second, QStringLiteral("WMA"), 1);
+    fixture.refresh();
+    const QString output = out_->filePath(QStringLiteral("failed.wma"));
+
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, kAudioProfile, QString());
+    QVERIFY(QFile::remove(second));
+    QVERIFY(fixture.platform.messages.shown.isEmpty());
+    wizard.show();
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
+    QTRY_COMPARE(fixture.platform.messages.shown.size(), 1);
+
+    QVERIFY(JoinWizard::objWMEncoder()->hasError());
+    const EncoderError error = JoinWizard::objWMEncoder()->lastError();
+    const FakeMessageBoxes::Shown shown = fixture.platform.messages.shown.constFirst();
+    QCOMPARE(shown.text, kErrorStart + QStringLiteral("(%1) ").arg(error.number()) + error.description());
+    QCOMPARE(shown.icon, MessageIcon::Critical);
+    verifyEnded(wizard, QStringLiteral("[Failed]"), false);
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestJoinWizard::undeletableOutputEndsTheWait()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
+    fixture.add(media(QStringLiteral("b.wav")), QStringLiteral("PCM"), 1);
+    fixture.refresh();
+    // A file the encoder can neither write nor anyone delete.
+    const QString output = out_->filePath(QStringLiteral("locked.wma"));
+    {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ImmutableFile locked(output);
+    if (!locked.set)
+        QSKIP("chattr +i is not available here");
+
+    JoinWizard wizard(fixture.context);
+    wizard.setDeleteWaitMilliseconds(300);
+    wizard.StartJoinProcess(output, kAudioProfile, QString());
+
+    QCOMPARE(fixture.platform.messages.shown.size(), 2);
+    QVERIFY(fixture.platform.messages.shown.at(0).text.startsWith(kErrorStart));
+    QCOMPARE(fixture.platform.messages.shown.at(1).text,
+             QStringLiteral("The partial output file could not be deleted:\n") + output);
+    QVERIFY(wizard.isFinished());
+    verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
+}
+
+void TestJoinWizard::progressMaximumBeyondSixteenBits_data()
+{
+    QTest::addColumn<QString>("durationText");
+    QTest::addColumn<qint64>("seconds");
+    QTest::newRow("10 hours") << "10:00:00" << qint64(36000);
+    QTest::newRow("more than a day") << "100:00:01" << qint64(360001);
+}
+
+void TestJoinWizard::progressMaximumBeyondSixteenBits()
+{
+    QFETCH(QString, durationText);
+    QFETCH(qint64, seconds);
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
+    fixture.add(media(QStringLiteral("b.wav")), QStringLiteral("PCM"), 1);
+    fixture.refresh();
+    fixture.list.setTotals(QStringLiteral("2"), durationText, fixture.list.sizeText());
+
+    JoinWizard wizard(fixture.context);
+    // An empty profile name fails at once; the window still loads its maximum.
+    wizard.StartJoinProcess(out_->filePath(QStringLiteral("x.wma")), QString(), QString());
+    QCOMPARE(wizard.progressMaximum(), seconds);
+    auto *bar = control<QProgressBar>(wizard, "ProgressBar");
+    QCOMPARE(qint64(bar->maximum()), seconds);
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+QTEST_MAIN(TestJoinWizard)
+#include "tst_join_wizard.moc"

@@ -1,0 +1,206 @@
+#include "profile_editor_window.h"
+
+#include "encoder_capabilities.h"
+#include "encoder_error.h"
+#include "fake_platform.h"
+#include "wm_enc_profile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void choose(ProfileEditorWindow &window, const char *name, const QVariant &value)
+{
+    auto *combo = window.findChild<QComboBox *>(QString::fromLatin1(name));
+    QVERIFY2(combo, name);
+    const int index = combo->findData(value);
+    QVERIFY2(index >= 0, name);
+    combo->setCurrentIndex(index);
+}
+
+bool sameSettings(const ProfileSettings &a, const ProfileSettings &b)
+{
+    bool same = a.audioCodec == b.audioCodec && a.audioBitRate == b.audioBitRate && a.sampleRate == b.sampleRate
+                && a.channels == b.channels && a.hasVideo == b.hasVideo;
+    if (same && a.hasVideo)
+        same = a.videoCodec == b.videoCodec && a.videoBitRate == b.videoBitRate && a.width == b.width
+               && a.height == b.height && a.frameRateNumerator == b.frameRateNumerator
+               && a.frameRateDenominator == b.frameRateDenominator;
+    return same;
+}
+
+} // namespace
+
+class TestProfileEditorWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void savedProfileLoadsBack_data();
+    void savedProfileLoadsBack();
+    void everyOfferedChoiceIsWritable();
+    void savingAsksBeforeReplacing();
+    void unreadableProfileIsReported();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    FakePlatform platform_;
+};
+
+void TestProfileEditorWindow::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    platform_.messages.shown.clear();
+    platform_.messages.answers.clear();
+    qputenv("XDG_DATA_HOME", dir_->path().toUtf8());
+}
+
+void TestProfileEditorWindow::savedProfileLoadsBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("audioCodec");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("audioBitRate");
+    QTest::addColumn<bool>("video");
+    QTest::addColumn<QString>("typedFile"); // as typed in the save dialog
+
+    QTest::newRow("audio, mono, no extension typed") << "Speech" << "wmav1" << 22050 << 1 << 32000 << false << "speech";
+    QTest::newRow("audio and video") << "Home Video" << "wmav2" << 44100 << 2 << 128000 << true << "home.prx";
+}
+
+void TestProfileEditorWindow::savedProfileLoadsBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, audioCodec);
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    QFETCH(int, audioBitRate);
+    QFETCH(bool, video);
+    QFETCH(QString, typedFile);
+
+    ProfileEditorWindow window(platform_.services());
+    window.findChild<QLineEdit *>(QStringLiteral("ProfileName"))->setText(name);
+    choose(window, "AudioCodec", audioCodec);
+    choose(window, "SampleRate", sampleRate);
+    choose(window, "Channels", channels);
+    choose(window, "AudioBitRate", audioBitRate);
+    auto *includeVideo = window.findChild<QCheckBox *>(QStringLiteral("IncludeVideo"));
+    QVERIFY(!window.findChild<QWidget *>(QStringLiteral("VideoGroup"))->isEnabled());
+    if (video) {
+        includeVideo->setChecked(true);
+        QVERIFY(window.findChild<QWidget *>(QStringLiteral("VideoGroup"))->isEnabled());
+        choose(window, "VideoCodec", QStringLiteral("wmv1"));
+        choose(window, "VideoBitRate", 1000000);
+        choose(window, "FrameSize", QSize(640, 480));
+        choose(window, "FrameRate", QPoint(30000, 1001));
+    }
+
+    platform_.fileDialogs.saveAnswers << dir_->filePath(typedFile);
+    window.findChild<QPushButton *>(QStringLiteral("SaveButton"))->click();
+    QVERIFY2(platform_.messages.shown.isEmpty(), qPrintable(platform_.messages.lastText()));
+    const FileDialogRequest request = platform_.fileDialogs.saveRequests.constLast();
+    QCOMPARE(request.filter, QStringLiteral("Windows Media Encoder Profiles|*.prx"));
+    // The settings dialog's chooser starts in the same folder.
+    QCOMPARE(request.initialFolder, dir_->path() + QStringLiteral("/Corvane/Splicewell/Profiles/"));
+
+    const QString saved = typedFile.endsWith(QLatin1String(".prx")) ? dir_->filePath(typedFile)
+                                                                    : dir_->filePath(typedFile + QStringLiteral(".prx"));
+    QVERIFY(QFile::exists(saved));
+    WMEncProfile2 loaded;
+    loaded.LoadFromFile(saved);
+    QCOMPARE(loaded.Name(), name);
+    const ProfileSettings expected = window.settings();
+    QCOMPARE(expected.hasVideo, video);
+    QVERIFY(sameSettings(loaded.settings(), expected));
+    if (video) {
+        QCOMPARE(loaded.settings().width, 640);
+        QCOMPARE(loaded.settings().frameRateNumerator, 30000);
+        QCOMPARE(loaded.settings().frameRateDenominator, 1001);
+    }
+
+    // Opening the file in a fresh window shows the same values.
+    ProfileEditorWindow reopened(platform_.services());
+    platform_.fileDialogs.openAnswers << QStringList{saved};
+    reopened.findChild<QPushButton *>(QStringLiteral("OpenButton"))->click();
+    QCOMPARE(reopened.profileName(), name);
+    QVERIFY(sameSettings(reopened.settings(), expected));
+}
+
+void TestProfileEditorWindow::everyOfferedChoiceIsWritable()
+{
+    ProfileEditorWindow window(platform_.services());
+    auto *includeVideo = window.findChild<QCheckBox *>(QStringLiteral("IncludeVideo"));
+    const QList<const char *> audio{"AudioCodec", "SampleRate", "Channels", "AudioBitRate"};
+    const QList<const char *> video{"VideoCodec", "VideoBitRate", "FrameSize", "FrameRate"};
+    for (bool withVideo : {false, true}) {
+        includeVideo->setChecked(withVideo);
+        for (const char *name : withVideo ? video : audio) {
+            auto *combo = window.findChild<QComboBox *>(QString::fromLatin1(name));
+            QVERIFY(combo->count() > 0);
+            for (int i = 0; i < combo->count(); ++i) {
+                combo->setCurrentIndex(i);
+                try {
+                    CheckProfileSettings(window.settings());
+                } catch (const EncoderError &error) {
+                    QFAIL(qPrintable(QStringLiteral("%1 %2: %3").arg(name, combo->itemText(i), error.description())));
+                }
+            }
+        }
+    }
+}
+
+void TestProfileEditorWindow::savingAsksBeforeReplacing()
+{
+    const QString path = dir_->filePath(QStringLiteral("taken.prx"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    ProfileEditorWindow window(platform_.services());
+    platform_.messages.answers = {MessageAnswer::No};
+    platform_.fileDialogs.saveAnswers << path;
+    window.SaveProfile();
+    QCOMPARE(platform_.messages.shown.size(), 1);
+    QCOMPARE(platform_.messages.shown.constLast().title, QStringLiteral("File Already Exists!"));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("old"));
+    kept.close();
+
+    platform_.messages.answers = {MessageAnswer::Yes};
+    platform_.fileDialogs.saveAnswers << path;
+    window.SaveProfile();
+    WMEncProfile2 loaded;
+    loaded.LoadFromFile(path);
+    QCOMPARE(loaded.Name(), QStringLiteral("My Profile"));
+}
+
+void TestProfileEditorWindow::unreadableProfileIsReported()
+{
+    const QString path = dir_->filePath(QStringLiteral("broken.prx"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<profile><streamconfig");
+    }
+    ProfileEditorWindow window(platform_.services());
+    const ProfileSettings before = window.settings();
+    platform_.fileDialogs.openAnswers << QStringList{path};
+    window.OpenProfile();
+    QCOMPARE(platform_.messages.shown.size(), 1);
+    QVERIFY(platform_.messages.lastText().startsWith(QStringLiteral("The profile could not be opened.")));
+    QCOMPARE(platform_.messages.shown.constLast().icon, MessageIcon::Critical);
+    QVERIFY(sameSettings(window.settings(), before));
+}
+
+QTEST_MAIN(TestProfileEditorWindow)
+#include "tst_profile_editor_window.moc"

@@ -1,0 +1,363 @@
+#include "add_files.h"
+#include "application_settings.h"
+#include "fake_adding_progress.h"
+#include "fake_platform.h"
+#include "list_context.h"
+#include "list_layout.h"
+#include "media_fixtures.h"
+#include "media_list.h"
+
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+// A list and its context wired to fakes; the yield counts its calls and can act at the n-th.
+struct ListUnderTest
+{
+    explicit ListUnderTest(const QString &type)
+    {
+        context.list = &list;
+        context.services = platform.services();
+        context.progress = &progress;
+        context.yield = [this] {
+            ++yields;
+            if (onYield)
+                onYield(yields);
+        };
+        StartNewList(context, type);
+    }
+    QStringList column(int column) const
+    {
+        QStringList cells;
+        for (int pos = 1; pos <= list.count(); ++pos)
+            cells << list.cell(pos, column);
+        return cells;
+    }
+    // Marks the totals so a test can see whether they were refreshed.
+    void staleTotals()
+    {
+        list.setTotals(QStringLiteral("stale"), QStringLiteral("stale"), QStringLiteral("stale"));
+        list.setStatus(QStringLiteral("stale"));
+    }
+
+    MediaList list;
+    FakePlatform platform;
+    FakeAddingProgress progress;
+    ListContext context;
+    int yields = 0;
+    std::function<void(int)> onYield;
+};
+
+class TestAddFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void threeFilesInDialogOrder();
+    void singleFileHasNoYield();
+    void cancelledDialogChangesNothing();
+    void dialogRemembersFolder();
+    void dialogFilterOfListType_data();
+    void dialogFilterOfListType();
+    void directoryAddsMatchingFilesInNameOrder_data();
+    void directoryAddsMatchingFilesInNameOrder();
+    void directoryWithoutMatchesStillRefreshes_data();
+    void directoryWithoutMatchesStillRefreshes();
+    void dropAddsTextFileAndFolder();
+    void sameFileTwiceIsListedTwice();
+    void cancelKeepsFilesReadSoFar_data();
+    void cancelKeepsFilesReadSoFar();
+    void runInsideAnotherRunsYield();
+    void droppedPathsFromUriList();
+
+private:
+    QStringList tenFiles() const;
+
+    QTemporaryDir dir_;
+    QTemporaryDir settings_;
+    MediaFixtures media_;
+    QString mixed_;   // a folder with mixed-case names, hidden files and a subfolder
+};
+
+void TestAddFiles::initTestCase()
+{
+    if (!TestMedia::available())
+        QSKIP("ffmpeg is needed to make the media fixtures");
+    QVERIFY(dir_.isValid() && settings_.isValid());
+    QVERIFY(media_.make(dir_.path()));
+
+    mixed_ = dir_.path() + QStringLiteral("/mixed");
+    QDir root(dir_.path());
+    QVERIFY(root.mkpath(QStringLiteral("mixed/sub")));
+    QVERIFY(root.mkpath(QStringLiteral("mixed/folder.wma")));
+    const QList<QPair<QString, QString>> copies = {
+        {media_.wav, QStringLiteral("B.WAV")},      {media_.wma, QStringLiteral("a.wma")},
+        {media_.mp3, QStringLiteral("c.Mp3")},      {media_.wma, QStringLiteral(".hidden.wma")},
+        {media_.text, QStringLiteral("notes.txt")}, {media_.wma, QStringLiteral("sub/inner.wma")},
+        {media_.wmv, QStringLiteral("Movie.WMV")},  {media_.mpg, QStringLiteral("clip.mpeg")},
+        {media_.mpg, QStringLiteral("Another.MPG")}, {media_.wma, QStringLiteral("wma")},
+    };
+    for (const auto &copy : copies)
+        QVERIFY(QFile::copy(copy.first, mixed_ + QLatin1Char('/') + copy.second));
+    QVERIFY(root.mkpath(QStringLiteral("nothing")));
+    QVERIFY(QFile::copy(media_.text, dir_.path() + QStringLiteral("/nothing/readme.txt")));
+}
+
+void TestAddFiles::init()
+{
+    SetApplicationSettingsPath(settings_.path());
+    QFile::remove(SettingsFilePath());
+}
+
+QStringList TestAddFiles::tenFiles() const
+{
+    QStringList paths;
+    for (int i = 0; i < 10; ++i)
+        paths << (i % 2 ? media_.mp3 : media_.wav);
+    return paths;
+}
+
+void TestAddFiles::threeFilesInDialogOrder()
+{
+    ListUnderTest t(QStringLiteral("WMA"));
+    t.platform.fileDialogs.openAnswers = {{media_.wav, media_.wma, media_.mp3}};
+    AddFilesFromDialog(t.context);
+
+    QCOMPARE(t.column(MediaList::kFilepathColumn), (QStringList{media_.wav, media_.wma, media_.mp3}));
+    QCOMPARE(t.column(4), (QStringList{"WAV", "WMA", "MP3"}));
+    const FileDialogRequest &request = t.platform.fileDialogs.openRequests.constFirst();
+    QCOMPARE(request.title, QStringLiteral("Add File(s)"));
+    QVERIFY(request.multiSelect);
+    QCOMPARE(request.initialFolder, QString());
+    QCOMPARE(t.progress.texts, QStringList(3, QStringLiteral("Adding Files...")));
+    QCOMPARE(t.progress.max, 3);
+    QCOMPARE(t.progress.value, 3);
+    QVERIFY(!t.progress.visible);
+    QCOMPARE(t.yields, 3);
+    QCOMPARE(t.list.countText(), QStringLiteral("3"));
+    QCOMPARE(t.list.durationText(), QStringLiteral("00:00:09"));
+    QCOMPARE(t.list.status(), QStringLiteral("Green"));
+}
+
+void TestAddFiles::singleFileHasNoYield()
+{
+    ListUnderTest t(QStringLiteral("WMA"));
+    t.platform.fileDialogs.openAnswers = {{media_.mp3}};
+    t.staleTotals();
+    AddFilesFromDialog(t.context);
+
+    QCOMPARE(t.column(MediaList::kFilepathColumn), QStringList{media_.mp3});
+    QCOMPARE(t.progress.texts, QStringList{QStringLiteral("Adding File...")});
+    QCOMPARE(t.progress.max, 1);
+    QCOMPARE(t.progress.values, QList<int>{1});
+    QVERIFY(!t.progress.visible);
+    QCOMPARE(t.yields, 0);
+    QCOMPARE(t.list.countText(), QStringLiteral("1"));
+    QCOMPARE(t.list.status(), QStringLiteral("Red"));
+}
+
+void TestAddFiles::cancelledDialogChangesNothing()
+{
+    ListUnderTest t(QStringLiteral("WMA"));
+    t.list.appendItem({QStringLiteral("kept.wma")});
+    t.staleTotals();
+    t.context.addingCancelled = true;
+    AddFilesFromDialog(t.context);
+
+    QCOMPARE(t.platform.fileDialogs.openRequests.size(), 1);
+    QCOMPARE(t.list.count(), 1);
+    QCOMPARE(t.list.countText(), QStringLiteral("stale"));
+    QCOMPARE(t.list.status(), QStringLiteral("stale"));
+    QVERIFY(t.progress.texts.isEmpty());
+    QVERIFY(t.context.addingCancelled);
+    QVERIFY(!QFile::exists(SettingsFilePath()));
+}
+
+void TestAddFiles::dialogRemembersFolder()
+{
+    ListUnderTest t(QStringLiteral("WMA"));
+    const QString folder = dir_.path() + QLatin1Char('/');
+    t.platform.fileDialogs.openAnswers = {{media_.wma, media_.mp3}, {media_.wav}, {}};
+    AddFilesFromDialog(t.context);
+    QCOMPARE(ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("AddFiles")), folder);
+
+    AddFilesFromDialog(t.context);
+    QCOMPARE(t.platform.fileDialogs.openRequests.at(1).initialFolder, folder);
+
+    // A file from another folder moves the remembered folder there.
+    t.platform.fileDialogs.openAnswers = {{mixed_ + QStringLiteral("/a.wma")}, {}};
+    AddFilesFromDialog(t.context);
+    AddFilesFromDialog(t.context);
+    QCOMPARE(t.platform.fileDialogs.openRequests.at(3).initialFolder, mixed_ + QLatin1Char('/'));
+    QCOMPARE(t.list.count(), 4);
+}
+
+void TestAddFiles::dialogFilterOfListType_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("WMA") << "WMA"
+                         << "WMA Files|*.wma|MP3 Files|*.mp3|WAV Files|*.wav|All Supported Files "
+                            "(*.wma;*.mp3;*.wav)|*.wma;*.mp3;*.wav|All Files (*.*)|*.*";
+    QTest::newRow("WMV") << "WMV"
+                         << "WMV Files|*.wmv|MPEG Files|*.mpg;*.mpeg|All Supported Files "
+                            "(*.wmv;*.mpg;*.mpeg)|*.wmv;*.mpg;*.mpeg|All Files (*.*)|*.*";
+}
+
+void TestAddFiles::dialogFilterOfListType()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, filter);
+    ListUnderTest t(type);
+    AddFilesFromDialog(t.context);
+    QCOMPARE(t.platform.fileDialogs.openRequests.constFirst().filter, filter);
+}
+
+void TestAddFiles::directoryAddsMatchingFilesInNameOrder_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("WMA") << "WMA" << "Browse for a directory...\nSupported Filetypes: *.wma;*.mp3;*.wav"
+                         << QStringList{"a.wma", "B.WAV", "c.Mp3"};
+    QTest::newRow("WMV") << "WMV" << "Browse for a directory...\nSupported Filetypes: *.wmv;*.mpg;*.mpeg"
+                         << QStringList{"Another.MPG", "clip.mpeg", "Movie.WMV"};
+}
+
+void TestAddFiles::directoryAddsMatchingFilesInNameOrder()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(QStringList, names);
+    ListUnderTest t(type);
+    t.platform.folderBrowser.answers = {mixed_};
+    AddFilesFromDirectory(t.context);
+
+    QCOMPARE(t.platform.folderBrowser.titles, QStringList{title});
+    QCOMPARE(t.column(0), names);
+    QStringList paths;
+    for (const QString &name : names)
+        paths << mixed_ + QLatin1Char('/') + name;
+    QCOMPARE(t.column(MediaList::kFilepathColumn), paths);
+    QCOMPARE(t.progress.max, names.size());
+    QVERIFY(!t.progress.visible);
+    QCOMPARE(t.list.countText(), QString::number(names.size()));
+    QVERIFY(!QFile::exists(SettingsFilePath()));
+}
+
+void TestAddFiles::directoryWithoutMatchesStillRefreshes_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("no matching file") << QStringList{dir_.path() + QStringLiteral("/nothing")};
+    QTest::newRow("browse cancelled") << QStringList();
+}
+
+void TestAddFiles::directoryWithoutMatchesStillRefreshes()
+{
+    QFETCH(QStringList, answers);
+    ListUnderTest t(QStringLiteral("WMA"));
+    t.platform.folderBrowser.answers = answers;
+    t.staleTotals();
+    AddFilesFromDirectory(t.context);
+    QCOMPARE(t.list.count(), 0);
+    QVERIFY(t.progress.texts.isEmpty());
+    QCOMPARE(t.list.countText(), QStringLiteral("0"));
+    QCOMPARE(t.list.status(), QStringLiteral("Red"));
+}
+
+void TestAddFiles::dropAddsTextFileAndFolder()
+{
+    ListUnderTest t(QStringLiteral("WMA"));
+    const QString textFile = mixed_ + QStringLiteral("/notes.txt");
+    const QString folder = mixed_ + QStringLiteral("/sub");
+    AddDroppedFiles(t.context, {textFile, folder});
+
+    QCOMPARE(t.column(MediaList::kFilepathColumn), (QStringList{textFile, folder}));
+    QCOMPARE(t.column(0), (QStringList{"notes.txt", "sub"}));
+    QCOMPARE(t.column(4), (QStringList{"TXT", ""}));
+    QCOMPARE(t.progress.texts, QStringList(2, QStringLiteral("Adding Files...")));
+    QCOMPARE(t.list.countText(), QStringLiteral("2"));
+    QCOMPARE(t.list.status(), QStringLiteral("Red"));
+}
+
+void TestAddFiles::sameFileTwiceIsListedTwice()
+{
+    ListUnderTest t(QStringLiteral("WMA"));
+    AddDroppedFiles(t.context, {media_.wma, media_.wma});
+    QCOMPARE(t.column(MediaList::kFilepathColumn), (QStringList{media_.wma, media_.wma}));
+    QCOMPARE(t.list.status(), QStringLiteral("Green"));
+}
+
+void TestAddFiles::cancelKeepsFilesReadSoFar_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("dialog") << "dialog";
+    QTest::newRow("drop") << "drop";
+    QTest::newRow("directory") << "directory";
+}
+
+void TestAddFiles::cancelKeepsFilesReadSoFar()
+{
+    QFETCH(QString, how);
+    ListUnderTest t(QStringLiteral("WMA"));
+    // The "(Cancel)" link, clicked while the fourth file is being read.
+    t.onYield = [&t](int n) {
+        if (n == 4) {
+            t.context.addingCancelled = true;
+            t.progress.hideProgress();
+        }
+    };
+    t.staleTotals();
+    if (how == QLatin1String("dialog")) {
+        t.platform.fileDialogs.openAnswers = {tenFiles()};
+        AddFilesFromDialog(t.context);
+    } else if (how == QLatin1String("drop")) {
+        AddDroppedFiles(t.context, tenFiles());
+    } else {
+        QTemporaryDir ten;
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(QFile::copy(media_.mp3, ten.path() + QStringLiteral("/%1.mp3").arg(i)));
+        t.platform.folderBrowser.answers = {ten.path()};
+        AddFilesFromDirectory(t.context);
+    }
+    QCOMPARE(t.list.count(), 4);
+    QCOMPARE(t.yields, 4);
+    QVERIFY(!t.progress.visible);
+    QCOMPARE(t.progress.value, 4);
+    QCOMPARE(t.list.countText(), QStringLiteral("4"));
+    QCOMPARE(t.list.cell(4, 10), QStringLiteral("3 seconds"));
+}
+
+void TestAddFiles::runInsideAnotherRunsYield()
+{
+    ListUnderTest t(QStringLiteral("WMA"));
+    // A drop arrives while the first file of a dialog run yields; it runs to its end first.
+    t.onYield = [this, &t](int n) {
+        if (n == 1)
+            AddDroppedFiles(t.context, {media_.wma, media_.wma});
+    };
+    t.platform.fileDialogs.openAnswers = {{media_.wav, media_.mp3, media_.wav}};
+    AddFilesFromDialog(t.context);
+    QCOMPARE(t.column(4), (QStringList{"WAV", "WMA", "WMA", "MP3", "WAV"}));
+    QCOMPARE(t.progress.max, 3);
+    QVERIFY(!t.progress.visible);
+    QCOMPARE(t.list.countText(), QStringLiteral("5"));
+}
+
+void TestAddFiles::droppedPathsFromUriList()
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/b.wma")), QUrl(QStringLiteral("https://example.org/a.mp3")),
+                  QUrl(QStringLiteral("file:///music/Live%20Set/")), QUrl::fromLocalFile(QStringLiteral("/music/a.wma"))});
+    QCOMPARE(DroppedPaths(&data), (QStringList{"/music/b.wma", "/music/Live Set", "/music/a.wma"}));
+    QMimeData plain;
+    plain.setText(QStringLiteral("just text"));
+    QVERIFY(DroppedPaths(&plain).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestAddFiles)
+#include "tst_add_files.moc"

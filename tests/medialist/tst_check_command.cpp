@@ -1,0 +1,160 @@
+#include "list_file_format.h"
+#include "media_fixtures.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// splicewell-join --check, run as the user runs it.
+class TestCheckCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void videoFiles_data();
+    void videoFiles();
+    void audioFilesMakeWmaList();
+    void typeOption();
+    void listFileCellsAreNotRead();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    struct Result
+    {
+        int exitCode = -1;
+        QStringList lines;
+        QString errors;
+    };
+    Result check(const QStringList &arguments);
+
+    QTemporaryDir dir_;
+    MediaFixtures media_;
+    QString program_;
+};
+
+void TestCheckCommand::initTestCase()
+{
+    program_ = QCoreApplication::applicationDirPath() + QStringLiteral("/splicewell-join");
+    QVERIFY2(QFileInfo(program_).isExecutable(), qPrintable(program_));
+    if (!TestMedia::available())
+        QSKIP("ffmpeg is needed to make the media fixtures");
+    QVERIFY(dir_.isValid());
+    QVERIFY(media_.make(dir_.path()));
+}
+
+TestCheckCommand::Result TestCheckCommand::check(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(program_, QStringList{QStringLiteral("--check")} + arguments);
+    Result result;
+    if (!process.waitForFinished(60000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.errors = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void TestCheckCommand::videoFiles_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("codecs");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("wmv and mpeg") << QStringList{media_.wmv, media_.mpg} << QStringList{"WMV2", "MPEG Video"}
+                                  << "Green";
+    QTest::newRow("two mpeg") << QStringList{media_.mpg, media_.mpg} << QStringList{"MPEG Video", "MPEG Video"}
+                              << "Red";
+}
+
+void TestCheckCommand::videoFiles()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, codecs);
+    QFETCH(QString, status);
+    const Result result = check(paths);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.lines.size(), 1 + paths.size() + 4);
+    QCOMPARE(result.lines.at(0), QStringLiteral("Filename\tFilesize\tDate Modified\tFilepath\tVideo Codec\tVideo Size\tDuration"));
+    for (int i = 0; i < paths.size(); ++i) {
+        const QStringList cells = result.lines.at(1 + i).split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 7);
+        QCOMPARE(cells.at(0), QFileInfo(paths.at(i)).fileName());
+        QCOMPARE(cells.at(3), paths.at(i));
+        QCOMPARE(cells.at(4), codecs.at(i));
+        QCOMPARE(cells.at(6), QStringLiteral("2 seconds"));
+    }
+    const int totals = 1 + static_cast<int>(paths.size());
+    QCOMPARE(result.lines.at(totals), QStringLiteral("Total items in list:\t%1").arg(paths.size()));
+    QCOMPARE(result.lines.at(totals + 1), QStringLiteral("Duration:\t00:00:04"));
+    QVERIFY(result.lines.at(totals + 2).startsWith(QStringLiteral("Filesize:\t")));
+    QCOMPARE(result.lines.at(totals + 3), QStringLiteral("Status:\t") + status);
+}
+
+void TestCheckCommand::audioFilesMakeWmaList()
+{
+    const Result result = check({media_.mp3, media_.wma});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.lines.at(0).split(QLatin1Char('\t')).size(), 13);
+    QCOMPARE(result.lines.at(1).split(QLatin1Char('\t')).at(4), QStringLiteral("MP3"));
+    QCOMPARE(result.lines.at(2).split(QLatin1Char('\t')).at(5), QStringLiteral("Ann Artist"));
+    QCOMPARE(result.lines.constLast(), QStringLiteral("Status:\tGreen"));
+}
+
+void TestCheckCommand::typeOption()
+{
+    // An audio file in a video list has no video codec: the list is red.
+    const Result result = check({QStringLiteral("--type"), QStringLiteral("WMV"), media_.wma, media_.wma});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.lines.at(0).split(QLatin1Char('\t')).size(), 7);
+    QCOMPARE(result.lines.at(1).split(QLatin1Char('\t')).at(5), QStringLiteral("0x0"));
+    QCOMPARE(result.lines.constLast(), QStringLiteral("Status:\tRed"));
+}
+
+void TestCheckCommand::listFileCellsAreNotRead()
+{
+    const QString listPath = dir_.path() + QStringLiteral("/stored.swl");
+    const std::vector<QStringList> items = {
+        {"gone.wmv", "1,024 KB", "3/5/07", "/nowhere/gone.wmv", "WMV3", "640x480", "215 seconds"},
+        {"clip.mpg", "2,048 KB", "3/5/07", media_.mpg, "MPEG Video", "176x144", "Unknown"},
+    };
+    QFile file(listPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(FormatListFile(QStringLiteral("WMV"), items));
+    file.close();
+
+    const Result result = check({listPath});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.lines.at(1), items.at(0).join(QLatin1Char('\t')));
+    QCOMPARE(result.lines.at(2), items.at(1).join(QLatin1Char('\t')));
+    QCOMPARE(result.lines.mid(3), (QStringList{"Total items in list:\t2", "Duration:\t00:03:35",
+                                               "Filesize:\t3,072 KB", "Status:\tGreen"}));
+}
+
+void TestCheckCommand::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no input") << QStringList() << 2;
+    QTest::newRow("unknown type") << QStringList{"--type", "AVI", "x.avi"} << 2;
+    QTest::newRow("type without value") << QStringList{"--type"} << 2;
+    QTest::newRow("unreadable list file") << QStringList{"/nowhere/list.swl"} << 1;
+}
+
+void TestCheckCommand::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    const Result result = check(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY(result.lines.isEmpty());
+    QVERIFY(result.errors.startsWith(QStringLiteral("splicewell-join: ")));
+}
+
+QTEST_GUILESS_MAIN(TestCheckCommand)
+#include "tst_check_command.moc"

@@ -1,0 +1,194 @@
+#include "add_files.h"
+#include "fake_platform.h"
+#include "list_context.h"
+#include "list_layout.h"
+#include "list_totals.h"
+#include "media_fixtures.h"
+#include "media_list.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Totals and the status light over items read from real files and over stored cell texts.
+class TestListStatus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void statusOfRealFiles_data();
+    void statusOfRealFiles();
+    void emptyListTotals();
+    void clickMessages_data();
+    void clickMessages();
+    void noMessageBeforeFirstList();
+    void totalsFromCells_data();
+    void totalsFromCells();
+
+private:
+    QTemporaryDir dir_;
+    MediaFixtures media_;
+};
+
+void TestListStatus::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (!TestMedia::available())
+        QSKIP("ffmpeg is needed to make the media fixtures");
+    QVERIFY(dir_.isValid());
+    QVERIFY(media_.make(dir_.path()));
+}
+
+void TestListStatus::cleanupTestCase()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestListStatus::statusOfRealFiles_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("WMA: two mp3") << "WMA" << QStringList{media_.mp3, media_.mp3} << "Red";
+    QTest::newRow("WMA: mp3 and wav") << "WMA" << QStringList{media_.mp3, media_.wav} << "Red";
+    QTest::newRow("WMA: one wma") << "WMA" << QStringList{media_.wma} << "Red";
+    QTest::newRow("WMA: wma and mp3") << "WMA" << QStringList{media_.mp3, media_.wma} << "Green";
+    QTest::newRow("WMA: wma and a text file") << "WMA" << QStringList{media_.wma, media_.text} << "Green";
+    QTest::newRow("WMV: wmv and mpeg") << "WMV" << QStringList{media_.mpg, media_.wmv} << "Green";
+    QTest::newRow("WMV: two mpeg") << "WMV" << QStringList{media_.mpg, media_.mpg} << "Red";
+    QTest::newRow("WMV: one wmv") << "WMV" << QStringList{media_.wmv} << "Red";
+    QTest::newRow("WMV: wma files") << "WMV" << QStringList{media_.wma, media_.wma} << "Red";
+}
+
+void TestListStatus::statusOfRealFiles()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, paths);
+    QFETCH(QString, status);
+    MediaList list;
+    ListContext context;
+    context.list = &list;
+    context.yield = nullptr;
+    StartNewList(context, type);
+    AddDroppedFiles(context, paths);
+    QCOMPARE(list.countText(), QString::number(paths.size()));
+    QCOMPARE(list.status(), status);
+}
+
+void TestListStatus::emptyListTotals()
+{
+    MediaList list;
+    ListContext context;
+    context.list = &list;
+    StartNewList(context, QStringLiteral("WMV"));
+    QCOMPARE(list.countText(), QStringLiteral("0"));
+    QCOMPARE(list.durationText(), QStringLiteral("00:00:00"));
+    QCOMPARE(list.sizeText(), QStringLiteral("0 KB"));
+    QCOMPARE(list.status(), QStringLiteral("Red"));
+}
+
+void TestListStatus::clickMessages_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("green") << QStringList{media_.wma, media_.mp3}
+                           << "Status: Green\n\nThis status indicates that there is nothing wrong with your list."
+                           << int(MessageIcon::Information);
+    QTest::newRow("red, one item")
+        << QStringList{media_.wma}
+        << "Status: Red\n\nThis status indicates that your list cannot be merged this way.\n\n"
+           "Possible Reasons:\n-There are not enough items in your list."
+        << int(MessageIcon::Critical);
+    QTest::newRow("red, empty") << QStringList()
+                                << "Status: Red\n\nThis status indicates that your list cannot be merged this way.\n\n"
+                                   "Possible Reasons:\n-There are not enough items in your list."
+                                << int(MessageIcon::Critical);
+    QTest::newRow("red, two mp3")
+        << QStringList{media_.mp3, media_.mp3}
+        << "Status: Red\n\nThis status indicates that there are some (problems) with your list.\n\n"
+           "Possible Reasons:\n-Different Video Codecs\n-Different Dimensions"
+        << int(MessageIcon::Critical);
+}
+
+void TestListStatus::clickMessages()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    FakePlatform platform;
+    MediaList list;
+    ListContext context;
+    context.list = &list;
+    context.services = platform.services();
+    context.yield = nullptr;
+    StartNewList(context, QStringLiteral("WMA"));
+    AddDroppedFiles(context, paths);
+    ExplainListStatus(context);
+    QCOMPARE(platform.messages.shown.size(), 1);
+    const FakeMessageBoxes::Shown &shown = platform.messages.shown.constFirst();
+    QCOMPARE(shown.text, text);
+    QCOMPARE(int(shown.icon), icon);
+    QCOMPARE(shown.title, QStringLiteral("Splicewell"));
+    QCOMPARE(shown.buttons, MessageButtons::Ok);
+}
+
+void TestListStatus::noMessageBeforeFirstList()
+{
+    FakePlatform platform;
+    MediaList list;
+    ListContext context;
+    context.list = &list;
+    context.services = platform.services();
+    ExplainListStatus(context);
+    QVERIFY(platform.messages.shown.isEmpty());
+}
+
+void TestListStatus::totalsFromCells_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("durations");
+    QTest::addColumn<QStringList>("sizes");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("unknown adds nothing") << "WMA" << QStringList{"215 seconds", "Unknown", "100 seconds"}
+                                          << QStringList{"1 KB", "1 KB", "1 KB"} << "00:05:15" << "3 KB";
+    QTest::newRow("a day and more keeps its hours")
+        << "WMV" << QStringList{"45000 seconds", "45000 seconds"} << QStringList{"10 KB", "20 KB"} << "25:00:00"
+        << "30 KB";
+    QTest::newRow("grouped kilobytes") << "WMA" << QStringList{"1 seconds", ""} << QStringList{"1,024 KB", "2,048 KB"}
+                                       << "00:00:01" << "3,072 KB";
+    QTest::newRow("beyond 32-bit seconds")
+        << "WMV" << QStringList{"2147483647 seconds", "2147483647 seconds"} << QStringList{"3,000,000 KB", "3,000,000 KB"}
+        << "1193046:28:14" << "6,000,000 KB";
+}
+
+void TestListStatus::totalsFromCells()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, durations);
+    QFETCH(QStringList, sizes);
+    QFETCH(QString, duration);
+    QFETCH(QString, size);
+    MediaList list;
+    ListContext context;
+    context.list = &list;
+    StartNewList(context, type);
+    const int durationColumn = list.columnIndex(QStringLiteral("Duration"));
+    for (int i = 0; i < durations.size(); ++i) {
+        QStringList cells(list.columns().size());
+        cells[1] = sizes.at(i);
+        cells[durationColumn] = durations.at(i);
+        list.appendItem(cells);
+    }
+    RefreshListTotals(context);
+    QCOMPARE(list.countText(), QString::number(durations.size()));
+    QCOMPARE(list.durationText(), duration);
+    QCOMPARE(list.sizeText(), size);
+}
+
+QTEST_GUILESS_MAIN(TestListStatus)
+#include "tst_list_status.moc"
