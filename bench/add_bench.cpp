@@ -146,12 +146,12 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // Warm the file cache and the library once, then take the best of three alternating rounds.
+    // Warm the file cache and the library once, then take the best of five alternating rounds.
     FloorMilliseconds(paths);
     double floor = 1e300;
     double adding = 1e300;
     double addingShown = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         floor = std::min(floor, FloorMilliseconds(paths));
         adding = std::min(adding, AddMilliseconds(paths, false));
         addingShown = std::min(addingShown, AddMilliseconds(paths, true));

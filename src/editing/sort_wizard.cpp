@@ -53,7 +53,7 @@ SortWizard::SortWizard(ListContext &context, QWidget *parent)
     // Enter sorts from wherever the focus is, also from the Cancel button.
     sortButton_->setAutoDefault(false);
     cancelButton_->setAutoDefault(false);
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &SortWizard::sortList);
     connect(sortButton_, &QPushButton::clicked, this, &SortWizard::sortList);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);

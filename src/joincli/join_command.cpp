@@ -314,8 +314,8 @@ int Join(const JoinOptions &options, const QStringList &files)
     const auto showProgress = [&](bool final) {
         const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
         const double seconds = stats.FileDuration() * 10;
-        int percent = total > 0 ? int(100.0 * seconds / total + 0.5) : 0;
-        percent = std::min(final ? 100 : 99, percent);
+        // The probed lengths are estimates; only the end is 100%.
+        const int percent = final ? 100 : std::min(99, total > 0 ? int(100.0 * seconds / total + 0.5) : 0);
         const qint64 elapsed = clock.elapsed() / 1000;
         // Without a terminal, one line every ten seconds is enough for a log.
         if (!terminal && !final && elapsed / 10 == lastLine)

@@ -11,6 +11,7 @@
 #include "product_info.h"
 #include "shell_launcher.h"
 #include "tips_window.h"
+#include "window_placement.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -106,6 +107,7 @@ void Splashscreen::load()
         return;
     }
     timer_->start();
+    CenterOnScreen(this);
     show();
 }
 
@@ -120,6 +122,7 @@ void Splashscreen::finishStartup()
     mainWindow_ = new MainWindow(services_);
     mainWindow_->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow_->setTipsWindow(tipsWindow_);
+    CenterOnScreen(mainWindow_);
     mainWindow_->show();
     mainWindow_->context().startingUp = true;
     {

@@ -3,6 +3,7 @@
 #include "application_settings.h"
 #include "header_band.h"
 #include "settings_conversions.h"
+#include "window_placement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -78,6 +79,8 @@ TipsWindow::TipsWindow(std::function<double()> draw, QWidget *parent)
 
     LoadTipsSetting();
     ChooseTip();
+    adjustSize();
+    CenterOnScreen(this);
 }
 
 void TipsWindow::ChooseTip()

@@ -130,6 +130,8 @@ private slots:
     void failureDuringTheRunIsKept();
     void refusesBadSetups_data();
     void refusesBadSetups();
+    void objectModelErrors_data();
+    void objectModelErrors();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -482,6 +484,66 @@ void TestWMEncoder::refusesBadSetups()
     QVERIFY(outputPath.isEmpty() || !QFileInfo::exists(outputPath));
     // Start runs the same checks.
     QVERIFY_THROWS_EXCEPTION(EncoderError, encoder.Start());
+}
+
+void TestWMEncoder::objectModelErrors_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("number");
+    QTest::newRow("second group of a name") << "duplicate group" << int(ErrorDuplicateGroup);
+    QTest::newRow("unknown group") << "unknown group" << int(ErrorNoSuchGroup);
+    QTest::newRow("source type 3") << "source type" << int(ErrorBadSourceType);
+    QTest::newRow("two audio sources") << "two audio" << int(ErrorDuplicateSource);
+    QTest::newRow("rollover at a time") << "rollover time" << int(ErrorBadRollover);
+    QTest::newRow("rollover loop") << "rollover loop" << int(ErrorBadRollover);
+    QTest::newRow("rollover to a missing group") << "rollover missing" << int(ErrorNoSuchGroup);
+    QTest::newRow("no groups") << "no groups" << int(ErrorNoSources);
+    QTest::newRow("start while running") << "start twice" << int(ErrorBadState);
+    QTest::newRow("profile index") << "profile index" << int(ErrorIndexOutOfRange);
+}
+
+void TestWMEncoder::objectModelErrors()
+{
+    QFETCH(QString, step);
+    QFETCH(int, number);
+    WMEncoder encoder;
+    SourceGroupCollection &groups = encoder.GetSourceGroupCollection();
+    const QString output = path(QStringLiteral("model.wma"));
+    if (step != QLatin1String("no groups"))
+        SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav"))}, false,
+                  FindProfile(encoder, kAudioDefault), output);
+    else
+        encoder.File().SetLocalFileName(output);
+    try {
+        if (step == QLatin1String("duplicate group"))
+            groups.Add(QStringLiteral("SG1"));
+        else if (step == QLatin1String("unknown group"))
+            groups.Item(QStringLiteral("SG3"));
+        else if (step == QLatin1String("source type"))
+            groups.Item(QStringLiteral("SG1")).AddSource(3);
+        else if (step == QLatin1String("two audio"))
+            groups.Item(QStringLiteral("SG1")).AddSource(1);
+        else if (step == QLatin1String("rollover time"))
+            groups.Item(QStringLiteral("SG1")).SetAutoRollover(30, QStringLiteral("SG2"));
+        else if (step == QLatin1String("profile index"))
+            encoder.GetProfileCollection().Item(-1);
+        else if (step == QLatin1String("start twice")) {
+            encoder.Start();
+            encoder.Start();
+        } else {
+            if (step == QLatin1String("rollover loop"))
+                groups.Item(QStringLiteral("SG2")).SetAutoRollover(-1, QStringLiteral("SG1"));
+            if (step == QLatin1String("rollover missing"))
+                groups.Item(QStringLiteral("SG2")).SetAutoRollover(-1, QStringLiteral("SG7"));
+            encoder.PrepareToEncode(true);
+        }
+        QFAIL("no error");
+    } catch (const EncoderError &error) {
+        QCOMPARE(error.number(), number);
+        QVERIFY(!error.description().isEmpty());
+    }
+    encoder.Stop();
+    QFile::remove(output);
 }
 
 QTEST_GUILESS_MAIN(TestWMEncoder)
