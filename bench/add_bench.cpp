@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <time.h>
 
 #define UNICODE
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
@@ -25,11 +26,38 @@ namespace {
 
 QTextStream out(stdout);
 
-// The least a program can do to learn one property of each file.
-double FloorMilliseconds(const QStringList &paths)
+// Wall time and this thread's processor time: other programs on a busy machine stretch the
+// first, hardly the second.
+struct Stopwatch
 {
-    QElapsedTimer timer;
-    timer.start();
+    Stopwatch() { wall.start(); cpuStart = CpuNow(); }
+    static double CpuNow()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+    double wallMs() const { return wall.nsecsElapsed() / 1e6; }
+    double cpuMs() const { return CpuNow() - cpuStart; }
+    QElapsedTimer wall;
+    double cpuStart;
+};
+
+struct Times
+{
+    double wall = 0;
+    double cpu = 0;
+    void add(const Stopwatch &watch)
+    {
+        wall += watch.wallMs();
+        cpu += watch.cpuMs();
+    }
+};
+
+// The least a program can do to learn one property of each file.
+void Floor(const QStringList &paths, Times &times)
+{
+    const Stopwatch watch;
     std::size_t characters = 0;
     for (const QString &path : paths) {
         void *handle = MediaInfo_New();
@@ -40,13 +68,12 @@ double FloorMilliseconds(const QStringList &paths)
         MediaInfo_Close(handle);
         MediaInfo_Delete(handle);
     }
-    const double elapsed = timer.nsecsElapsed() / 1e6;
+    times.add(watch);
     if (characters == 0)
         out << "warning: MediaInfo read no duration at all\n";
-    return elapsed;
 }
 
-double AddMilliseconds(const QStringList &paths, bool withView)
+void Add(const QStringList &paths, bool withView, Times &times)
 {
     MediaList list;
     FakeAddingProgress progress;
@@ -65,13 +92,11 @@ double AddMilliseconds(const QStringList &paths, bool withView)
         view.show();
         QCoreApplication::processEvents();
     }
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch watch;
     AddDroppedFiles(context, paths);
-    const double elapsed = timer.nsecsElapsed() / 1e6;
+    times.add(watch);
     if (list.count() != paths.size() || list.cell(1, QStringLiteral("Duration")).isEmpty())
         out << "warning: the list did not take every file\n";
-    return elapsed;
 }
 
 void BenchRefresh()
@@ -146,25 +171,38 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // Warm the file cache and the library once, then take the best of five alternating rounds.
-    FloorMilliseconds(paths);
-    double floor = 1e300;
-    double adding = 1e300;
-    double addingShown = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        floor = std::min(floor, FloorMilliseconds(paths));
-        adding = std::min(adding, AddMilliseconds(paths, false));
-        addingShown = std::min(addingShown, AddMilliseconds(paths, true));
+    // Warm the file cache and the library once. Then the floor and the adding take turns over
+    // slices of 100 files, three times over, so a busy moment of the machine hits both alike.
+    Times warm;
+    Floor(paths, warm);
+    Times floor;
+    Times adding;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int first = 0; first < paths.size(); first += 100) {
+            const QStringList slice = paths.mid(first, 100);
+            Floor(slice, floor);
+            Add(slice, false, adding);
+        }
     }
+    // The whole run into one list shown in a view, as the window does it.
+    Times shown;
+    Add(paths, true, shown);
+    const double passes = 3;
     out << QStringLiteral("files: %1\n").arg(paths.size());
-    out << QStringLiteral("floor, bare MediaInfo loop (New, Open, one Inform, Close, Delete): %1 ms\n")
-               .arg(floor, 0, 'f', 1);
-    out << QStringLiteral("AddDroppedFiles, list model, yield after each file:               %1 ms  = %2x floor (goal <= 1.2x)\n")
-               .arg(adding, 0, 'f', 1)
-               .arg(adding / floor, 0, 'f', 2);
-    out << QStringLiteral("AddDroppedFiles, with a shown list view (offscreen):              %1 ms  = %2x floor\n")
-               .arg(addingShown, 0, 'f', 1)
-               .arg(addingShown / floor, 0, 'f', 2);
+    out << QStringLiteral("floor, bare MediaInfo loop (New, Open, one Inform, Close, Delete): %1 ms (cpu %2 ms)\n")
+               .arg(floor.wall / passes, 0, 'f', 1)
+               .arg(floor.cpu / passes, 0, 'f', 1);
+    out << QStringLiteral("AddDroppedFiles into the list model, yield after each file:      %1 ms (cpu %2 ms)\n")
+               .arg(adding.wall / passes, 0, 'f', 1)
+               .arg(adding.cpu / passes, 0, 'f', 1);
+    out << QStringLiteral("  ratio to the floor: %1x wall, %2x cpu (goal <= 1.2x)\n")
+               .arg(adding.wall / floor.wall, 0, 'f', 2)
+               .arg(adding.cpu / floor.cpu, 0, 'f', 2);
+    out << QStringLiteral("AddDroppedFiles with a shown list view (offscreen), one run:      %1 ms (cpu %2 ms) = %3x floor;\n"
+                          "  every yield repaints the view\n")
+               .arg(shown.wall, 0, 'f', 1)
+               .arg(shown.cpu, 0, 'f', 1)
+               .arg(shown.wall / (floor.wall / passes), 0, 'f', 2);
     BenchRefresh();
     return 0;
 }

@@ -6,5 +6,5 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
-flock /tmp/splicewell-build.lock cmake --build "$build" --target list_bench
+cmake --build "$build" --target list_bench
 QT_QPA_PLATFORM=offscreen "$build/bin/list_bench"

@@ -66,7 +66,7 @@ RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new HeaderBand(QStringLiteral("Remove Wizard"), QStringLiteral("Remove unwanted files..."), {}, this));
+    layout->addWidget(new HeaderBand(QStringLiteral("Remove Wizard"), QStringLiteral("Remove unwanted files..."), QStringLiteral(":/icons/header_remove.svg"), this));
     layout->addLayout(body);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -46,7 +46,7 @@ SortWizard::SortWizard(ListContext &context, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(
-        new HeaderBand(QStringLiteral("Sort Wizard"), QStringLiteral("Use this wizard to sort your list..."), {}, this));
+        new HeaderBand(QStringLiteral("Sort Wizard"), QStringLiteral("Use this wizard to sort your list..."), QStringLiteral(":/icons/header_sort.svg"), this));
     layout->addLayout(body);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

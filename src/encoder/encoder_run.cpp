@@ -4,8 +4,8 @@
 #include "output_writer.h"
 
 namespace {
-// Room for a few dozen full-size pictures or a few seconds of audio between the two threads.
-constexpr int64_t kQueueBytes = 24 * 1024 * 1024;
+// Enough for a dozen or so full-size pictures, or some seconds of audio, between the two threads.
+constexpr int64_t kQueueBytes = 8 * 1024 * 1024;
 
 EncoderError UnexpectedError(const char *what)
 {

@@ -116,17 +116,22 @@ public:
     SourceGroupCollection &GetSourceGroupCollection() { return groups_; }
     WMEncFile &File() { return file_; }
 
-    // Opens and probes every source and the profile, checks the output can be created.
+    // Opens and probes every source in rollover order and the profile, checks that they fit
+    // together, and creates the output file. Throws EncoderError naming the file and the reason.
     void PrepareToEncode(bool prepare = true);
-    // Starts the worker and returns at once.
+    // Starts the worker and returns at once (preparing first when that was not done); reports
+    // StateRunning, then StateStopped when the output is complete and released.
     void Start();
     // StateRunning while the worker runs, StateStopped otherwise.
     int RunState() const;
-    // Ends the work promptly; the output file is closed and released before state 5 is reported.
+    // Ends the work within milliseconds; when it returns the output file is closed and released
+    // (completed up to where the join got) and StateStopped is on its way. Before Start, it
+    // removes the output file PrepareToEncode made.
     void Stop();
     WMEncStatistics Statistics() const;
 
-    // After state 5: whether the run failed, and why. A failed run never looks finished.
+    // After state 5: whether the run failed, and why. A failed run never looks finished; its
+    // partial output is left for the caller to delete.
     bool hasError() const;
     EncoderError lastError() const;
     // The summed length in seconds of every source, as measured by PrepareToEncode.

@@ -59,7 +59,7 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     setWindowTitle(QStringLiteral("Choose Output Settings"));
 
     header_ = new HeaderBand(QStringLiteral("Choose Output Settings"),
-                             QStringLiteral("Choose an output profile and location..."), QString(), this);
+                             QStringLiteral("Choose an output profile and location..."), QStringLiteral(":/icons/header_output.svg"), this);
     header_->titleLabel()->setObjectName(QStringLiteral("HeaderText"));
     header_->subtitleLabel()->setObjectName(QStringLiteral("HeaderSubText"));
 

@@ -74,7 +74,7 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
     setWindowTitle(QStringLiteral("Join Wizard"));
 
     header_ = new HeaderBand(QStringLiteral("Join Wizard"), QStringLiteral("Your files are being joined..."),
-                             QString(), this);
+                             QStringLiteral(":/icons/header_join.svg"), this);
     header_->titleLabel()->setObjectName(QStringLiteral("HeaderText"));
     header_->subtitleLabel()->setObjectName(QStringLiteral("HeaderSubText"));
 

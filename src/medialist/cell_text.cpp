@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 QString FormatGrouped(qint64 value)
 {
@@ -62,23 +63,81 @@ bool ParseLocaleNumber(const QString &text, double *value)
     return true;
 }
 
+NumberSeparators NumberSeparators::current()
+{
+    const QLocale locale;
+    return {locale.groupSeparator(), locale.decimalPoint()};
+}
+
 namespace {
-qint64 integerPartWithout(QString cell, const QString &suffix)
+
+// The integer part of a number as the program writes it: digits, the locale's group separator
+// between them, and perhaps a decimal part. False for anything else, which then goes through
+// the locale's full number reading.
+bool readPlainInteger(QStringView text, const NumberSeparators &separators, qint64 *value)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || !text.front().isDigit())
+        return false;
+    qint64 number = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (number > (std::numeric_limits<qint64>::max() - 9) / 10)
+                return false;
+            number = number * 10 + (c.unicode() - '0');
+            ++i;
+        } else if (!separators.group.isEmpty() && text.mid(i).startsWith(separators.group)
+                   && i + separators.group.size() < text.size()
+                   && text[i + separators.group.size()].isDigit()) {
+            i += separators.group.size();
+        } else {
+            break;
+        }
+    }
+    if (i < text.size()) {
+        if (separators.decimal.isEmpty() || !text.mid(i).startsWith(separators.decimal))
+            return false;
+        for (i += separators.decimal.size(); i < text.size(); ++i) {
+            if (!text[i].isDigit())
+                return false;
+        }
+    }
+    *value = number;
+    return true;
+}
+
+qint64 integerPartWithout(QString cell, const QString &suffix, const NumberSeparators &separators)
 {
     cell.remove(suffix);
+    qint64 plain = 0;
+    if (readPlainInteger(cell, separators, &plain))
+        return plain;
     double number = 0;
     if (!ParseLocaleNumber(cell, &number))
         return 0;
     return static_cast<qint64>(std::trunc(number));
 }
+
 } // namespace
+
+qint64 ParseDurationCell(const QString &cell, const NumberSeparators &separators)
+{
+    return integerPartWithout(cell, QStringLiteral(" seconds"), separators);
+}
+
+qint64 ParseKilobytesCell(const QString &cell, const NumberSeparators &separators)
+{
+    return integerPartWithout(cell, QStringLiteral(" KB"), separators);
+}
 
 qint64 ParseDurationCell(const QString &cell)
 {
-    return integerPartWithout(cell, QStringLiteral(" seconds"));
+    return ParseDurationCell(cell, NumberSeparators::current());
 }
 
 qint64 ParseKilobytesCell(const QString &cell)
 {
-    return integerPartWithout(cell, QStringLiteral(" KB"));
+    return ParseKilobytesCell(cell, NumberSeparators::current());
 }

@@ -12,9 +12,19 @@ QString FormatKilobytes(qint64 kilobytes);
 QString FormatDuration(qint64 seconds);
 // Reads a "hh:mm:ss" text by its ":" fields (any number of hour digits); 0 when unreadable.
 qint64 ParseDurationText(const QString &text);
+// The user's locale's digit group separator and decimal point, taken once for many readings.
+struct NumberSeparators
+{
+    QString group;
+    QString decimal;
+    static NumberSeparators current();
+};
+
 // A "Duration" cell ("215 seconds") as whole seconds; 0 when it reads as no number ("Unknown").
 qint64 ParseDurationCell(const QString &cell);
+qint64 ParseDurationCell(const QString &cell, const NumberSeparators &separators);
 // A "Filesize" cell ("4,711 KB") as whole kilobytes; 0 when it reads as no number.
 qint64 ParseKilobytesCell(const QString &cell);
+qint64 ParseKilobytesCell(const QString &cell, const NumberSeparators &separators);
 // Reads a number in the user's locale (group separators accepted), also plain C digits.
 bool ParseLocaleNumber(const QString &text, double *value);

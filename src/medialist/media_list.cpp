@@ -56,9 +56,10 @@ void MediaList::setCell(int pos, int column, const QString &text)
     QStringList &cells = items_[static_cast<size_t>(pos - 1)];
     if (cells.at(column) == text)
         return;
-    addContribution(cells, -1);
+    const NumberSeparators separators = NumberSeparators::current();
+    addContribution(cells, -1, separators);
     cells[column] = text;
-    addContribution(cells, +1);
+    addContribution(cells, +1, separators);
     const QModelIndex changed = index(pos - 1, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
@@ -176,13 +177,13 @@ QString MediaList::joinedCodecText() const
     return joined;
 }
 
-MediaList::Contribution MediaList::contributionOf(const QStringList &cells) const
+MediaList::Contribution MediaList::contributionOf(const QStringList &cells, const NumberSeparators &separators) const
 {
     Contribution c;
     if (durationColumn_ >= 0 && durationColumn_ < cells.size())
-        c.seconds = ParseDurationCell(cells.at(durationColumn_));
+        c.seconds = ParseDurationCell(cells.at(durationColumn_), separators);
     if (sizeColumn_ >= 0 && sizeColumn_ < cells.size())
-        c.kilobytes = ParseKilobytesCell(cells.at(sizeColumn_));
+        c.kilobytes = ParseKilobytesCell(cells.at(sizeColumn_), separators);
     if (kCodecColumn < cells.size()) {
         const QString name = listType_ == QLatin1String("WMA") ? QStringLiteral("WMA") : QStringLiteral("WMV");
         c.typeCodec = cells.at(kCodecColumn).contains(name);
@@ -192,7 +193,12 @@ MediaList::Contribution MediaList::contributionOf(const QStringList &cells) cons
 
 void MediaList::addContribution(const QStringList &cells, int sign)
 {
-    const Contribution c = contributionOf(cells);
+    addContribution(cells, sign, NumberSeparators::current());
+}
+
+void MediaList::addContribution(const QStringList &cells, int sign, const NumberSeparators &separators)
+{
+    const Contribution c = contributionOf(cells, separators);
     totalSeconds_ += sign * c.seconds;
     totalKilobytes_ += sign * c.kilobytes;
     itemsWithTypeCodec_ += c.typeCodec ? sign : 0;
@@ -202,8 +208,9 @@ void MediaList::recomputeSums()
 {
     totalSeconds_ = totalKilobytes_ = 0;
     itemsWithTypeCodec_ = 0;
+    const NumberSeparators separators = NumberSeparators::current();
     for (const QStringList &cells : items_)
-        addContribution(cells, +1);
+        addContribution(cells, +1, separators);
 }
 
 QStringList MediaList::fitted(const QStringList &cells) const

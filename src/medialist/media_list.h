@@ -1,4 +1,6 @@
 #pragma once
+#include "cell_text.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <vector>
@@ -92,8 +94,9 @@ private:
         qint64 kilobytes = 0;
         bool typeCodec = false;
     };
-    Contribution contributionOf(const QStringList &cells) const;
+    Contribution contributionOf(const QStringList &cells, const NumberSeparators &separators) const;
     void addContribution(const QStringList &cells, int sign);
+    void addContribution(const QStringList &cells, int sign, const NumberSeparators &separators);
     void recomputeSums();
     QStringList fitted(const QStringList &cells) const;
 
