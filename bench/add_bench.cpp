@@ -192,14 +192,14 @@ int main(int argc, char *argv[])
     out << QStringLiteral("floor, bare MediaInfo loop (New, Open, one Inform, Close, Delete): %1 ms (cpu %2 ms)\n")
                .arg(floor.wall / passes, 0, 'f', 1)
                .arg(floor.cpu / passes, 0, 'f', 1);
-    out << QStringLiteral("AddDroppedFiles into the list model, yield after each file:      %1 ms (cpu %2 ms)\n")
+    out << QStringLiteral("AddDroppedFiles into the list model, the window's yield:              %1 ms (cpu %2 ms)\n")
                .arg(adding.wall / passes, 0, 'f', 1)
                .arg(adding.cpu / passes, 0, 'f', 1);
     out << QStringLiteral("  ratio to the floor: %1x wall, %2x cpu (goal <= 1.2x)\n")
                .arg(adding.wall / floor.wall, 0, 'f', 2)
                .arg(adding.cpu / floor.cpu, 0, 'f', 2);
     out << QStringLiteral("AddDroppedFiles with a shown list view (offscreen), one run:      %1 ms (cpu %2 ms) = %3x floor;\n"
-                          "  every yield repaints the view\n")
+                          "  the view repaints at most every 15 ms, as in the window\n")
                .arg(shown.wall, 0, 'f', 1)
                .arg(shown.cpu, 0, 'f', 1)
                .arg(shown.wall / (floor.wall / passes), 0, 'f', 2);

@@ -5,7 +5,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
-flock /tmp/splicewell-build.lock cmake --build "$build" --target add_bench
+cmake --build "$build" --target add_bench
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM

@@ -2,11 +2,26 @@
 #include "platform_services.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <functional>
+#include <memory>
 
 class MediaList;
 class AddingProgress;
 class ListViewAccess;
+
+// Handles pending window events, but not more often than every intervalMs: a yield that comes
+// sooner than a screen refresh after the last one only costs a repaint nobody sees.
+inline std::function<void()> ThrottledYield(int intervalMs = 15)
+{
+    auto last = std::make_shared<QElapsedTimer>();
+    return [last, intervalMs] {
+        if (last->isValid() && last->elapsed() < intervalMs)
+            return;
+        QCoreApplication::processEvents();
+        last->start();
+    };
+}
 
 // Everything a list operation works with: the list, the platform services, the window's
 // adding display and list view, and the program-wide flags.
@@ -21,5 +36,5 @@ struct ListContext
     // True while the New List dialog shown at start-up has not created a list yet.
     bool startingUp = false;
     // Lets the window repaint and see clicks during long loops.
-    std::function<void()> yield = [] { QCoreApplication::processEvents(); };
+    std::function<void()> yield = ThrottledYield();
 };
