@@ -19,9 +19,9 @@ int RunSplicewell(int argc, char *argv[])
 
     QtPlatform platform;
     Splashscreen splash(platform.services(), QApplication::arguments().mid(1));
-    QObject::connect(&splash, &Splashscreen::startupFinished, &app, [&splash] {
-        QObject::connect(splash.mainWindow(), &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
-    });
+    // Ending discards every other window at once, without their own close handling.
+    QObject::connect(&splash, &Splashscreen::exitRequested, &app, [] { QCoreApplication::exit(0); },
+                     Qt::QueuedConnection);
     splash.load();
     return app.exec();
 }

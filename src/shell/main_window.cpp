@@ -638,7 +638,7 @@ void MainWindow::exitProgram()
     ending_ = true;
     if (tipsWindow_)
         tipsWindow_->hide();
-    QCoreApplication::exit(0);
+    emit exitRequested();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

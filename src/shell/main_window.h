@@ -79,6 +79,10 @@ public:
     // Closing asks to save; tests answer through the platform's message boxes.
     void cancelAdding();
 
+signals:
+    // The program must end now (after the closing question, or "&Exit").
+    void exitRequested();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -120,6 +120,7 @@ void Splashscreen::finishStartup()
     hide();
 
     mainWindow_ = new MainWindow(services_);
+    connect(mainWindow_, &MainWindow::exitRequested, this, &Splashscreen::exitRequested);
     mainWindow_->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow_->setTipsWindow(tipsWindow_);
     CenterOnScreen(mainWindow_);

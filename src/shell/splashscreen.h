@@ -34,6 +34,8 @@ public:
 
 signals:
     void startupFinished();
+    // Forwarded from the main window: the program ends at once.
+    void exitRequested();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -5,9 +5,15 @@
 #include "main_window.h"
 #include "media_list.h"
 #include "media_list_view.h"
+#include "about_window.h"
+#include "new_list_dialog.h"
 #include "picture_button.h"
+#include "tips_window.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -253,7 +259,9 @@ private slots:
         if (!dialogChoice.isEmpty())
             fake_->fileDialogs.saveAnswers << temp_.filePath(dialogChoice);
         fake_->messages.answers << MessageAnswer(answer);
+        QSignalSpy exits(window_, &MainWindow::exitRequested);
         const bool windowClosed = window_->close();
+        QCOMPARE(exits.size(), closed ? 1 : 0);
         QCOMPARE(fake_->messages.shown.constFirst().text, QString("Would you like to save your list?"));
         QCOMPARE(fake_->messages.shown.constFirst().buttons, MessageButtons::YesNoCancel);
         QCOMPARE(windowClosed, closed);
@@ -266,7 +274,9 @@ private slots:
 
     void exitAsksNothing()
     {
+        QSignalSpy exits(window_, &MainWindow::exitRequested);
         window_->action("Exit")->trigger();
+        QCOMPARE(exits.size(), 1);
         QVERIFY(fake_->messages.shown.isEmpty());
         QVERIFY(window_->close()); // the window now closes without the question
         QVERIFY(fake_->messages.shown.isEmpty());
@@ -329,6 +339,69 @@ private slots:
         QVERIFY(fake_->messages.lastText().endsWith("-There are not enough items in your list."));
         QTest::mouseClick(window_->statusPanel(2), Qt::LeftButton); // other panels do nothing
         QCOMPARE(fake_->messages.shown.size(), 1);
+    }
+
+    void newListFromTheMenu_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("cancel keeps the list") << false;
+        QTest::newRow("create makes a new list") << true;
+    }
+    void newListFromTheMenu()
+    {
+        QFETCH(bool, create);
+        addItems({"a.wma"});
+        list().setListPath(temp_.filePath("kept.swl"));
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<NewList *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(!dialog->doNotAskMeAgain()->isVisible()); // only start-up offers it
+            QVERIFY(dialog->cancelButton()->isEnabled());
+            dialog->optionWmv()->setChecked(true);
+            (create ? dialog->createButton() : dialog->cancelButton())->click();
+            checked = true;
+        });
+        window_->action("NewList")->trigger();
+        QVERIFY(checked);
+        // Cancel or Create, the dialog's two settings are written.
+        QCOMPARE(ReadSetting("NewList", "ListType"), QString("WMV"));
+        QCOMPARE(ReadSetting("NewList", "DoNotAskMeAgain"), QString("0"));
+        QCOMPARE(list().count(), create ? 0 : 1);
+        QCOMPARE(list().listType(), create ? QString("WMV") : QString("WMA"));
+        QCOMPARE(list().listPath(), create ? QString() : temp_.filePath("kept.swl"));
+    }
+
+    void aboutWindowAndItsLink()
+    {
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            QCOMPARE(about->windowTitle(), QString("About"));
+            QCOMPARE(about->programVersion()->text(), QString("Splicewell 1.2"));
+            QTest::mouseClick(about->linkLabel(), Qt::LeftButton);
+            QTest::keyClick(about, Qt::Key_Escape);
+            checked = true;
+        });
+        window_->action("About")->trigger();
+        QVERIFY(checked);
+        QCOMPARE(fake_->shell.requests.size(), 1);
+        QCOMPARE(fake_->shell.requests[0].kind, QString("openUrl"));
+    }
+
+    void tipOfTheDayShowsTheStartupWindowOrANewOne()
+    {
+        auto *tips = new TipsWindow;
+        window_->setTipsWindow(tips);
+        window_->action("TipOfTheDay")->trigger();
+        QCOMPARE(window_->tipsWindow(), tips);
+        QVERIFY(tips->isVisible());
+        tips->close(); // closing destroys it; the menu then makes a fresh one
+        QTRY_VERIFY(!window_->tipsWindow());
+        window_->action("TipOfTheDay")->trigger();
+        QVERIFY(window_->tipsWindow());
+        QVERIFY(window_->tipsWindow()->isVisible());
     }
 
     void addingDisplayAndCancelLink()
