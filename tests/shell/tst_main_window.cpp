@@ -404,6 +404,25 @@ private slots:
         QVERIFY(window_->tipsWindow()->isVisible());
     }
 
+    void shortcutsWorkFromTheList()
+    {
+        addItems({"a.wma", "b.wma"});
+        QTreeView *view = window_->listView();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        view->setFocus();
+        window_->listView()->selectPosition(1);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier); // the program's item copy, not the view's
+        QVERIFY(fake_->clipboard.content.startsWith("SWL:a.wma|"));
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(list().count(), 1);
+        QCOMPARE(list().cell(1, 0), QString("b.wma"));
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier); // pasted at the end, re-read, selected
+        QCOMPARE(list().count(), 2);
+        QCOMPARE(list().cell(2, 0), QString("a.wma"));
+        QCOMPARE(window_->listView()->selectedPosition(), 2);
+    }
+
     void addingDisplayAndCancelLink()
     {
         window_->showProgress("Adding Files...", 10);
