@@ -1,10 +1,11 @@
 // Times the list operations on a full list (32,767 items with stored cells; no media file is
-// read) and compares opening and saving with a plain line reader and writer over the same bytes.
+// read), each against a plain way of doing the same measured in the same run.
 #include "application_settings.h"
 #include "item_clipboard.h"
 #include "fake_platform.h"
 #include "item_operations.h"
 #include "list_context.h"
+#include "list_functions.h"
 #include "list_file_commands.h"
 #include "list_file_format.h"
 #include "list_layout.h"
@@ -23,12 +24,14 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -95,20 +98,15 @@ struct Contender
 
 // Runs the contenders in turns, five rounds, and keeps each one's best time: the machine's
 // other load then weighs on all of them alike.
-void Race(std::vector<Contender> &contenders)
+void Race(std::vector<Contender> &contenders, int rounds = 5)
 {
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (Contender &c : contenders) {
             if (c.prepare)
                 c.prepare();
             c.bestMs = std::min(c.bestMs, TimeMs(c.work));
         }
     }
-}
-
-void Report(const char *what, double ms, double goalMs)
-{
-    std::printf("%-44s %9.1f ms   goal < %5.0f ms   %s\n", what, ms, goalMs, ms < goalMs ? "ok" : "SLOW");
 }
 
 void Compare(const char *what, double ms, const char *baseline, double baselineMs)
@@ -212,62 +210,122 @@ int main(int argc, char **argv)
 
     std::printf("\n");
 
-    const double sortName = TimeMs([&] { SortListByColumn(bench.list, 0, false); });
-    Report("sort by Filename, ascending", sortName, 1000);
-    const double sortSize = TimeMs([&] { SortListByColumn(bench.list, 1, true); });
-    Report("sort by Filesize, descending", sortSize, 1000);
+    // Each editing command against the plain way of doing the same: a sort without collation
+    // keys, removals one RemoveItem at a time, the list text joined in one go.
+    const auto sortBaseline = [&](int column, bool descending) {
+        std::vector<int> order(static_cast<size_t>(bench.list.count()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int result = QString::compare(bench.list.cell(a + 1, column), bench.list.cell(b + 1, column),
+                                                Qt::CaseInsensitive);
+            return descending ? result > 0 : result < 0;
+        });
+        bench.list.reorder(order);
+    };
+    const auto reload = [&](const std::vector<QStringList> &items) {
+        bench.list.setItems(items);
+        RefreshListTotals(bench.context);
+    };
+    const auto removeOneByOne = [&](const std::function<bool(int)> &goes) {
+        for (int pos = bench.list.count(); pos >= 1; --pos) {
+            if (goes(pos))
+                RemoveItem(bench.context, pos);
+        }
+    };
+    const std::vector<QStringList> halfDuplicates = MakeItems(folder, kItems / 2 + 1);
 
-    bench.list.setItems(MakeItems(folder, kItems / 2 + 1));
-    RefreshListTotals(bench.context);
-    const double dupes = TimeMs([&] { RemoveDuplicatedFiles(bench.context); });
-    std::printf("  (%s)\n", qPrintable(bench.platform.messages.lastText().replace(u'\n', u' ')));
-    Report("remove duplicated files (half duplicates)", dupes, 1000);
+    std::vector<Contender> sortingName{
+        {"sort by Filename, ascending", [&] { reload(unique); }, [&] { SortListByColumn(bench.list, 0, false); }},
+        {"stable_sort + QString::compare", [&] { reload(unique); }, [&] { sortBaseline(0, false); }},
+    };
+    Race(sortingName);
+    Compare(sortingName[0].name, sortingName[0].bestMs, sortingName[1].name, sortingName[1].bestMs);
+    std::vector<Contender> sortingSize{
+        {"sort by Filesize, descending", [&] { reload(unique); }, [&] { SortListByColumn(bench.list, 1, true); }},
+        {"stable_sort + QString::compare", [&] { reload(unique); }, [&] { sortBaseline(1, true); }},
+    };
+    Race(sortingSize);
+    Compare(sortingSize[0].name, sortingSize[0].bestMs, sortingSize[1].name, sortingSize[1].bestMs);
 
-    bench.list.setItems(unique);
-    RefreshListTotals(bench.context);
-    const double dead = TimeMs([&] { RemoveDeadFiles(bench.context); });
-    std::printf("  (%s)\n", qPrintable(bench.platform.messages.lastText().replace(u'\n', u' ')));
-    Report("remove dead files (half missing)", dead, 1000);
+    std::vector<Contender> dupes{
+        {"remove duplicated files (half duplicates)", [&] { reload(halfDuplicates); },
+         [&] { RemoveDuplicatedFiles(bench.context); }},
+        {"RemoveItem per duplicate", [&] { reload(halfDuplicates); },
+         [&] {
+             QSet<QString> seen;
+             removeOneByOne([&](int pos) {
+                 const qsizetype before = seen.size();
+                 seen.insert(bench.list.filepath(pos));
+                 return seen.size() == before;
+             });
+         }},
+    };
+    Race(dupes, 1);
+    std::printf("  (%s; %d left after the baseline)\n",
+                qPrintable(bench.platform.messages.lastText().replace(u'\n', u' ')), bench.list.count());
+    Compare(dupes[0].name, dupes[0].bestMs, dupes[1].name, dupes[1].bestMs);
 
-    bench.list.setItems(unique);
-    RefreshListTotals(bench.context);
-    const double copy = TimeMs([&] { CopyList(bench.context); });
+    std::vector<Contender> dead{
+        {"remove dead files (half missing)", [&] { reload(unique); }, [&] { RemoveDeadFiles(bench.context); }},
+        {"RemoveItem per dead file", [&] { reload(unique); },
+         [&] { removeOneByOne([&](int pos) { return !IsPresentFile(bench.list.filepath(pos)); }); }},
+    };
+    Race(dead, 1);
+    std::printf("  (%s; %d left after the baseline)\n",
+                qPrintable(bench.platform.messages.lastText().replace(u'\n', u' ')), bench.list.count());
+    Compare(dead[0].name, dead[0].bestMs, dead[1].name, dead[1].bestMs);
+
+    reload(unique);
+    std::vector<Contender> copying{
+        {"copy list", {}, [&] { CopyList(bench.context); }},
+        {"QStringList joins + one clipboard set", {},
+         [&] {
+             QStringList lines;
+             lines.reserve(bench.list.count());
+             for (int pos = 1; pos <= bench.list.count(); ++pos)
+                 lines << u'"' + bench.list.item(pos).join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n");
+             bench.clipboard.setText(lines.join(QString()));
+         }},
+    };
+    Race(copying);
     std::printf("  (clipboard: %lld characters)\n", static_cast<long long>(bench.clipboard.text().size()));
-    Report("copy list", copy, 1000);
+    Compare(copying[0].name, copying[0].bestMs, copying[1].name, copying[1].bestMs);
 
     // The remove wizard in a shown dialog over a shown list, yielding to the real event loop.
-    bench.list.setItems(unique);
-    RefreshListTotals(bench.context);
-    double wizardMs = 0;
-    {
+    const auto runWizard = [&](bool removeMatching) {
+        double ms = 0;
         RemoveWizard wizard(bench.context, &bench.view);
         wizard.findChild<QComboBox *>(QStringLiteral("ColumnToCheck"))->setCurrentIndex(9);
         auto *values = wizard.findChild<QComboBox *>(QStringLiteral("ValueToCheck"));
         values->setCurrentIndex(values->findText(QStringLiteral("Jazz")));
-        wizard.findChild<QRadioButton *>(QStringLiteral("RemoveMatchingRows"))->setChecked(true);
+        wizard.findChild<QRadioButton *>(removeMatching ? QStringLiteral("RemoveMatchingRows")
+                                                       : QStringLiteral("KeepMatchingRows"))->setChecked(true);
         QTimer::singleShot(0, &wizard, [&] {
-            wizardMs = TimeMs([&] { wizard.findChild<QPushButton *>(QStringLiteral("FinishButton"))->click(); });
+            ms = TimeMs([&] { wizard.findChild<QPushButton *>(QStringLiteral("FinishButton"))->click(); });
         });
         wizard.exec();
-    }
-    std::printf("  (%d items left, totals %s / %s, status %s)\n", bench.list.count(),
-                qPrintable(bench.list.durationText()), qPrintable(bench.list.sizeText()),
-                qPrintable(bench.list.status()));
-    Report("remove wizard, all items (remove a quarter)", wizardMs, 3000);
-
-    bench.list.setItems(unique);
-    RefreshListTotals(bench.context);
-    {
-        RemoveWizard wizard(bench.context, &bench.view);
-        wizard.findChild<QComboBox *>(QStringLiteral("ColumnToCheck"))->setCurrentIndex(9);
-        auto *values = wizard.findChild<QComboBox *>(QStringLiteral("ValueToCheck"));
-        values->setCurrentIndex(values->findText(QStringLiteral("Jazz")));
-        QTimer::singleShot(0, &wizard, [&] {
-            wizardMs = TimeMs([&] { wizard.findChild<QPushButton *>(QStringLiteral("FinishButton"))->click(); });
+        return ms;
+    };
+    // A yield after literally every item costs minutes on a shown list; the baseline yields as
+    // often as the wizard does and differs in removing one RemoveItem at a time.
+    const auto yieldingLoop = [&](bool removeMatching) {
+        const std::function<void()> yield = ThrottledYield(15);
+        removeOneByOne([&](int pos) {
+            const bool goes = (bench.list.cell(pos, 9) == QLatin1String("Jazz")) == removeMatching;
+            yield();
+            return goes;
         });
-        wizard.exec();
+    };
+    for (const bool removeMatching : {true, false}) {
+        reload(unique);
+        const double wizardMs = runWizard(removeMatching);
+        std::printf("  (%d items left, totals %s / %s, status %s)\n", bench.list.count(),
+                    qPrintable(bench.list.durationText()), qPrintable(bench.list.sizeText()),
+                    qPrintable(bench.list.status()));
+        reload(unique);
+        const double loopMs = TimeMs([&] { yieldingLoop(removeMatching); });
+        Compare(removeMatching ? "remove wizard (remove a quarter)" : "remove wizard (keep a quarter)", wizardMs,
+                "RemoveItem per removal, 15 ms yields", loopMs);
     }
-    std::printf("  (%d items left)\n", bench.list.count());
-    Report("remove wizard, all items (keep a quarter)", wizardMs, 3000);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "item_moves.h"
 #include "media_list.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -82,8 +83,33 @@ void MediaListView::focusList()
 void MediaListView::mousePressEvent(QMouseEvent *event)
 {
     QTreeView::mousePressEvent(event);
+    pressedOnItem_ = event->button() == Qt::LeftButton && context_ && indexAt(event->position().toPoint()).isValid();
+    dragStarted_ = false;
+    pressPoint_ = event->position().toPoint();
     if (event->button() == Qt::RightButton)
         emit contextMenuRequestedAt(event->globalPosition().toPoint());
+}
+
+void MediaListView::mouseMoveEvent(QMouseEvent *event)
+{
+    // The list's items carry no drag flag, so the base view would never start a drag; and with
+    // the button held on an item, a move means dragging it rather than selecting other rows.
+    if (pressedOnItem_ && (event->buttons() & Qt::LeftButton)) {
+        if (!dragStarted_
+            && (event->position().toPoint() - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+            dragStarted_ = true;
+            startDrag(Qt::MoveAction);
+        }
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void MediaListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    pressedOnItem_ = false;
+    dragStarted_ = false;
+    QTreeView::mouseReleaseEvent(event);
 }
 
 void MediaListView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -36,6 +36,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -55,4 +57,9 @@ private:
     MediaList *list_ = nullptr;
     ListContext *context_ = nullptr;
     int dropLineY_ = -1;
+    // Where the left button went down on an item; a move far enough from there drags it, once
+    // until the button is released.
+    QPoint pressPoint_;
+    bool pressedOnItem_ = false;
+    bool dragStarted_ = false;
 };

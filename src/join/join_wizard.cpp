@@ -8,6 +8,7 @@
 #include "media_list.h"
 #include "message_boxes.h"
 #include "shell_launcher.h"
+#include "window_placement.h"
 #include "wm_encoder.h"
 
 #include <QCloseEvent>
@@ -17,11 +18,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -203,30 +204,25 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
 void JoinWizard::showEvent(QShowEvent *event)
 {
     LoadWindow();
+    // On the middle of the screen, not over the main window that owns it.
+    if (!event->spontaneous())
+        CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 
 void JoinWizard::closeEvent(QCloseEvent *event)
 {
-    // Only a finished run may close; the window has no control box.
-    if (finished_)
+    // The window has no control box: the window manager may close it only when its Close
+    // button could, not while a cancel or a failed run is still removing the partial file.
+    if (finished_ && CancelButton->isEnabled())
         event->accept();
     else
         event->ignore();
 }
 
-void JoinWizard::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void JoinWizard::reject()
 {
-    // Esc and the window manager do not close the join window; its button does.
+    // Esc does not close the join window; its button does.
 }
 
 void JoinWizard::LoadWindow()

@@ -13,6 +13,7 @@ namespace {
 constexpr QChar kCellSeparator = u'|';
 // What a "|" inside a cell is written as: it looks alike but does not split the line.
 constexpr QChar kSeparatorStandIn = u'\u00A6';
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 bool IsCellBreaker(QChar c)
 {
@@ -52,7 +53,7 @@ QStringList SplitFields(QStringView line, qsizetype expectedFields)
 bool StartsWithHeader(const QByteArray &head)
 {
     QByteArrayView bytes(head);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (bytes.startsWith(kUtf8Bom))
         bytes = bytes.sliced(3);
     const QByteArrayView header(kListFileHeader);
     if (!bytes.startsWith(header))
@@ -65,7 +66,9 @@ bool StartsWithHeader(const QByteArray &head)
 bool ParseListFileBytes(const QByteArray &bytes, ListFileContents *contents)
 {
     *contents = ListFileContents();
-    const QString text = DecodeText(bytes);
+    // The mark goes before decoding: a file that then falls back to Windows-1252 would
+    // otherwise start with three odd characters and fail the header check.
+    const QString text = DecodeText(bytes.startsWith(kUtf8Bom) ? bytes.sliced(3) : bytes);
     const QStringView all(text);
     if (all.isEmpty())
         return false;
@@ -106,7 +109,8 @@ bool ParseListFileBytes(const QByteArray &bytes, ListFileContents *contents)
 bool ReadListFileContents(const QString &path, ListFileContents *contents)
 {
     *contents = ListFileContents();
-    if (QFileInfo(path).isDir())
+    // Only a regular file: opening a named pipe would wait for a writer and hang the window.
+    if (!QFileInfo(path).isFile())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -9,9 +9,18 @@ QString FormatGrouped(qint64 value)
 {
     if (value == 0)
         return {};
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(value);
+    // Groups of three whatever the locale's own grouping (Indian locales group 10,24,000), with
+    // the locale's separator; the readers below take the same form back.
+    const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    const QString digits = QString::number(magnitude);
+    const QString separator = QLocale().groupSeparator();
+    QString text = value < 0 ? QStringLiteral("-") : QString();
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += separator;
+        text += digits.at(i);
+    }
+    return text;
 }
 
 QString FormatKilobytes(qint64 kilobytes)
@@ -32,20 +41,27 @@ QString FormatDuration(qint64 seconds)
         .arg(secs, 2, 10, QLatin1Char('0'));
 }
 
-qint64 ParseDurationText(const QString &text)
+bool ReadDurationText(const QString &text, qint64 *seconds)
 {
     const QStringList fields = text.trimmed().split(QLatin1Char(':'));
     if (fields.size() != 3)
-        return 0;
+        return false;
     qint64 total = 0;
     for (const QString &field : fields) {
         bool ok = false;
         const qint64 number = field.toLongLong(&ok);
-        if (!ok || number < 0)
-            return 0;
+        if (!ok || number < 0 || number > kLargestCellNumber)
+            return false;
         total = total * 60 + number;
     }
-    return total;
+    *seconds = total;
+    return true;
+}
+
+qint64 ParseDurationText(const QString &text)
+{
+    qint64 seconds = 0;
+    return ReadDurationText(text, &seconds) ? seconds : 0;
 }
 
 bool ParseLocaleNumber(const QString &text, double *value)
@@ -108,16 +124,31 @@ bool readPlainInteger(QStringView text, const NumberSeparators &separators, qint
     return true;
 }
 
-qint64 integerPartWithout(QString cell, const QString &suffix, const NumberSeparators &separators)
+} // namespace
+
+bool ReadCellInteger(QString text, const QString &suffix, const NumberSeparators &separators, qint64 *value)
 {
-    cell.remove(suffix);
-    qint64 plain = 0;
-    if (readPlainInteger(cell, separators, &plain))
-        return plain;
-    double number = 0;
-    if (!ParseLocaleNumber(cell, &number))
-        return 0;
-    return static_cast<qint64>(std::trunc(number));
+    text.remove(suffix);
+    qint64 number = 0;
+    if (!readPlainInteger(text, separators, &number)) {
+        double parsed = 0;
+        if (!ParseLocaleNumber(text, &parsed) || !(std::fabs(parsed) < 9.2e18))
+            return false;
+        number = static_cast<qint64>(std::trunc(parsed));
+    }
+    // Beyond any real duration or size; refused so that sums over the list cannot overflow.
+    if (number > kLargestCellNumber || number < -kLargestCellNumber)
+        return false;
+    *value = number;
+    return true;
+}
+
+namespace {
+
+qint64 integerPartWithout(const QString &cell, const QString &suffix, const NumberSeparators &separators)
+{
+    qint64 number = 0;
+    return ReadCellInteger(cell, suffix, separators, &number) ? number : 0;
 }
 
 } // namespace

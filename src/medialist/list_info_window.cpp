@@ -14,33 +14,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-bool ReadTimeOfDay(const QString &text, qint64 *seconds)
-{
-    const QStringList fields = text.trimmed().split(QLatin1Char(':'));
-    if (fields.size() != 3)
-        return false;
-    qint64 total = 0;
-    for (const QString &field : fields) {
-        bool ok = false;
-        const qint64 number = field.toLongLong(&ok);
-        if (!ok || number < 0)
-            return false;
-        total = total * 60 + number;
-    }
-    *seconds = total;
-    return true;
-}
-
-} // namespace
-
 QString AverageDurationText(const QString &durationText, int count)
 {
     if (count <= 0)
         return QStringLiteral("00:00:00");
     qint64 total = 0;
-    if (!ReadTimeOfDay(durationText, &total))
+    if (!ReadDurationText(durationText, &total))
         return {};
     qint64 average = total / count;
     const qint64 twiceRemainder = 2 * (total % count);
@@ -53,12 +32,10 @@ QString AverageSizeText(const QString &sizeText, int count)
 {
     if (count <= 0)
         return QStringLiteral("0 KB");
-    QString number = sizeText;
-    number.remove(QStringLiteral(" KB"));
-    double kilobytes = 0;
-    if (!ParseLocaleNumber(number, &kilobytes))
+    qint64 kilobytes = 0;
+    if (!ReadCellInteger(sizeText, QStringLiteral(" KB"), NumberSeparators::current(), &kilobytes))
         return {};
-    return FormatKilobytes(std::llround(kilobytes / count));
+    return FormatKilobytes(std::llround(static_cast<double>(kilobytes) / count));
 }
 
 ListInfo::ListInfo(ListContext &context, QWidget *parent)

@@ -51,17 +51,32 @@ QString LongTimeFormat(const QLocale &locale)
             continue;
         result += c;
     }
+    // Some locales put the zone in brackets ("H:mm:ss (t)"); the brackets go with it.
+    result.remove(QStringLiteral("()"));
+    result.remove(QStringLiteral("[]"));
     cachedLocale = locale.name();
     cachedFormat = result.simplified();
     return cachedFormat;
 }
 
+// The integer part of a library number divided by divisor; false for no number, or for one too
+// large for 64 bits (a damaged file's header can claim anything).
+bool LibraryInteger(const QString &text, double divisor, qint64 *value)
+{
+    double number = 0;
+    if (!ReadLibraryNumber(text, &number))
+        return false;
+    number = std::trunc(number / divisor);
+    if (!(std::fabs(number) < 9.2e18))
+        return false;
+    *value = static_cast<qint64>(number);
+    return true;
+}
+
 qint64 WholeNumber(const QString &text)
 {
-    double value = 0;
-    if (!ReadLibraryNumber(text, &value))
-        return 0;
-    return static_cast<qint64>(std::trunc(value));
+    qint64 value = 0;
+    return LibraryInteger(text, 1, &value) ? value : 0;
 }
 
 // Writes a cell when the list has that column.
@@ -263,10 +278,9 @@ std::optional<QString> AudioCodecCellText(const QString &fileName)
 
 std::optional<QString> DurationCellText(const QString &milliseconds)
 {
-    double value = 0;
-    if (!ReadLibraryNumber(milliseconds, &value))
+    qint64 seconds = 0;
+    if (!LibraryInteger(milliseconds, 1000, &seconds))
         return std::nullopt;
-    const qint64 seconds = static_cast<qint64>(std::trunc(value / 1000.0));
     if (seconds == 0)
         return QStringLiteral("Unknown");
     return QString::number(seconds) + QStringLiteral(" seconds");
@@ -274,11 +288,8 @@ std::optional<QString> DurationCellText(const QString &milliseconds)
 
 QString BitrateCellText(const QString &bitsPerSecond)
 {
-    double value = 0;
     qint64 kilobits = 0;
-    if (ReadLibraryNumber(bitsPerSecond, &value))
-        kilobits = static_cast<qint64>(std::trunc(value / 1000.0));
-    if (kilobits == 0)
+    if (!LibraryInteger(bitsPerSecond, 1000, &kilobits) || kilobits == 0)
         return QStringLiteral("Unknown");
     return QString::number(kilobits) + QStringLiteral(" kbps");
 }

@@ -8,6 +8,20 @@
 #include <QTest>
 #include <QUrl>
 
+// Counts the drags the view starts; the offscreen platform ends each one at once.
+class CountingListView : public MediaListView
+{
+public:
+    int drags = 0;
+
+protected:
+    void startDrag(Qt::DropActions actions) override
+    {
+        ++drags;
+        MediaListView::startDrag(actions);
+    }
+};
+
 class TestMediaListView : public QObject
 {
     Q_OBJECT
@@ -120,6 +134,27 @@ private slots:
         }
         QCOMPARE(s.f.paths(), (QStringList{"/m/1.wma", "/m/2.wma"}));
         QCOMPARE(dropped.size(), 0);
+    }
+
+    void pressAndMoveStartsAnItemDrag()
+    {
+        EditingFixture f;
+        for (int i = 1; i <= 3; ++i)
+            f.addPath(QStringLiteral("/m/%1.wma").arg(i));
+        CountingListView view;
+        view.setMediaList(&f.list);
+        view.setListContext(&f.context);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPoint start = view.visualRect(f.list.index(1, 0)).center();
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(view.viewport(), start + QPoint(0, step * QApplication::startDragDistance()));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, start + QPoint(0, 4 * QApplication::startDragDistance()));
+        QCOMPARE(view.drags, 1);
+        QCOMPARE(view.selectedPosition(), 2);
+        QCOMPARE(f.paths(), (QStringList{"/m/1.wma", "/m/2.wma", "/m/3.wma"}));
     }
 
     void dropTarget_data()

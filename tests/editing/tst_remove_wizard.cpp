@@ -55,6 +55,7 @@ private slots:
         QCOMPARE(column->currentIndex(), 0);
         // The first column's values are the file names.
         QCOMPARE(Items(value), (QStringList{"1", "2", "3", "4", "5", "6"}));
+        value->setCurrentIndex(4);
         column->setCurrentIndex(kGenre);
         QCOMPARE(Items(value), (QStringList{"Pop", "Jazz", "Rock", "pop", ""}));
         QCOMPARE(value->currentIndex(), 0);

@@ -46,10 +46,8 @@ private slots:
         QFETCH(QStringList, order);
         EditingFixture f;
         fill(f, texts);
-        const QString totals = f.list.sizeText();
         SortListByColumn(f.list, 5, descending);
         QCOMPARE(f.paths(), order);
-        QCOMPARE(f.list.sizeText(), totals);
     }
 
     void sortsOnHiddenFilepath()

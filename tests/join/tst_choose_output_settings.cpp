@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -59,6 +60,7 @@ private slots:
     void profileEditorLink_data();
     void profileEditorLink();
     void escapeCancels();
+    void windowIsFixedAndCentred();
 
 private:
     template <typename T> static T *control(ChooseOutputSettings &dialog, const char *name)
@@ -350,14 +352,19 @@ void TestChooseOutputSettings::overwriteQuestion_data()
     QTest::addColumn<bool>("existingKept");
     QTest::addColumn<QString>("result"); // "" leaves the hint; "<existing>" or a file name
     QTest::addColumn<QString>("remembered");
+    QTest::addColumn<double>("freeBytes");
 
     QTest::newRow("yes deletes at once") << QList<MessageAnswer>{MessageAnswer::Yes} << QStringList{} << false
-                                         << "<existing>" << "<dir>/old/";
+                                         << "<existing>" << "<dir>/old/" << 1e12;
+    // The old file stays deleted when the free-space warning is then answered No.
+    QTest::newRow("yes, then no to the free-space warning")
+        << QList<MessageAnswer>{MessageAnswer::Yes, MessageAnswer::No} << QStringList{} << false << ""
+        << "<dir>/old/" << 0.0;
     QTest::newRow("no, then cancel") << QList<MessageAnswer>{MessageAnswer::No} << QStringList{""} << true << ""
-                                     << "<dir>/old/";
+                                     << "<dir>/old/" << 1e12;
     QTest::newRow("no, then a new file") << QList<MessageAnswer>{MessageAnswer::No}
                                          << QStringList{"<dir>/new/fresh.wmv"} << true << "<dir>/new/fresh.wmv"
-                                         << "<dir>/old/";
+                                         << "<dir>/old/" << 1e12;
 }
 
 void TestChooseOutputSettings::overwriteQuestion()
@@ -367,6 +374,7 @@ void TestChooseOutputSettings::overwriteQuestion()
     QFETCH(bool, existingKept);
     QFETCH(QString, result);
     QFETCH(QString, remembered);
+    QFETCH(double, freeBytes);
     const QString existing = dir_->filePath(QStringLiteral("old/taken.wmv"));
     const auto expand = [&](QString text) {
         text.replace(QStringLiteral("<existing>"), existing);
@@ -377,16 +385,22 @@ void TestChooseOutputSettings::overwriteQuestion()
     QVERIFY(touch(existing));
 
     JoinTestList fixture(QStringLiteral("WMV"));
+    fixture.add(QStringLiteral("/media/clip.wmv"), QStringLiteral("WMV3"), 10, 100);
+    fixture.refresh();
+    fixture.platform.diskSpace.bytes = freeBytes;
     ChooseOutputSettings dialog(fixture.context, nullptr);
     fixture.platform.messages.answers = answers;
     fixture.platform.fileDialogs.saveAnswers << existing;
     for (const QString &later : laterChoices)
         fixture.platform.fileDialogs.saveAnswers << expand(later);
     bool existedWhenAsked = false;
-    fixture.platform.messages.onShow = [&](const FakeMessageBoxes::Shown &) { existedWhenAsked = QFile::exists(existing); };
+    fixture.platform.messages.onShow = [&](const FakeMessageBoxes::Shown &shown) {
+        if (shown.text == kOverwriteQuestion)
+            existedWhenAsked = QFile::exists(existing);
+    };
     dialog.ChooseOutputLocation();
 
-    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    QCOMPARE(fixture.platform.messages.shown.size(), answers.size());
     const FakeMessageBoxes::Shown question = fixture.platform.messages.shown.constFirst();
     QCOMPARE(question.text, kOverwriteQuestion);
     QCOMPARE(question.title, QStringLiteral("File Already Exists!"));
@@ -518,6 +532,29 @@ void TestChooseOutputSettings::escapeCancels()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+void TestChooseOutputSettings::windowIsFixedAndCentred()
+{
+    QWidget mainWindow; // active, off in a corner
+    mainWindow.setGeometry(0, 0, 160, 120);
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+
+    JoinTestList fixture(QStringLiteral("WMA"));
+    ChooseOutputSettings dialog(fixture.context, &mainWindow);
+    QCOMPARE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint), Qt::WindowFlags());
+    QVERIFY(!dialog.parentWidget());
+    QPoint centre;
+    QTimer::singleShot(0, &dialog, [&] {
+        centre = dialog.frameGeometry().center();
+        dialog.reject();
+    });
+    dialog.exec();
+    // On the screen's middle (give or take Qt's rounding), not over the main window.
+    const QPoint offset = centre - dialog.screen()->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 QTEST_MAIN(TestChooseOutputSettings)

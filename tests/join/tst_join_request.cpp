@@ -78,7 +78,8 @@ void TestJoinRequest::refusals()
     const QString sizeBefore = fixture.list.sizeText();
 
     bool dialogOpened = false;
-    QTimer::singleShot(0, [&] {
+    QObject guard; // the check below must not outlive this test's variables
+    QTimer::singleShot(0, &guard, [&] {
         if (auto *dialog = qobject_cast<ChooseOutputSettings *>(QApplication::activeModalWidget())) {
             dialogOpened = true;
             dialog->reject();
@@ -112,7 +113,8 @@ void TestJoinRequest::greenListOpensOutputSettings()
 
     QString caption;
     bool applicationModal = false;
-    QTimer::singleShot(0, [&] {
+    QObject guard; // a dialog that never opens must not leave this check pending
+    QTimer::singleShot(0, &guard, [&] {
         if (auto *dialog = qobject_cast<ChooseOutputSettings *>(QApplication::activeModalWidget())) {
             caption = dialog->windowTitle();
             applicationModal = dialog->windowModality() == Qt::ApplicationModal && !dialog->parentWidget();

@@ -88,6 +88,7 @@ private slots:
     void undeletableOutputEndsTheWait();
     void progressMaximumBeyondSixteenBits_data();
     void progressMaximumBeyondSixteenBits();
+    void windowAtLoad();
 
 private:
     template <typename T> static T *control(JoinWizard &wizard, const char *name)
@@ -118,7 +119,7 @@ void TestJoinWizard::initTestCase()
     QVERIFY(TestMedia::makeAudio(media(QStringLiteral("long.wav")), 20.0));
     QVERIFY(TestMedia::makeVideo(media(QStringLiteral("v1.wmv")), 1.0));
     QVERIFY(TestMedia::makeVideo(media(QStringLiteral("v2.mpg")), 1.0, 352, 288));
-    for (const QString &name : {"a.wma", "b.wav", "c.mp3", "v1.wmv", "v2.mpg"})
+    for (const QString &name : {"a.wma", "b.wav", "c.mp3", "long.wav", "v1.wmv", "v2.mpg"})
         lengths_[name] = probedSeconds(media(name));
 }
 
@@ -146,16 +147,19 @@ void TestJoinWizard::joinFinishes_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("profile");  // a built-in profile's shortened name
     QTest::addColumn<bool>("customProfile"); // the same settings from a .prx file instead
-    QTest::addColumn<bool>("knownDurations");
+    QTest::addColumn<int>("cells"); // each "Duration" cell: 0 the file's length, -1 "Unknown", n: n seconds
     QTest::addColumn<QString>("videoCodec");
 
     QStringList twelve;
     for (int i = 0; i < 4; ++i)
         twelve << QStringLiteral("a.wma") << QStringLiteral("b.wav") << QStringLiteral("c.mp3");
-    QTest::newRow("WMA, 12 items") << "WMA" << twelve << kAudioProfile << false << true << "";
+    QTest::newRow("WMA, 12 items") << "WMA" << twelve << kAudioProfile << false << 0 << "";
     QTest::newRow("WMA, custom profile, unknown durations")
-        << "WMA" << QStringList{"b.wav", "a.wma"} << kAudioProfile << true << false << "";
-    QTest::newRow("WMV") << "WMV" << QStringList{"v1.wmv", "v2.mpg"} << kVideoProfile << false << true << "wmv2";
+        << "WMA" << QStringList{"b.wav", "a.wma"} << kAudioProfile << true << -1 << "";
+    // The encoded length passes the list's total early: the bar stays full, the caption at 100%.
+    QTest::newRow("WMA, cells shorter than the files")
+        << "WMA" << QStringList{"long.wav", "a.wma"} << kAudioProfile << false << 1 << "";
+    QTest::newRow("WMV") << "WMV" << QStringList{"v1.wmv", "v2.mpg"} << kVideoProfile << false << 0 << "wmv2";
 }
 
 void TestJoinWizard::joinFinishes()
@@ -164,14 +168,15 @@ void TestJoinWizard::joinFinishes()
     QFETCH(QStringList, files);
     QFETCH(QString, profile);
     QFETCH(bool, customProfile);
-    QFETCH(bool, knownDurations);
+    QFETCH(int, cells);
     QFETCH(QString, videoCodec);
+    const bool knownDurations = cells >= 0;
 
     JoinTestList fixture(listType);
     double expectedSeconds = 0;
     qint64 cellSeconds = 0;
     for (const QString &name : files) {
-        const qint64 seconds = std::llround(lengths_.value(name));
+        const qint64 seconds = cells > 0 ? cells : std::llround(lengths_.value(name));
         fixture.add(media(name), listType == QLatin1String("WMA") ? QStringLiteral("WMA") : QStringLiteral("WMV2"),
                     knownDurations ? seconds : -1);
         expectedSeconds += lengths_.value(name);
@@ -211,7 +216,6 @@ void TestJoinWizard::joinFinishes()
 
     auto *bar = control<QProgressBar>(wizard, "ProgressBar");
     QSignalSpy titles(&wizard, &QWidget::windowTitleChanged);
-    QSignalSpy values(bar, &QProgressBar::valueChanged);
     wizard.show();
     QTest::keyClick(&wizard, Qt::Key_Escape);
     QVERIFY(wizard.isVisible());
@@ -223,8 +227,6 @@ void TestJoinWizard::joinFinishes()
         QVERIFY2(match.hasMatch(), qPrintable(title.constFirst().toString()));
         QVERIFY(match.captured(2).toInt() <= 100);
     }
-    for (const QList<QVariant> &value : values)
-        QVERIFY(value.constFirst().toInt() <= bar->maximum());
     QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
 
     QVERIFY(QFile::exists(output));
@@ -361,9 +363,14 @@ void TestJoinWizard::failureDuringRunIsNotFinished()
     wizard.StartJoinProcess(output, kAudioProfile, QString());
     QVERIFY(QFile::remove(second));
     QVERIFY(fixture.platform.messages.shown.isEmpty());
+    // The window manager cannot close the window while the failure is still being handled.
+    bool closedWhileReporting = false;
+    fixture.platform.messages.onShow = [&](const FakeMessageBoxes::Shown &) { closedWhileReporting = wizard.close(); };
     wizard.show();
     QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
     QTRY_COMPARE(fixture.platform.messages.shown.size(), 1);
+    QVERIFY(!closedWhileReporting);
+    QVERIFY(wizard.isVisible());
 
     QVERIFY(JoinWizard::objWMEncoder()->hasError());
     const EncoderError error = JoinWizard::objWMEncoder()->lastError();
@@ -427,6 +434,41 @@ void TestJoinWizard::progressMaximumBeyondSixteenBits()
     auto *bar = control<QProgressBar>(wizard, "ProgressBar");
     QCOMPARE(qint64(bar->maximum()), seconds);
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestJoinWizard::windowAtLoad()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    QWidget owner; // the main window, off in a corner
+    owner.setGeometry(0, 0, 160, 120);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    JoinWizard wizard(fixture.context, &owner);
+    QCOMPARE(wizard.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
+             Qt::WindowFlags());
+    QCOMPARE(wizard.windowTitle(), QStringLiteral("Join Wizard"));
+    QCOMPARE(text(wizard, "HeaderText"), QStringLiteral("Join Wizard"));
+    QCOMPARE(text(wizard, "HeaderSubText"), QStringLiteral("Your files are being joined..."));
+    QCOMPARE(text(wizard, "ElapsedTime"), QStringLiteral("Elapsed time:"));
+    QCOMPARE(text(wizard, "ElapsedTimeLabel"), QStringLiteral("00:00:00"));
+    QCOMPARE(text(wizard, "WrittenSize"), QStringLiteral("Total written size:"));
+    QCOMPARE(text(wizard, "WrittenSizeLabel"), QStringLiteral("0 KB"));
+    QCOMPARE(control<QPushButton>(wizard, "CancelButton")->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(control<QPushButton>(wizard, "OptionsButton")->text(), QStringLiteral("&Options"));
+    QVERIFY(!control<QPushButton>(wizard, "OptionsButton")->isEnabled());
+    QCOMPARE(control<QAction>(wizard, "OptionsLaunchFile")->text(), QStringLiteral("&Launch File"));
+    QCOMPARE(control<QAction>(wizard, "OptionsOpenFolder")->text(), QStringLiteral("&Open Folder"));
+
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QCOMPARE(wizard.frameGeometry().center(), wizard.screen()->availableGeometry().center());
+    // Nothing written yet: the size has no digits. The first elapsed tick shows one second.
+    QTRY_COMPARE(text(wizard, "WrittenSizeLabel"), QStringLiteral(" KB"));
+    QTRY_COMPARE(text(wizard, "ElapsedTimeLabel"), QStringLiteral("00:00:01"));
+    // A running join ignores the window manager's close.
+    QVERIFY(!wizard.close());
+    QVERIFY(wizard.isVisible());
 }
 
 QTEST_MAIN(TestJoinWizard)

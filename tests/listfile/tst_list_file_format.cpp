@@ -5,6 +5,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Items = QList<QStringList>;
 Q_DECLARE_METATYPE(Items)
 
@@ -37,6 +43,9 @@ private slots:
         QTest::newRow("UTF-8 byte-order mark before the header")
             << QByteArray("\xEF\xBB\xBFSWL List v1.0\r\n<WMA>\r\n") << true << true << QStringLiteral("WMA")
             << Items{};
+        QTest::newRow("byte-order mark, then Windows-1252 text")
+            << QByteArray("\xEF\xBB\xBFSWL List v1.0\r\n<WMA>\r\nBeyonc\xe9\r\n") << true << true
+            << QStringLiteral("WMA") << Items{{QString::fromUtf8("Beyonc\u00e9")}};
         QTest::newRow("header with a trailing space")
             << QByteArray("SWL List v1.0 \r\n<WMA>\r\n") << false << false << QString() << Items{};
         QTest::newRow("header in lower case")
@@ -109,6 +118,26 @@ private slots:
         file.write(QByteArray("SWL List v1.00\r\n<WMA>\r\n"));
         file.close();
         QVERIFY(!ReadListFileContents(file.fileName(), &contents));
+    }
+
+    void namedPipeIsRefusedWithoutWaiting()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe.swl"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        auto reading = std::async(std::launch::async, [pipe] {
+            ListFileContents contents;
+            return ReadListFileContents(pipe, &contents);
+        });
+        const bool answered = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!answered) {
+            // A reader stuck in opening the pipe is let go by a writer that comes and goes.
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        QVERIFY(answered);
+        QVERIFY(!reading.get());
     }
 
     void formatsExactBytes()

@@ -194,6 +194,19 @@ void TestAddFiles::dialogRemembersFolder()
     AddFilesFromDialog(t.context);
     QCOMPARE(t.platform.fileDialogs.openRequests.at(3).initialFolder, mixed_ + QLatin1Char('/'));
     QCOMPARE(t.list.count(), 4);
+
+    // Files from the folder the dialog opened in write nothing: the hand-made spacing stays.
+    const QByteArray handMade = "[Commondialog]\nAddFiles = " + folder.toUtf8() + "\n";
+    QFile settings(SettingsFilePath());
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(handMade);
+    settings.close();
+    t.platform.fileDialogs.openAnswers = {{media_.wma, media_.wav}};
+    AddFilesFromDialog(t.context);
+    QCOMPARE(t.platform.fileDialogs.openRequests.at(4).initialFolder, folder);
+    QCOMPARE(t.list.count(), 6);
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), handMade);
 }
 
 void TestAddFiles::dialogFilterOfListType_data()

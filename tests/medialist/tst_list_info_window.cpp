@@ -121,23 +121,30 @@ void TestListInfoWindow::averageDuration()
 
 void TestListInfoWindow::averageSize_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("total");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("average");
-    QTest::newRow("10 KB by three") << "10 KB" << 3 << "3 KB";
-    QTest::newRow("1.5 KB rounds away from zero") << "3 KB" << 2 << "2 KB";
-    QTest::newRow("grouped") << "1,025 KB" << 2 << "513 KB";
-    QTest::newRow("stays grouped") << "6,144 KB" << 2 << "3,072 KB";
-    QTest::newRow("empty list") << "0 KB" << 0 << "0 KB";
-    QTest::newRow("unreadable") << "lots" << 2 << "";
+    QTest::newRow("10 KB by three") << "en_US" << "10 KB" << 3 << "3 KB";
+    QTest::newRow("1.5 KB rounds away from zero") << "en_US" << "3 KB" << 2 << "2 KB";
+    QTest::newRow("grouped") << "en_US" << "1,025 KB" << 2 << "513 KB";
+    QTest::newRow("stays grouped") << "en_US" << "6,144 KB" << 2 << "3,072 KB";
+    QTest::newRow("German grouping") << "de_DE" << "6.144 KB" << 2 << "3.072 KB";
+    QTest::newRow("Indian locale, groups of three") << "en_IN" << "2,048,000 KB" << 2 << "1,024,000 KB";
+    QTest::newRow("empty list") << "en_US" << "0 KB" << 0 << "0 KB";
+    QTest::newRow("unreadable") << "en_US" << "lots" << 2 << "";
 }
 
 void TestListInfoWindow::averageSize()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, total);
     QFETCH(int, count);
     QFETCH(QString, average);
-    QCOMPARE(AverageSizeText(total, count), average);
+    QLocale::setDefault(QLocale(locale));
+    const QString text = AverageSizeText(total, count);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(text, average);
 }
 
 void TestListInfoWindow::copyWritesEightLines()

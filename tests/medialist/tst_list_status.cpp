@@ -149,30 +149,41 @@ void TestListStatus::noMessageBeforeFirstList()
 
 void TestListStatus::totalsFromCells_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("durations");
     QTest::addColumn<QStringList>("sizes");
     QTest::addColumn<QString>("duration");
     QTest::addColumn<QString>("size");
-    QTest::newRow("unknown adds nothing") << "WMA" << QStringList{"215 seconds", "Unknown", "100 seconds"}
+    QTest::newRow("unknown adds nothing") << "en_US" << "WMA" << QStringList{"215 seconds", "Unknown", "100 seconds"}
                                           << QStringList{"1 KB", "1 KB", "1 KB"} << "00:05:15" << "3 KB";
     QTest::newRow("a day and more keeps its hours")
-        << "WMV" << QStringList{"45000 seconds", "45000 seconds"} << QStringList{"10 KB", "20 KB"} << "25:00:00"
-        << "30 KB";
-    QTest::newRow("grouped kilobytes") << "WMA" << QStringList{"1 seconds", ""} << QStringList{"1,024 KB", "2,048 KB"}
-                                       << "00:00:01" << "3,072 KB";
+        << "en_US" << "WMV" << QStringList{"45000 seconds", "45000 seconds"} << QStringList{"10 KB", "20 KB"}
+        << "25:00:00" << "30 KB";
+    QTest::newRow("grouped kilobytes") << "en_US" << "WMA" << QStringList{"1 seconds", ""}
+                                       << QStringList{"1,024 KB", "2,048 KB"} << "00:00:01" << "3,072 KB";
     QTest::newRow("beyond 32-bit seconds")
-        << "WMV" << QStringList{"2147483647 seconds", "2147483647 seconds"} << QStringList{"3,000,000 KB", "3,000,000 KB"}
-        << "1193046:28:14" << "6,000,000 KB";
+        << "en_US" << "WMV" << QStringList{"2147483647 seconds", "2147483647 seconds"}
+        << QStringList{"3,000,000 KB", "3,000,000 KB"} << "1193046:28:14" << "6,000,000 KB";
+    QTest::newRow("German grouping") << "de_DE" << "WMV" << QStringList{"1 seconds", "2 seconds"}
+                                     << QStringList{"1.024 KB", "2.048 KB"} << "00:00:03" << "3.072 KB";
+    QTest::newRow("Indian locale, groups of three")
+        << "en_IN" << "WMA" << QStringList{"1 seconds", "2 seconds"} << QStringList{"1,024,000 KB", "2,048 KB"}
+        << "00:00:03" << "1,026,048 KB";
+    QTest::newRow("absurdly large numbers add nothing")
+        << "en_US" << "WMV" << QStringList{"99999999999999999999 seconds", "1e30 seconds", "10 seconds"}
+        << QStringList{"1e300 KB", "-1e30 KB", "5 KB"} << "00:00:10" << "5 KB";
 }
 
 void TestListStatus::totalsFromCells()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, type);
     QFETCH(QStringList, durations);
     QFETCH(QStringList, sizes);
     QFETCH(QString, duration);
     QFETCH(QString, size);
+    QLocale::setDefault(QLocale(locale));
     MediaList list;
     ListContext context;
     context.list = &list;
@@ -185,6 +196,7 @@ void TestListStatus::totalsFromCells()
         list.appendItem(cells);
     }
     RefreshListTotals(context);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(list.countText(), QString::number(durations.size()));
     QCOMPARE(list.durationText(), duration);
     QCOMPARE(list.sizeText(), size);

@@ -31,6 +31,7 @@ private slots:
     void audioCodecText_data();
     void audioCodecText();
     void libraryNumbersIgnoreDotGrouping();
+    void dateModifiedText_data();
     void dateModifiedText();
     void fileNameFromPath_data();
     void fileNameFromPath();
@@ -83,22 +84,30 @@ QStringList TestMediaPropertyReader::readItem(const QString &listType, const QSt
 
 void TestMediaPropertyReader::fileSizeText_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("0 bytes") << qint64(0) << "1 KB";
-    QTest::newRow("300 bytes") << qint64(300) << "1 KB";
-    QTest::newRow("511 bytes") << qint64(511) << "1 KB";
-    QTest::newRow("1,536 bytes rounds half up") << qint64(1536) << "2 KB";
-    QTest::newRow("2,559 bytes") << qint64(2559) << "2 KB";
-    QTest::newRow("10 MiB grouped") << qint64(10485760) << "10,240 KB";
-    QTest::newRow("5 GiB") << qint64(5368709120) << "5,242,880 KB";
+    QTest::newRow("0 bytes") << "en_US" << qint64(0) << "1 KB";
+    QTest::newRow("300 bytes") << "en_US" << qint64(300) << "1 KB";
+    QTest::newRow("511 bytes") << "en_US" << qint64(511) << "1 KB";
+    QTest::newRow("512 bytes rounds half up") << "en_US" << qint64(512) << "1 KB";
+    QTest::newRow("1,536 bytes rounds half up") << "en_US" << qint64(1536) << "2 KB";
+    QTest::newRow("2,559 bytes") << "en_US" << qint64(2559) << "2 KB";
+    QTest::newRow("10 MiB grouped") << "en_US" << qint64(10485760) << "10,240 KB";
+    QTest::newRow("5 GiB") << "en_US" << qint64(5368709120) << "5,242,880 KB";
+    QTest::newRow("German separator") << "de_DE" << qint64(10485760) << "10.240 KB";
+    QTest::newRow("Indian locale, groups of three") << "en_IN" << qint64(5368709120) << "5,242,880 KB";
 }
 
 void TestMediaPropertyReader::fileSizeText()
 {
+    QFETCH(QString, locale);
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
-    QCOMPARE(FileSizeCellText(bytes), text);
+    QLocale::setDefault(QLocale(locale));
+    const QString cell = FileSizeCellText(bytes);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(cell, text);
 }
 
 void TestMediaPropertyReader::durationText_data()
@@ -112,6 +121,7 @@ void TestMediaPropertyReader::durationText_data()
     QTest::newRow("fraction") << "3018.750" << true << "3 seconds";
     QTest::newRow("empty keeps the cell") << "" << false << "";
     QTest::newRow("no number keeps the cell") << "n/a" << false << "";
+    QTest::newRow("beyond 64 bits keeps the cell") << "1e30" << false << "";
 }
 
 void TestMediaPropertyReader::durationText()
@@ -135,6 +145,7 @@ void TestMediaPropertyReader::bitrateText_data()
     QTest::newRow("999 is zero kilobits") << "999" << "Unknown";
     QTest::newRow("empty") << "" << "Unknown";
     QTest::newRow("no number") << "VBR" << "Unknown";
+    QTest::newRow("beyond 64 bits") << "1e30" << "Unknown";
 }
 
 void TestMediaPropertyReader::bitrateText()
@@ -178,6 +189,7 @@ void TestMediaPropertyReader::videoSizeText_data()
     QTest::newRow("both empty") << "" << "" << "0x0";
     QTest::newRow("height unreadable") << "1920" << "?" << "1920x0";
     QTest::newRow("wide picture, no grouping") << "4096" << "2160" << "4096x2160";
+    QTest::newRow("beyond 64 bits counts as 0") << "1e30" << "240" << "0x240";
 }
 
 void TestMediaPropertyReader::videoSizeText()
@@ -221,14 +233,27 @@ void TestMediaPropertyReader::libraryNumbersIgnoreDotGrouping()
     QCOMPARE(*cell, QStringLiteral("3 seconds"));
 }
 
+void TestMediaPropertyReader::dateModifiedText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("afternoon") << "en_US" << QTime(14, 7, 9, 450) << "3/5/07 2:07:09 PM";
+    QTest::newRow("midnight leaves the time out") << "en_US" << QTime(0, 0, 0, 300) << "3/5/07";
+    QTest::newRow("a second past midnight") << "en_US" << QTime(0, 0, 1) << "3/5/07 12:00:01 AM";
+    QTest::newRow("German") << "de_DE" << QTime(14, 7, 9) << "05.03.07 14:07:09";
+    QTest::newRow("zone in brackets") << "ca_ES" << QTime(14, 7, 9) << "5/3/07 14:07:09";
+}
+
 void TestMediaPropertyReader::dateModifiedText()
 {
-    const QDateTime afternoon(QDate(2007, 3, 5), QTime(14, 7, 9, 450));
-    QCOMPARE(DateModifiedCellText(afternoon), QStringLiteral("3/5/07 2:07:09 PM"));
-    const QDateTime midnight(QDate(2007, 3, 5), QTime(0, 0, 0, 300));
-    QCOMPARE(DateModifiedCellText(midnight), QStringLiteral("3/5/07"));
-    const QDateTime secondPastMidnight(QDate(2007, 3, 5), QTime(0, 0, 1));
-    QCOMPARE(DateModifiedCellText(secondPastMidnight), QStringLiteral("3/5/07 12:00:01 AM"));
+    QFETCH(QString, locale);
+    QFETCH(QTime, time);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale(locale));
+    const QString cell = DateModifiedCellText(QDateTime(QDate(2007, 3, 5), time));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(cell, text);
 }
 
 void TestMediaPropertyReader::fileNameFromPath_data()
@@ -364,8 +389,9 @@ void TestMediaPropertyReader::secondStreamsDoNotRunIntoFirst()
 void TestMediaPropertyReader::tagHoldingSeparatorsIsReadWhole()
 {
     const QString path = media_.folder + QStringLiteral("/marks.mp3");
-    const QString artist = QStringLiteral("A\x1fB\x1eC\x1d0").replace(QStringLiteral("\x1f"), QChar(0x1F))
-                               .replace(QStringLiteral("\x1e"), QChar(0x1E)).replace(QStringLiteral("\x1d"), QChar(0x1D));
+    // The marks that split the library's combined answer, inside a tag.
+    const QString artist = QStringLiteral("A") + QChar(0x1F) + QStringLiteral("B") + QChar(0x1E) + QStringLiteral("C")
+                           + QChar(0x1D) + QStringLiteral("0");
     QVERIFY(TestMedia::makeAudio(path, 1, 44100, 2, artist, QStringLiteral("Marks")));
     const QStringList cells = readItem(QStringLiteral("WMA"), path);
     QCOMPARE(cells.at(5), artist);
