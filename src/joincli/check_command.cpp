@@ -65,7 +65,8 @@ int RunCheckCommand(const QStringList &arguments)
         } else if (argument == QLatin1String("--")) {
             inputs += arguments.mid(i + 1);
             break;
-        } else if (argument.startsWith(QLatin1String("--"))) {
+        } else if (argument.size() > 1 && argument.startsWith(QLatin1Char('-'))) {
+            // A file whose name starts with "-" comes after "--".
             return UsageError(QStringLiteral("unknown option for --check: %1").arg(argument));
         } else {
             inputs << argument;

@@ -143,6 +143,7 @@ void TestCheckCommand::usageErrors_data()
     QTest::newRow("no input") << QStringList() << 2;
     QTest::newRow("unknown type") << QStringList{"--type", "AVI", "x.avi"} << 2;
     QTest::newRow("type without value") << QStringList{"--type"} << 2;
+    QTest::newRow("unknown short option") << QStringList{"-o", "x.wma"} << 2;
     QTest::newRow("unreadable list file") << QStringList{"/nowhere/list.swl"} << 1;
 }
 
