@@ -8,6 +8,7 @@
 #include "list_functions.h"
 #include "list_totals.h"
 #include "media_list.h"
+#include "media_property_reader.h"
 #include "message_boxes.h"
 #include "settings_conversions.h"
 
@@ -106,5 +107,5 @@ QString ListWindowTitle(const QString &listPath)
 {
     if (listPath.isEmpty())
         return QStringLiteral("Splicewell - (Untitled List)");
-    return QStringLiteral("Splicewell - (") + listPath.mid(listPath.lastIndexOf(u'/') + 1) + u')';
+    return QStringLiteral("Splicewell - (") + FileNameFromPath(listPath) + u')';
 }

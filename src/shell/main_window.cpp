@@ -12,7 +12,6 @@
 #include "list_totals.h"
 #include "media_list.h"
 #include "media_list_view.h"
-#include "media_property_reader.h"
 #include "message_boxes.h"
 #include "new_list_dialog.h"
 #include "picture_button.h"
@@ -22,16 +21,13 @@
 #include "tips_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -468,9 +464,7 @@ void MainWindow::connectList()
 
 void MainWindow::updateTitle()
 {
-    const QString path = list_->listPath();
-    setWindowTitle(path.isEmpty() ? QStringLiteral("Splicewell - (Untitled List)")
-                                  : QStringLiteral("Splicewell - (") + FileNameFromPath(path) + QLatin1Char(')'));
+    setWindowTitle(ListWindowTitle(list_->listPath()));
 }
 
 void MainWindow::updateListTypeImage()
