@@ -1,4 +1,5 @@
 #include "application_settings.h"
+#include "test_settings.h"
 #include "ini_file.h"
 #include "preferences_window.h"
 
@@ -11,21 +12,12 @@
 class tst_preferences_window : public QObject
 {
     Q_OBJECT
-    QTemporaryDir temp_;
+    TestSettings settings_;
 
-    void writeSettings(const QByteArray &bytes)
-    {
-        QFile f(SettingsFilePath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    void writeSettings(const QByteArray &bytes) { QVERIFY(settings_.write(bytes)); }
 
 private slots:
-    void init()
-    {
-        SetApplicationSettingsPath(temp_.path());
-        QFile::remove(SettingsFilePath());
-    }
+    void init() { settings_.reset(); }
 
     void loadsAndWritesBackOnClose_data()
     {

@@ -1,4 +1,5 @@
 #include "application_settings.h"
+#include "test_settings.h"
 #include "tips_window.h"
 
 #include <QCheckBox>
@@ -10,25 +11,16 @@
 class tst_tips_window : public QObject
 {
     Q_OBJECT
-    QTemporaryDir temp_;
+    TestSettings settings_;
 
-    void writeSettings(const QByteArray &bytes)
-    {
-        QFile f(SettingsFilePath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    void writeSettings(const QByteArray &bytes) { QVERIFY(settings_.write(bytes)); }
     static QString errorText()
     {
         return QStringLiteral("Error while trying to input [Tips] section. Please, re-install Splicewell!");
     }
 
 private slots:
-    void init()
-    {
-        SetApplicationSettingsPath(temp_.path());
-        QFile::remove(SettingsFilePath());
-    }
+    void init() { settings_.reset(); }
 
     void tipNumberForDraw_data()
     {
