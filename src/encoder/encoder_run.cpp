@@ -3,6 +3,8 @@
 #include "join_producer.h"
 #include "output_writer.h"
 
+#include <system_error>
+
 namespace {
 // Enough for a dozen or so full-size pictures, or some seconds of audio, between the two threads.
 constexpr int64_t kQueueBytes = 8 * 1024 * 1024;
@@ -26,9 +28,15 @@ EncoderRun::~EncoderRun()
 void EncoderRun::start(std::function<void()> onStopped)
 {
     onStopped_ = std::move(onStopped);
-    started_ = true;
     running_ = true;
-    worker_ = std::thread([this] { work(); });
+    try {
+        worker_ = std::thread([this] { work(); });
+    } catch (const std::system_error &error) {
+        // No thread, no run: the caller gets the engine's error, not a foreign exception.
+        running_ = false;
+        throw UnexpectedError(error.what());
+    }
+    started_ = true;
 }
 
 void EncoderRun::stop()
@@ -82,7 +90,12 @@ void EncoderRun::decode()
 
 void EncoderRun::work()
 {
-    std::thread decoder([this] { decode(); });
+    std::thread decoder;
+    try {
+        decoder = std::thread([this] { decode(); });
+    } catch (const std::system_error &error) {
+        fail(UnexpectedError(error.what())); // an exception escaping this thread would end the program
+    }
     try {
         MediaUnit unit;
         while (!stopRequested_ && queue_.pop(unit)) {
@@ -98,7 +111,8 @@ void EncoderRun::work()
         fail(UnexpectedError(error.what()));
     }
     queue_.abort(); // frees a decoder waiting for room
-    decoder.join();
+    if (decoder.joinable())
+        decoder.join();
 
     if (error()) {
         writer_->abandon();

@@ -42,12 +42,16 @@ bool JoinProducer::deliver(MediaUnit &&unit)
 
 bool JoinProducer::emitSilence(int64_t samples)
 {
-    if (samples <= 0)
-        return true;
-    MediaUnit unit;
-    unit.kind = MediaUnit::Kind::Silence;
-    unit.count = samples;
-    return deliver(std::move(unit));
+    // In steps of a second at most, so a stop is never stuck behind a long stretch of silence.
+    while (samples > 0) {
+        MediaUnit unit;
+        unit.kind = MediaUnit::Kind::Silence;
+        unit.count = std::min<int64_t>(samples, format_.sampleRate);
+        samples -= unit.count;
+        if (!deliver(std::move(unit)))
+            return false;
+    }
+    return true;
 }
 
 bool JoinProducer::emitSamples(std::vector<FramePtr> frames, int64_t &counted)
@@ -151,6 +155,10 @@ bool JoinProducer::joinItem(int index)
 
     const AVRational videoTimeBase = decoder.videoTimeBase();
     const int64_t typicalFrame = decoder.videoFrameMicroseconds();
+    // A file with only one of the two streams gets the other (silence or black) as it goes, not
+    // all at its end, so the output stays interleaved however long the file is.
+    const bool silentFile = format_.hasVideo && !decoder.hasAudio();
+    FramePtr black = format_.hasVideo && !decoder.hasVideo() ? scaler_->black() : nullptr;
     FramePtr frame;
     FramePtr held; // the latest decoded picture, not yet converted
     int64_t videoEnd = 0;
@@ -173,6 +181,8 @@ bool JoinProducer::joinItem(int index)
         if (kind == SourceDecoder::FrameKind::Audio) {
             if (!emitSamples(resampler.convert(frame.get()), audioSamples))
                 return false;
+            if (black && !emitPicture(black.get(), frameAtOrAfter(start + audioSamples)))
+                return false;
             continue;
         }
         const int64_t stamp = frame->best_effort_timestamp;
@@ -185,6 +195,12 @@ bool JoinProducer::joinItem(int index)
             const int64_t target = frameAt(start, time);
             if (target > nextFrame_ && !emitPicture(scaler_->convert(held.get()).get(), target))
                 return false;
+        }
+        if (silentFile) {
+            const int64_t lag = av_rescale(std::max<int64_t>(0, time), rate, kMicroseconds) - audioSamples;
+            if (!emitSilence(lag))
+                return false;
+            audioSamples += std::max<int64_t>(0, lag);
         }
         held = std::move(frame);
         lastTime = time;

@@ -67,7 +67,6 @@ OutputWriter::OutputWriter(const JoinPlan &plan)
     addChapters(plan);
     av_dict_set(&output_->metadata, "title", QFileInfo(path_).completeBaseName().toUtf8().constData(), 0);
 
-    existedBefore_ = QFileInfo::exists(path_);
     result = avio_open(&output_->pb, localPath.constData(), AVIO_FLAG_WRITE);
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("The output file \"%1\" cannot be created").arg(path_));
@@ -95,8 +94,9 @@ void OutputWriter::closeFile(bool removeIfNew)
         return;
     const bool opened = output_->pb != nullptr;
     output_.reset();
-    // Only a regular file that did not exist before is ours to remove.
-    if (opened && removeIfNew && !existedBefore_ && QFileInfo(path_).isFile())
+    // Opening emptied the file, so an older file of that name is gone either way; what is left
+    // is only a header. Devices and other special files stay.
+    if (opened && removeIfNew && QFileInfo(path_).isFile())
         QFile::remove(path_);
 }
 

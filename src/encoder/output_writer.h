@@ -14,7 +14,7 @@ class OutputWriter
 public:
     // Creates the output file and writes its header. Throws EncoderError.
     explicit OutputWriter(const JoinPlan &plan);
-    // Closes the file if still open; removes it if this writer made it and it was never finished.
+    // Closes the file if still open; removes it if it was never finished (nor abandoned).
     ~OutputWriter();
     OutputWriter(const OutputWriter &) = delete;
     OutputWriter &operator=(const OutputWriter &) = delete;
@@ -52,7 +52,6 @@ private:
 
     QString path_;
     ProfileSettings settings_;
-    bool existedBefore_ = false;
     bool finished_ = false;
     OutputFormat format_;
     OutputContextPtr output_;

@@ -133,6 +133,13 @@ void WMEncoder::PrepareToEncode(bool prepare)
     if (plan.outputPath.isEmpty())
         throw EncoderError(ErrorNoOutputFile, QStringLiteral("No output file is set."));
 
+    // Creating the output empties the file, so it must not be one that is still to be read.
+    const QString outputFile = QFileInfo(plan.outputPath).canonicalFilePath();
+    for (const JoinItem &item : plan.items)
+        if (!outputFile.isEmpty() && QFileInfo(item.path).canonicalFilePath() == outputFile)
+            throw EncoderError(ErrorOutputFailed,
+                               QStringLiteral("The output file \"%1\" is one of the files to join.").arg(plan.outputPath));
+
     // Every file is opened once now, so a bad one stops the join before it starts.
     for (JoinItem &item : plan.items) {
         const SourceDecoder probe(item.path, true, plan.settings.hasVideo, !plan.settings.hasVideo);

@@ -198,9 +198,9 @@ QString ClockText(qint64 seconds)
 // Ctrl-C and kill reach the event loop through a pipe: the handler only writes one byte.
 int gSignalPipe[2] = {-1, -1};
 
-void OnSignal(int)
+void OnSignal(int number)
 {
-    const char byte = 1;
+    const char byte = char(number);
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
 }
 
@@ -245,6 +245,9 @@ void DeleteOutput(const QString &path)
 
 int Join(const JoinOptions &options, const QStringList &files)
 {
+    // Caught from before the output file is made, so a Ctrl-C while the inputs are probed
+    // cannot end the program with a header-only file left behind.
+    SignalCatcher catcher;
     WMEncoder encoder;
     QString outputPath = options.output;
     try {
@@ -289,20 +292,19 @@ int Join(const JoinOptions &options, const QStringList &files)
     }
 
     QEventLoop loop;
-    bool interrupted = false;
+    int interrupted = 0; // the signal that came
     QObject::connect(&encoder, &WMEncoder::OnStateChange, &loop, [&loop](int state) {
         if (state == StateStopped)
             loop.quit();
     });
 
-    SignalCatcher catcher;
     std::optional<QSocketNotifier> signalNotifier;
     if (catcher.readEnd() >= 0) {
         signalNotifier.emplace(catcher.readEnd(), QSocketNotifier::Read);
         QObject::connect(&*signalNotifier, &QSocketNotifier::activated, &loop, [&] {
             char byte = 0;
-            [[maybe_unused]] const ssize_t got = ::read(catcher.readEnd(), &byte, 1);
-            interrupted = true;
+            const ssize_t got = ::read(catcher.readEnd(), &byte, 1);
+            interrupted = got == 1 && byte > 0 ? int(byte) : SIGINT;
             loop.quit();
         });
     }
@@ -346,7 +348,7 @@ int Join(const JoinOptions &options, const QStringList &files)
             Err() << '\n';
         Err() << "splicewell-join: interrupted; the partial output was deleted\n";
         Err().flush();
-        return ExitInterrupted;
+        return ExitInterrupted + interrupted - SIGINT; // 128 plus the signal, as shells report it
     }
     encoder.Stop(); // the worker has ended; this only waits for it to be gone
     if (encoder.hasError()) {
@@ -389,7 +391,9 @@ int RunJoinCommand(const QStringList &arguments)
             return Failure(QStringLiteral("\"%1\" exists already; add --overwrite to replace it").arg(options.output));
         if (!QFileInfo(options.output).isFile())
             return Failure(QStringLiteral("\"%1\" is not a file that can be replaced").arg(options.output));
-        if (!QFile::remove(options.output))
+        // Not removed here: a join that fails its checks (a missing input, a bad profile) leaves
+        // the old file as it was. The encoder replaces it once everything is checked.
+        if (!QFileInfo(options.output).isWritable())
             return Failure(QStringLiteral("\"%1\" cannot be replaced").arg(options.output));
     }
     return Join(options, files);

@@ -49,7 +49,9 @@ void WriteIniValue(const QString &section, const QString &key, const QString &va
     if (existing.exists()) {
         // A read-only settings file is made writable first.
         existing.setPermissions(existing.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        loadIni(ini, filePath);
+        // A file that cannot be read would be replaced by one holding only this key.
+        if (!loadIni(ini, filePath))
+            return;
     }
     ini.SetSpaces(false);
     const QByteArray sectionUtf8 = section.toUtf8();

@@ -3,6 +3,7 @@
 #include "application_settings.h"
 #include "header_band.h"
 #include "settings_conversions.h"
+#include "window_placement.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -61,6 +62,9 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     LoadPreferences();
+    // Centred on the screen, not on the main window (an explicit move keeps QDialog from re-centring).
+    adjustSize();
+    CenterOnScreen(this);
 }
 
 void PreferencesWindow::LoadPreferences()

@@ -4,6 +4,7 @@
 #include "link_label.h"
 #include "product_info.h"
 #include "shell_launcher.h"
+#include "window_placement.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -54,4 +55,7 @@ AboutWindow::AboutWindow(ShellLauncher &shell, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(linkLabel_, &LinkLabel::clicked, this, [&shell] { shell.openUrl(QUrl(ProductInfo::webPage())); });
+    // Centred on the screen, not on the main window (an explicit move keeps QDialog from re-centring).
+    adjustSize();
+    CenterOnScreen(this);
 }

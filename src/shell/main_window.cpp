@@ -530,7 +530,7 @@ void MainWindow::showRemovePopup()
 {
     updateEditMenu();
     PictureButton *deleteButton = pictureButton(QStringLiteral("DeleteButton"));
-    removeMenu_->exec(deleteButton->mapToGlobal(QPoint(deleteButton->width(), 0)));
+    removeMenu_->exec(deleteButton->mapToGlobal(QPoint(0, 0)));
 }
 
 void MainWindow::showPreferencesOrProperties()
@@ -630,6 +630,8 @@ void MainWindow::exitProgram()
 {
     // Ends at once: other windows are discarded without their own close handling.
     ending_ = true;
+    // An adding run that is yielding between files stops instead of going on unseen.
+    context_.addingCancelled = true;
     if (tipsWindow_)
         tipsWindow_->hide();
     emit exitRequested();

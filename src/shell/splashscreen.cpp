@@ -87,7 +87,10 @@ void Splashscreen::load()
     if (arguments_.size() == 1 && arguments_.constFirst() == QLatin1String("/debug")) {
         const QDateTime now = services_.clock->now();
         DebugLog::start(settingsFolder + QLatin1Char('/') + now.toString(QStringLiteral("ddMMyyyyhhmmss")) + QStringLiteral(".log"));
-        LogDebugEvent(QStringLiteral("LogFile created on: ") + QLocale().toString(now, QLocale::ShortFormat), 4);
+        // The general date-and-time form: the short date, then the time with seconds.
+        LogDebugEvent(QStringLiteral("LogFile created on: ") + QLocale().toString(now.date(), QLocale::ShortFormat)
+                          + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss")),
+                      4);
         services_.messages->ask(QStringLiteral("Splicewell is now running in debug-mode."), MessageIcon::Information);
     }
 

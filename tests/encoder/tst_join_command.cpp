@@ -55,6 +55,7 @@ private slots:
     void replacesOnlyWhenAsked();
     void reportsFailures_data();
     void reportsFailures();
+    void interruptDeletesThePartialOutput_data();
     void interruptDeletesThePartialOutput();
 
 private:
@@ -177,6 +178,12 @@ void TestJoinCommand::replacesOnlyWhenAsked()
     QVERIFY2(result.err.contains(QStringLiteral("--overwrite")), qPrintable(result.err));
     QCOMPARE(QFileInfo(output).size(), 7);
 
+    // A join that fails its checks does not cost the old file.
+    result = RunJoin({QStringLiteral("--overwrite"), QStringLiteral("-o"), output, path(QStringLiteral("one.mp3")),
+                      path(QStringLiteral("gone.mp3"))});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(QFileInfo(output).size(), 7);
+
     result = RunJoin({QStringLiteral("--overwrite"), QStringLiteral("-o"), output, path(QStringLiteral("one.mp3"))});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(StreamOfType(Probe(output), QStringLiteral("audio")).value(QStringLiteral("codec_name")).toString(),
@@ -218,11 +225,20 @@ void TestJoinCommand::reportsFailures()
     QVERIFY(!QFileInfo::exists(output));
 }
 
-// Ctrl-C stops the encoder and leaves no half-written file.
+void TestJoinCommand::interruptDeletesThePartialOutput_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    QTest::newRow("kill") << int(SIGTERM);
+}
+
+// Ctrl-C or kill stops the encoder and leaves no half-written file; the exit code names the signal.
 void TestJoinCommand::interruptDeletesThePartialOutput()
 {
+    QFETCH(int, signalNumber);
     const QString longInput = path(QStringLiteral("long.wav"));
-    QVERIFY(TestMedia::makeAudio(longInput, 900, 8000, 1));
+    if (!QFileInfo::exists(longInput))
+        QVERIFY(TestMedia::makeAudio(longInput, 900, 8000, 1));
     const QString output = path(QStringLiteral("interrupted.wma"));
     QProcess process;
     process.start(JoinProgram(), {QStringLiteral("--profile"), QStringLiteral("WMA 8 for Archiving (Stereo, 48 kHz, 192 Kbps)"),
@@ -231,10 +247,10 @@ void TestJoinCommand::interruptDeletesThePartialOutput()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, 20000);
     QTest::qWait(100);
     QCOMPARE(process.state(), QProcess::Running);
-    ::kill(pid_t(process.processId()), SIGINT);
+    ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(process.exitCode(), 128 + signalNumber);
     QVERIFY(!QFileInfo::exists(output));
 }
 

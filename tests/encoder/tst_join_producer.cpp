@@ -19,6 +19,7 @@ struct Collected
     std::vector<std::pair<int64_t, int64_t>> pictureRanges;
     std::vector<double> pictureBrightness; // mean luma of each range's picture
     bool ended = false;
+    double maxDrift = 0; // the largest gap in seconds between the audio and the video handed over
 };
 
 Collected Produce(const QStringList &paths, const OutputFormat &format)
@@ -59,6 +60,13 @@ Collected Produce(const QStringList &paths, const OutputFormat &format)
                 collected.ended = true;
                 break;
             }
+            if (format.hasVideo) {
+                const double audio = double(collected.samples.size()) / format.channels / format.sampleRate;
+                const double video = collected.pictureRanges.empty()
+                    ? 0
+                    : double(collected.pictureRanges.back().second) * format.frameRate.den / format.frameRate.num;
+                collected.maxDrift = std::max(collected.maxDrift, std::abs(audio - video));
+            }
             return true;
         },
         stop);
@@ -88,6 +96,7 @@ private slots:
     void keepsEveryDecodedSample_data();
     void keepsEveryDecodedSample();
     void padsTheShorterStreamOfEachFile();
+    void interleavesFilesWithOneStream();
 
 private:
     QTemporaryDir dir_;
@@ -217,6 +226,30 @@ void TestJoinProducer::padsTheShorterStreamOfEachFile()
         else
             QVERIFY2(joined.pictureBrightness[i] > 150, qPrintable(QString::number(joined.pictureBrightness[i])));
     }
+}
+
+// A file without audio, or without video, gets its silence or black along the way, so the
+// output's audio and video never drift apart by more than a moment, however long the file.
+void TestJoinProducer::interleavesFilesWithOneStream()
+{
+    const QString videoOnly = dir_.filePath(QStringLiteral("video_only_long.mkv"));
+    QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("color=white:size=160x120:rate=25:duration=3"), QStringLiteral("-c:v"),
+                            QStringLiteral("mpeg4"), videoOnly}));
+    const QString audioOnly = dir_.filePath(QStringLiteral("audio_only_long.wav"));
+    QVERIFY(TestMedia::makeAudio(audioOnly, 3));
+
+    OutputFormat format = AudioFormat(44100, 2);
+    format.hasVideo = true;
+    format.width = 160;
+    format.height = 120;
+    format.pixelFormat = AV_PIX_FMT_YUV420P;
+    format.frameRate = AVRational{25, 1};
+    const Collected joined = Produce({videoOnly, audioOnly}, format);
+    QVERIFY(joined.ended);
+    QCOMPARE(joined.itemStarts, (std::vector<int64_t>{0, 132300}));
+    QCOMPARE(qint64(joined.samples.size()) / 2, 2 * 132300);
+    QVERIFY2(joined.maxDrift < 0.25, qPrintable(QString::number(joined.maxDrift)));
 }
 
 QTEST_GUILESS_MAIN(TestJoinProducer)

@@ -130,6 +130,7 @@ private slots:
     void failureDuringTheRunIsKept();
     void refusesBadSetups_data();
     void refusesBadSetups();
+    void refusesToWriteOverAnInput();
     void objectModelErrors_data();
     void objectModelErrors();
 
@@ -484,6 +485,24 @@ void TestWMEncoder::refusesBadSetups()
     QVERIFY(outputPath.isEmpty() || !QFileInfo::exists(outputPath));
     // Start runs the same checks.
     QVERIFY_THROWS_EXCEPTION(EncoderError, encoder.Start());
+}
+
+// Creating the output empties its file, so an output that is also an input would lose it.
+void TestWMEncoder::refusesToWriteOverAnInput()
+{
+    const QString victim = path(QStringLiteral("victim.mp3"));
+    QVERIFY(QFile::copy(path(QStringLiteral("one.mp3")), victim));
+    const qint64 size = QFileInfo(victim).size();
+    WMEncoder encoder;
+    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), victim}, false, FindProfile(encoder, kAudioDefault), victim);
+    try {
+        encoder.PrepareToEncode(true);
+        QFAIL("PrepareToEncode accepted an input as the output");
+    } catch (const EncoderError &error) {
+        QCOMPARE(error.number(), int(ErrorOutputFailed));
+        QVERIFY2(error.description().contains(victim), qPrintable(error.description()));
+    }
+    QCOMPARE(QFileInfo(victim).size(), size);
 }
 
 void TestWMEncoder::objectModelErrors_data()

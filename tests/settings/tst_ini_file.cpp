@@ -72,6 +72,7 @@ private slots:
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         WriteIniValue("Tips", "ShowAtStartup", "0", path);
         QCOMPARE(ReadIniValue("Tips", "ShowAtStartup", path), QString("0"));
+        QVERIFY(QFile::permissions(path) & QFileDevice::WriteOwner); // and stays writable
     }
 
     void windowsFilesStillRead()

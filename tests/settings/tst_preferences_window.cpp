@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,8 +58,14 @@ private slots:
 
     void changesAreStoredByEveryWayOfClosing()
     {
-        PreferencesWindow window;
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 150);
+        owner.show();
+        PreferencesWindow window(&owner);
         window.show();
+        // Centred on the screen, not on its owner.
+        const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
         window.doNotShowSplashscreenAtStartup()->setChecked(true);
         window.defaultListTypeWmv()->setChecked(true);
         window.close(); // the window's close box

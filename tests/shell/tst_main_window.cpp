@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -282,6 +283,23 @@ private slots:
         QVERIFY(fake_->messages.shown.isEmpty());
     }
 
+    void endingStopsAddingAndKeepsTheTipsSetting()
+    {
+        QVERIFY(QFile::remove(SettingsFilePath()) || !QFile::exists(SettingsFilePath()));
+        WriteSetting("Tips", "ShowAtStartup", "1");
+        auto *tips = new TipsWindow;
+        window_->setTipsWindow(tips);
+        window_->action("TipOfTheDay")->trigger();
+        QVERIFY(tips->showAtStartup()->isChecked());
+        tips->showAtStartup()->setChecked(false);
+        window_->showProgress("Adding Files...", 10);
+        window_->action("Exit")->trigger();
+        QVERIFY(window_->context().addingCancelled);
+        delete window_; // the program ends: the open Tips window goes without its close handling
+        window_ = nullptr;
+        QCOMPARE(ReadSetting("Tips", "ShowAtStartup"), QString("1"));
+    }
+
     void minimumSizeKeepsTheClientArea()
     {
         window_->resize(100, 100);
@@ -374,10 +392,13 @@ private slots:
 
     void aboutWindowAndItsLink()
     {
+        window_->move(0, 0); // the About window still opens in the middle of the screen
         bool checked = false;
+        QPoint offCentre(1000, 1000);
         QTimer::singleShot(0, [&] {
             auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget());
             QVERIFY(about);
+            offCentre = about->frameGeometry().center() - about->screen()->availableGeometry().center();
             QCOMPARE(about->windowTitle(), QString("About"));
             QCOMPARE(about->programVersion()->text(), QString("Splicewell 1.2"));
             QTest::mouseClick(about->linkLabel(), Qt::LeftButton);
@@ -386,6 +407,7 @@ private slots:
         });
         window_->action("About")->trigger();
         QVERIFY(checked);
+        QVERIFY(offCentre.manhattanLength() <= 4);
         QCOMPARE(fake_->shell.requests.size(), 1);
         QCOMPARE(fake_->shell.requests[0].kind, QString("openUrl"));
     }

@@ -88,6 +88,7 @@ private slots:
         const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].contains("\tLogFile created on: "));
+        QVERIFY(lines[0].endsWith(" 14:07:09")); // the time of the start, with seconds
         QVERIFY(lines[1].endsWith("'DefaultSettings.ini' has been copied to 'AppData\\Settings.ini'."));
     }
 
@@ -180,8 +181,10 @@ private slots:
             QVERIFY(dialog->doNotAskMeAgain()->isVisible());
             QVERIFY(!dialog->cancelButton()->isEnabled());
             QVERIFY(dialog->optionWmv()->isChecked());
-            dialog->close(); // refused while starting up
+            dialog->optionWma()->setChecked(true);
+            dialog->close(); // refused while starting up, yet the two settings are written
             QVERIFY(dialog->isVisible());
+            QCOMPARE(ReadSetting("NewList", "ListType"), QString("WMA"));
             QTest::keyClick(dialog, Qt::Key_Escape);
             QVERIFY(dialog->isVisible());
             dialog->optionWma()->setChecked(true);
