@@ -167,63 +167,39 @@ void MainWindow::buildActions()
     addAction(QStringLiteral("CheckForDead"), QStringLiteral("For: Dead Files"), QKeySequence(), [&ctx] { RemoveDeadFiles(ctx); });
 }
 
+void MainWindow::fillMenu(QMenu *menu, const QStringList &actionNames)
+{
+    // "-" stands for a separator.
+    for (const QString &name : actionNames) {
+        if (name == QLatin1String("-"))
+            menu->addSeparator();
+        else
+            menu->addAction(action(name));
+    }
+}
+
 void MainWindow::buildMenus()
 {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("FileMenu"));
-    fileMenu_->addAction(action(QStringLiteral("NewList")));
-    fileMenu_->addAction(action(QStringLiteral("OpenList")));
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(action(QStringLiteral("SaveList")));
-    fileMenu_->addAction(action(QStringLiteral("SaveListAs")));
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(action(QStringLiteral("JoinFiles")));
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(action(QStringLiteral("Exit")));
+    fillMenu(fileMenu_, {"NewList", "OpenList", "-", "SaveList", "SaveListAs", "-", "JoinFiles", "-", "Exit"});
     connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::updateFileMenu);
 
     editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
     editMenu_->setObjectName(QStringLiteral("EditMenu"));
     clipboardMenu_ = editMenu_->addMenu(QStringLiteral("&Clipboard"));
-    clipboardMenu_->addAction(action(QStringLiteral("CutItem")));
-    clipboardMenu_->addAction(action(QStringLiteral("CopyItem")));
-    clipboardMenu_->addAction(action(QStringLiteral("PasteItem")));
-    clipboardMenu_->addSeparator();
-    clipboardMenu_->addAction(action(QStringLiteral("CopyList")));
-    editMenu_->addSeparator();
-    editMenu_->addAction(action(QStringLiteral("AddFiles")));
-    editMenu_->addAction(action(QStringLiteral("AddDirectory")));
-    editMenu_->addSeparator();
+    fillMenu(clipboardMenu_, {"CutItem", "CopyItem", "PasteItem", "-", "CopyList"});
+    fillMenu(editMenu_, {"-", "AddFiles", "AddDirectory", "-"});
     removeMenu_ = editMenu_->addMenu(QStringLiteral("&Remove Item(s)"));
     removeMenu_->setObjectName(QStringLiteral("RemoveMenu"));
-    removeMenu_->addAction(action(QStringLiteral("RemoveItem")));
-    removeMenu_->addAction(action(QStringLiteral("ClearList")));
-    removeMenu_->addSeparator();
-    removeMenu_->addAction(action(QStringLiteral("RemoveDuplicatedFiles")));
-    removeMenu_->addAction(action(QStringLiteral("RemoveDeadFiles")));
-    removeMenu_->addSeparator();
-    removeMenu_->addAction(action(QStringLiteral("RemoveWizard")));
+    fillMenu(removeMenu_, {"RemoveItem", "ClearList", "-", "RemoveDuplicatedFiles", "RemoveDeadFiles", "-", "RemoveWizard"});
     moveMenu_ = editMenu_->addMenu(QStringLiteral("&Move Selected Item"));
-    moveMenu_->addAction(action(QStringLiteral("MoveItemUp")));
-    moveMenu_->addAction(action(QStringLiteral("MoveItemDown")));
-    editMenu_->addSeparator();
-    editMenu_->addAction(action(QStringLiteral("SortWizard")));
-    editMenu_->addSeparator();
-    editMenu_->addAction(action(QStringLiteral("Preferences")));
+    fillMenu(moveMenu_, {"MoveItemUp", "MoveItemDown"});
+    fillMenu(editMenu_, {"-", "SortWizard", "-", "Preferences"});
     connect(editMenu_, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
 
-    viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
-    viewMenu_->addAction(action(QStringLiteral("ListInfo")));
-    viewMenu_->addSeparator();
-    viewMenu_->addAction(action(QStringLiteral("FileProperties")));
-
-    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
-    helpMenu_->addAction(action(QStringLiteral("ReadMe")));
-    helpMenu_->addSeparator();
-    helpMenu_->addAction(action(QStringLiteral("TipOfTheDay")));
-    helpMenu_->addAction(action(QStringLiteral("CheckForUpdate")));
-    helpMenu_->addSeparator();
-    helpMenu_->addAction(action(QStringLiteral("About")));
+    fillMenu(menuBar()->addMenu(QStringLiteral("&View")), {"ListInfo", "-", "FileProperties"});
+    fillMenu(menuBar()->addMenu(QStringLiteral("&Help")), {"ReadMe", "-", "TipOfTheDay", "CheckForUpdate", "-", "About"});
 }
 
 void MainWindow::buildToolbar()

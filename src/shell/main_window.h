@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 class MediaList;
 class MediaListView;
@@ -90,6 +91,7 @@ protected:
 private:
     void buildActions();
     void buildMenus();
+    void fillMenu(QMenu *menu, const QStringList &actionNames);
     void buildToolbar();
     void buildCentralArea();
     void buildStatusBar();
@@ -112,8 +114,6 @@ private:
     QMenu *clipboardMenu_ = nullptr;
     QMenu *removeMenu_ = nullptr;
     QMenu *moveMenu_ = nullptr;
-    QMenu *viewMenu_ = nullptr;
-    QMenu *helpMenu_ = nullptr;
     QList<QToolButton *> toolbarButtons_;
     QLabel *listTypeImage_ = nullptr;
     QLabel *listTypeValue_ = nullptr;

@@ -83,6 +83,18 @@ OutputFormat AudioFormat(int sampleRate, int channels)
     return format;
 }
 
+// 44.1 kHz stereo with 160x120 pictures at 25 frames per second.
+OutputFormat SmallVideoFormat()
+{
+    OutputFormat format = AudioFormat(44100, 2);
+    format.hasVideo = true;
+    format.width = 160;
+    format.height = 120;
+    format.pixelFormat = AV_PIX_FMT_YUV420P;
+    format.frameRate = AVRational{25, 1};
+    return format;
+}
+
 } // namespace
 
 class TestJoinProducer : public QObject
@@ -194,13 +206,7 @@ void TestJoinProducer::padsTheShorterStreamOfEachFile()
     const QString audioOnly = dir_.filePath(QStringLiteral("audio_only.wav"));
     QVERIFY(TestMedia::makeAudio(audioOnly, 0.5));
 
-    OutputFormat format = AudioFormat(44100, 2);
-    format.hasVideo = true;
-    format.width = 160;
-    format.height = 120;
-    format.pixelFormat = AV_PIX_FMT_YUV420P;
-    format.frameRate = AVRational{25, 1};
-    const Collected joined = Produce({longVideo, videoOnly, audioOnly}, format);
+    const Collected joined = Produce({longVideo, videoOnly, audioOnly}, SmallVideoFormat());
     QVERIFY(joined.ended);
 
     // 2 s (video longer than its 1 s of audio), 1 s of video without audio, 0.5 s of audio.
@@ -239,13 +245,7 @@ void TestJoinProducer::interleavesFilesWithOneStream()
     const QString audioOnly = dir_.filePath(QStringLiteral("audio_only_long.wav"));
     QVERIFY(TestMedia::makeAudio(audioOnly, 3));
 
-    OutputFormat format = AudioFormat(44100, 2);
-    format.hasVideo = true;
-    format.width = 160;
-    format.height = 120;
-    format.pixelFormat = AV_PIX_FMT_YUV420P;
-    format.frameRate = AVRational{25, 1};
-    const Collected joined = Produce({videoOnly, audioOnly}, format);
+    const Collected joined = Produce({videoOnly, audioOnly}, SmallVideoFormat());
     QVERIFY(joined.ended);
     QCOMPARE(joined.itemStarts, (std::vector<int64_t>{0, 132300}));
     QCOMPARE(qint64(joined.samples.size()) / 2, 2 * 132300);
