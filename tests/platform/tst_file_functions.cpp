@@ -1,10 +1,15 @@
 #include "file_functions.h"
 #include "qt_file_dialogs.h"
 #include "text_codec.h"
+#include "write_target.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QtTest>
 
 class tst_file_functions : public QObject
@@ -61,6 +66,49 @@ private slots:
         QCOMPARE(DecodeText(QByteArray("caf\xc3\xa9")), QString::fromUtf8("café"));
         // 0xE9 alone is not UTF-8: read as Windows-1252; 0x80 is the euro sign there.
         QCOMPARE(DecodeText(QByteArray("caf\xe9 \x80")), QString::fromUtf8("café €"));
+    }
+
+    void writeTargetsAreRegularFilesOrNewNames()
+    {
+        QTemporaryDir temp;
+        const QString file = temp.filePath("list.swl");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString pipe = temp.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString socketPath = temp.filePath("sock");
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof(address.sun_path));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        const auto link = [&](const QString &name, const QString &target) {
+            const QString path = temp.filePath(name);
+            if (!QFile::link(target, path))
+                qFatal("cannot make the link %s", qPrintable(path));
+            return path;
+        };
+
+        const struct { QString path; QString problem; } cases[] = {
+            {file, {}},
+            {temp.filePath("new.swl"), {}},
+            {link("to-file", file), {}},
+            {link("dangling", temp.filePath("not-yet")), {}},
+            {temp.path(), "is a folder"},
+            {"/dev/null", "is a device"},
+            {pipe, "is a named pipe"},
+            {socketPath, "is a socket"},
+            {link("to-full", "/dev/full"), "is a link to a device"},
+            {link("to-dir", temp.path()), "is a link to a folder"},
+            {link("to-pipe", pipe), "is a link to a named pipe"},
+        };
+        for (const auto &c : cases)
+            QCOMPARE(WriteTargetProblem(c.path).value_or(QString()), c.problem);
+        QCOMPARE(WriteTargetRefusal("/dev/null").value_or(QString()), QString("\"/dev/null\" is a device, not a file."));
+        QVERIFY(!WriteTargetRefusal(file));
+        QVERIFY(WriteTargetRefusal(QString()));
+        ::close(fd);
     }
 
     void fileDialogFilterConversion()
