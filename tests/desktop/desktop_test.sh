@@ -1,0 +1,53 @@
+#!/bin/bash
+# Installs the program into a temporary prefix and checks what the desktop reads from it: the
+# menu entry, the software-centre metadata, the list files' type (by name and by content), the
+# manual pages and the shell completion of splicewell-join.
+# Usage: desktop_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+share=$prefix/share
+
+desktop-file-validate "$share/applications/splicewell.desktop" || fail "the desktop entry does not validate"
+grep -q '^Exec=splicewell %F$' "$share/applications/splicewell.desktop" || fail "the desktop entry does not pass files"
+grep -q '^MimeType=.*application/x-splicewell-list;' "$share/applications/splicewell.desktop" \
+  || fail "the desktop entry does not claim list files"
+appstreamcli validate --no-net "$share/metainfo/com.corvane.Splicewell.metainfo.xml" >/dev/null \
+  || fail "the AppStream metadata does not validate"
+
+# The list type: by its name, and by its first line when the name does not say.
+update-mime-database "$share/mime" >/dev/null
+printf 'SWL List v1.0\r\n<WMA>\r\n' > "$prefix/party.swl"
+printf 'SWL List v1.0\r\n<WMV>\r\n' > "$prefix/no-extension"
+printf 'just text\n' > "$prefix/notes.txt"
+type_of() { XDG_DATA_DIRS="$share:/usr/share" gio info -a standard::content-type "$1" | sed -n 's/.*content-type: //p'; }
+[ "$(type_of "$prefix/party.swl")" = application/x-splicewell-list ] || fail "a .swl file is $(type_of "$prefix/party.swl")"
+[ "$(type_of "$prefix/no-extension")" = application/x-splicewell-list ] || fail "a list without .swl is not recognised"
+[ "$(type_of "$prefix/notes.txt")" = text/plain ] || fail "a plain text file is taken for a list"
+
+for page in splicewell splicewell-join splicewell-profile-editor; do
+  file=$share/man/man1/$page.1
+  [ -f "$file" ] || fail "no manual page $page(1)"
+  warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z "$file" 2>&1)
+  [ -z "$warnings" ] || fail "$page(1): $warnings"
+done
+
+# Every option the tool's own help names is completed, and the list types after --type.
+completion=$share/bash-completion/completions/splicewell-join
+[ -f "$completion" ] || fail "no bash completion"
+complete_words() {
+  bash -c 'shopt -s extglob; source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _splicewell_join; printf "%s\n" "${COMPREPLY[@]}"' \
+    _ "$completion" "$@"
+}
+options=$("$build/bin/splicewell-join" --help | grep -o -E '(^|[ [|])--?[a-z][a-z-]*' | sed 's/^[ [|]//' | sort -u)
+[ -n "$options" ] || fail "splicewell-join --help names no options"
+offered=$(complete_words splicewell-join -)
+for option in $options; do
+  grep -qx -- "$option" <<<"$offered" || fail "the completion does not offer $option"
+done
+[ "$(complete_words splicewell-join --type W | sort | tr '\n' ' ')" = "WMA WMV " ] || fail "--type is not completed"
+echo "desktop files: all checks passed"
