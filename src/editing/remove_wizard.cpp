@@ -1,7 +1,7 @@
 #include "remove_wizard.h"
 
 #include "column_values.h"
-#include "header_band.h"
+#include "dialog_frame.h"
 #include "list_context.h"
 #include "list_totals.h"
 #include "media_list.h"
@@ -20,18 +20,18 @@
 RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     : QDialog(parent), context_(context), columnToCheck_(new QComboBox(this)), valueToCheck_(new QComboBox(this)),
       keepMatchingRows_(new QRadioButton(QStringLiteral("Keep Rows"), this)),
-      removeMatchingRows_(new QRadioButton(QStringLiteral("Remove Rows"), this)), progressBar_(new QProgressBar(this)),
-      finishButton_(new QPushButton(QStringLiteral("&Finish"), this)),
-      cancelButton_(new QPushButton(QStringLiteral("&Cancel"), this))
+      removeMatchingRows_(new QRadioButton(QStringLiteral("Remove Rows"), this)), progressBar_(new QProgressBar(this))
 {
+    DialogFrame frame(this, QStringLiteral("Remove Wizard"), QStringLiteral("Remove unwanted files..."),
+                      QStringLiteral(":/icons/header_remove.svg"));
+    finishButton_ = frame.addButton(QStringLiteral("&Finish"), QStringLiteral("FinishButton"), QDialogButtonBox::AcceptRole);
+    cancelButton_ = frame.addButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
     setWindowTitle(QStringLiteral("Remove Wizard"));
     columnToCheck_->setObjectName(QStringLiteral("ColumnToCheck"));
     valueToCheck_->setObjectName(QStringLiteral("ValueToCheck"));
     keepMatchingRows_->setObjectName(QStringLiteral("KeepMatchingRows"));
     removeMatchingRows_->setObjectName(QStringLiteral("RemoveMatchingRows"));
     progressBar_->setObjectName(QStringLiteral("ProgressBar"));
-    finishButton_->setObjectName(QStringLiteral("FinishButton"));
-    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
 
     keepMatchingRows_->setChecked(true);
     progressBar_->setTextVisible(false);
@@ -46,8 +46,7 @@ RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     options->addWidget(removeMatchingRows_);
     options->addStretch(1);
 
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(12, 12, 12, 12);
+    QVBoxLayout *body = frame.body();
     body->addWidget(new QLabel(QStringLiteral("Get values from the following column:"), this));
     body->addWidget(columnToCheck_);
     body->addSpacing(8);
@@ -56,19 +55,7 @@ RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     body->addSpacing(8);
     body->addWidget(new QLabel(QStringLiteral("Action to apply on matching-rows:"), this));
     body->addLayout(options);
-    body->addSpacing(8);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(progressBar_, 1);
-    buttons->addWidget(finishButton_);
-    buttons->addWidget(cancelButton_);
-    body->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new HeaderBand(QStringLiteral("Remove Wizard"), QStringLiteral("Remove unwanted files..."), QStringLiteral(":/icons/header_remove.svg"), this));
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    frame.addToButtonRow(progressBar_, 1);
 
     finishButton_->setDefault(true);
     connect(columnToCheck_, &QComboBox::currentIndexChanged, this, &RemoveWizard::fillValues);

@@ -1,6 +1,6 @@
 #include "sort_wizard.h"
 
-#include "header_band.h"
+#include "dialog_frame.h"
 #include "list_context.h"
 #include "media_list.h"
 #include "sort_list.h"
@@ -14,45 +14,29 @@
 
 SortWizard::SortWizard(ListContext &context, QWidget *parent)
     : QDialog(parent), context_(context), sortField_(new QComboBox(this)), sortMethod_(new QComboBox(this)),
-      sortButton_(new QPushButton(QStringLiteral("&Sort List"), this)),
-      cancelButton_(new QPushButton(QStringLiteral("&Cancel"), this))
+      sortButton_(nullptr), cancelButton_(nullptr)
 {
+    DialogFrame frame(this, QStringLiteral("Sort Wizard"), QStringLiteral("Use this wizard to sort your list..."),
+                      QStringLiteral(":/icons/header_sort.svg"));
+    sortButton_ = frame.addButton(QStringLiteral("&Sort List"), QStringLiteral("SortButton"), QDialogButtonBox::AcceptRole);
+    cancelButton_ = frame.addButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
     setWindowTitle(QStringLiteral("Sort Wizard"));
     sortField_->setObjectName(QStringLiteral("SortField"));
     sortMethod_->setObjectName(QStringLiteral("SortMethod"));
-    sortButton_->setObjectName(QStringLiteral("SortButton"));
-    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
 
     sortField_->addItems(context_.list->columns());
     sortMethod_->addItems({QStringLiteral("Ascending (ABC)"), QStringLiteral("Descending (ZYX)")});
     sortField_->setCurrentIndex(context_.list->columns().isEmpty() ? -1 : 0);
     sortMethod_->setCurrentIndex(0);
 
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(12, 12, 12, 12);
+    QVBoxLayout *body = frame.body();
     body->addWidget(new QLabel(QStringLiteral("On which column would you like to sort?"), this));
     body->addWidget(sortField_);
     body->addSpacing(8);
     body->addWidget(new QLabel(QStringLiteral("How would you like to sort this column?"), this));
     body->addWidget(sortMethod_);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(sortButton_);
-    buttons->addWidget(cancelButton_);
-    body->addSpacing(8);
-    body->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(
-        new HeaderBand(QStringLiteral("Sort Wizard"), QStringLiteral("Use this wizard to sort your list..."), QStringLiteral(":/icons/header_sort.svg"), this));
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Enter sorts from wherever the focus is, also from the Cancel button.
-    sortButton_->setAutoDefault(false);
-    cancelButton_->setAutoDefault(false);
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &SortWizard::sortList);
     connect(sortButton_, &QPushButton::clicked, this, &SortWizard::sortList);

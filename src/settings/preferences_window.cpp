@@ -1,7 +1,7 @@
 #include "preferences_window.h"
 
 #include "application_settings.h"
-#include "header_band.h"
+#include "dialog_frame.h"
 #include "settings_conversions.h"
 #include "window_placement.h"
 
@@ -42,24 +42,12 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     types->addStretch();
     frameLayout->addLayout(types);
 
-    auto *closeButton = new QPushButton(QStringLiteral("&Close"));
-    closeButton->setObjectName(QStringLiteral("CloseButton"));
+    DialogFrame dialogFrame(this, QStringLiteral("Preferences"), QStringLiteral("Use this dialog to edit program settings..."),
+                            QStringLiteral(":/icons/header_preferences.svg"));
+    dialogFrame.body()->addWidget(frame);
+    QPushButton *closeButton =
+        dialogFrame.addButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(new HeaderBand(QStringLiteral("Preferences"),
-                                     QStringLiteral("Use this dialog to edit program settings..."),
-                                     QStringLiteral(":/icons/header_preferences.svg")));
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(10, 6, 10, 0);
-    body->addWidget(frame);
-    body->addLayout(buttons);
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     LoadPreferences();
     // Centred on the screen, not on the main window (an explicit move keeps QDialog from re-centring).

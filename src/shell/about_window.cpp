@@ -1,6 +1,6 @@
 #include "about_window.h"
 
-#include "header_band.h"
+#include "dialog_frame.h"
 #include "link_label.h"
 #include "product_info.h"
 #include "shell_launcher.h"
@@ -36,23 +36,11 @@ AboutWindow::AboutWindow(ShellLauncher &shell, QWidget *parent)
     row->addWidget(icon);
     row->addLayout(texts, 1);
 
-    auto *closeButton = new QPushButton(QStringLiteral("&Close"));
-    closeButton->setObjectName(QStringLiteral("CloseButton"));
+    DialogFrame frame(this, QStringLiteral("About"), QStringLiteral("View program information..."),
+                      QStringLiteral(":/icons/header_about.svg"));
+    frame.body()->addLayout(row);
+    QPushButton *closeButton = frame.addButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 0);
-    body->addLayout(row);
-    body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(new HeaderBand(QStringLiteral("About"), QStringLiteral("View program information..."),
-                                     QStringLiteral(":/icons/header_about.svg")));
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(linkLabel_, &LinkLabel::clicked, this, [&shell] { shell.openUrl(QUrl(ProductInfo::webPage())); });
     // Centred on the screen, not on the main window (an explicit move keeps QDialog from re-centring).

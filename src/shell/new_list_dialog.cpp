@@ -1,7 +1,7 @@
 #include "new_list_dialog.h"
 
 #include "application_settings.h"
-#include "header_band.h"
+#include "dialog_frame.h"
 #include "list_context.h"
 #include "list_layout.h"
 #include "settings_conversions.h"
@@ -21,20 +21,19 @@ NewList::NewList(ListContext &context, QWidget *parent)
       context_(context),
       optionWma_(new QRadioButton(QStringLiteral("WMA"))),
       optionWmv_(new QRadioButton(QStringLiteral("WMV"))),
-      doNotAskMeAgain_(new QCheckBox(QStringLiteral("Do not ask me again"))),
-      cancelButton_(new QPushButton(QStringLiteral("C&ancel"))),
-      createButton_(new QPushButton(QStringLiteral("&Create")))
+      doNotAskMeAgain_(new QCheckBox(QStringLiteral("Do not ask me again")))
 {
+    DialogFrame frame(this, QStringLiteral("New List"), QStringLiteral("Create a new type of list..."),
+                      QStringLiteral(":/icons/header_new_list.svg"));
+    cancelButton_ = frame.addButton(QStringLiteral("C&ancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
+    createButton_ = frame.addButton(QStringLiteral("&Create"), QStringLiteral("CreateNewList"), QDialogButtonBox::AcceptRole);
+
     setWindowTitle(QStringLiteral("New List"));
     setObjectName(QStringLiteral("NewList"));
     optionWma_->setObjectName(QStringLiteral("OptionWMA"));
     optionWmv_->setObjectName(QStringLiteral("OptionWMV"));
     doNotAskMeAgain_->setObjectName(QStringLiteral("DoNotAskMeAgain"));
-    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
-    createButton_->setObjectName(QStringLiteral("CreateNewList"));
     optionWma_->setChecked(true);
-    createButton_->setAutoDefault(false);
-    cancelButton_->setAutoDefault(false);
 
     auto *question = new QLabel(QStringLiteral("What type of list would you like to create?"));
     QFont bold = question->font();
@@ -50,25 +49,9 @@ NewList::NewList(ListContext &context, QWidget *parent)
     options->addWidget(optionWmv_);
     options->addStretch();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(doNotAskMeAgain_);
-    buttons->addStretch();
-    buttons->addWidget(cancelButton_);
-    buttons->addWidget(createButton_);
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 0);
-    body->addWidget(question);
-    body->addLayout(options);
-    body->addSpacing(8);
-    body->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(new HeaderBand(QStringLiteral("New List"), QStringLiteral("Create a new type of list..."),
-                                     QStringLiteral(":/icons/header_new_list.svg")));
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    frame.body()->addWidget(question);
+    frame.body()->addLayout(options);
+    frame.addToButtonRow(doNotAskMeAgain_);
 
     connect(createButton_, &QPushButton::clicked, this, &NewList::CreateNewList);
     connect(cancelButton_, &QPushButton::clicked, this, &NewList::close);

@@ -1,7 +1,7 @@
 #include "tips_window.h"
 
 #include "application_settings.h"
-#include "header_band.h"
+#include "dialog_frame.h"
 #include "settings_conversions.h"
 #include "window_placement.h"
 
@@ -39,17 +39,18 @@ TipsWindow::TipsWindow(std::function<double()> draw, QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       draw_(std::move(draw)),
       tipText_(new QPlainTextEdit),
-      showAtStartup_(new QCheckBox(QStringLiteral("&Show at startup"))),
-      nextTipButton_(new QPushButton(QStringLiteral("&Next"))),
-      closeButton_(new QPushButton(QStringLiteral("&Close")))
+      showAtStartup_(new QCheckBox(QStringLiteral("&Show at startup")))
 {
+    DialogFrame frame(this, QStringLiteral("Tip of the day"), QStringLiteral("Did you know that..."),
+                      QStringLiteral(":/icons/header_tips.svg"));
+    nextTipButton_ = frame.addButton(QStringLiteral("&Next"), QStringLiteral("NextTipButton"), QDialogButtonBox::ActionRole);
+    closeButton_ = frame.addButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
+
     setWindowTitle(QStringLiteral("Tip of the day"));
     setObjectName(QStringLiteral("TipsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     tipText_->setObjectName(QStringLiteral("TipText"));
     showAtStartup_->setObjectName(QStringLiteral("ShowAtStartup"));
-    nextTipButton_->setObjectName(QStringLiteral("NextTipButton"));
-    closeButton_->setObjectName(QStringLiteral("CloseButton"));
 
     tipText_->setReadOnly(true);
     tipText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -58,21 +59,8 @@ TipsWindow::TipsWindow(std::function<double()> draw, QWidget *parent)
     tipText_->setPalette(pal);
     tipText_->setFixedSize(380, 110);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(showAtStartup_);
-    buttons->addStretch();
-    buttons->addWidget(nextTipButton_);
-    buttons->addWidget(closeButton_);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(12, 8, 12, 0);
-    body->addWidget(tipText_);
-    body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(new HeaderBand(QStringLiteral("Tip of the day"), QStringLiteral("Did you know that..."),
-                                     QStringLiteral(":/icons/header_tips.svg")));
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    frame.body()->addWidget(tipText_);
+    frame.addToButtonRow(showAtStartup_);
 
     connect(nextTipButton_, &QPushButton::clicked, this, &TipsWindow::ChooseTip);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
