@@ -9,11 +9,13 @@ HeaderBand::HeaderBand(const QString &title, const QString &subtitle, const QStr
                        QWidget *parent)
     : QWidget(parent), title_(new QLabel(title, this)), subtitle_(new QLabel(subtitle, this))
 {
+    // White with black text on a light theme, like a text field: the theme's own colours for
+    // those, so the band stays readable on a dark theme.
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
+    title_->setForegroundRole(QPalette::Text);
+    subtitle_->setForegroundRole(QPalette::Text);
 
     QFont bold = title_->font();
     bold.setBold(true);

@@ -9,6 +9,7 @@
 #include "link_label.h"
 #include "list_functions.h"
 #include "list_info_window.h"
+#include "list_layout.h"
 #include "list_totals.h"
 #include "media_list.h"
 #include "media_list_view.h"
@@ -28,10 +29,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const char kPreferencesText[] = "&Preferences";
@@ -72,11 +75,23 @@ MainWindow::MainWindow(PlatformServices services, QWidget *parent)
     connectList();
     context_.view = listView_;
 
-    // The design's client area is the smallest the window keeps; it opens roomier so the
-    // toolbar and the list's columns fit.
+    // Before the first list, the list shows the columns every list type has.
+    AddCommonColumns(*list_);
+
+    // The design's client area is the smallest the window keeps, unless the toolbar and the
+    // picture buttons need more; it opens roomier, so the columns fit, but never larger than
+    // the screen's free area.
     const QSize chrome = QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-    setMinimumSize(minimumClientSize() + chrome);
-    resize(860, 560);
+    // The toolbar would fold its last buttons into a menu; they stay in sight instead.
+    const QSize toolbar(findChild<QToolBar *>(QStringLiteral("Toolbar"))->sizeHint().width(), 0);
+    setMinimumSize((minimumClientSize() + chrome).expandedTo(minimumSizeHint()).expandedTo(toolbar));
+    QSize wanted(860, 560);
+    if (const QScreen *screen = this->screen()) {
+        // The frame is not known before the window is shown: leave room for a usual one.
+        const QSize frame(16, 48);
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(wanted.expandedTo(minimumSize()));
 }
 
 MainWindow::~MainWindow()
@@ -143,17 +158,23 @@ void MainWindow::buildActions()
     addAction(QStringLiteral("RemoveDuplicatedFiles"), QStringLiteral("&Remove Duplicated Files"), QKeySequence(Qt::CTRL | Qt::Key_Q), [&ctx] { RemoveDuplicatedFiles(ctx); });
     addAction(QStringLiteral("RemoveDeadFiles"), QStringLiteral("&Remove Dead Files"), QKeySequence(Qt::CTRL | Qt::Key_W), [&ctx] { RemoveDeadFiles(ctx); });
     addAction(QStringLiteral("RemoveWizard"), QStringLiteral("&Remove Wizard"), QKeySequence(), [this] { ShowRemoveWizard(context_, this); });
-    addAction(QStringLiteral("MoveItemUp"), QStringLiteral("&Move Item Up"), QKeySequence(), [&ctx, selected] {
+    addAction(QStringLiteral("MoveItemUp"), QStringLiteral("&Move Item Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), [&ctx, selected] {
         if (const int pos = selected())
             MoveItemUp(ctx, pos);
     });
-    addAction(QStringLiteral("MoveItemDown"), QStringLiteral("&Move Item Down"), QKeySequence(), [&ctx, selected] {
+    addAction(QStringLiteral("MoveItemDown"), QStringLiteral("&Move Item Down"), QKeySequence(Qt::CTRL | Qt::Key_Down), [&ctx, selected] {
         if (const int pos = selected())
             MoveItemDown(ctx, pos);
     });
     addAction(QStringLiteral("SortWizard"), QStringLiteral("&Sort Wizard"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ShowSortWizard(context_, this); });
     addAction(QStringLiteral("Preferences"), QString::fromLatin1(kPreferencesText), QKeySequence(), &MainWindow::showPreferencesOrProperties);
     addAction(QStringLiteral("ListInfo"), QStringLiteral("&List Info"), QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::showListInfo);
+    // The status light's message, for those who do not use the mouse.
+    addAction(QStringLiteral("ListStatus"), QStringLiteral("List &Status"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ExplainListStatus(context_); });
+    // Escape stops a running add, as the "(Cancel)" link does; only while one runs.
+    QAction *cancelAdd = addAction(QStringLiteral("CancelAdding"), QStringLiteral("Cancel Adding"), QKeySequence(Qt::Key_Escape), &MainWindow::cancelAdding);
+    cancelAdd->setEnabled(false);
+    QMainWindow::addAction(cancelAdd);
     addAction(QStringLiteral("FileProperties"), QStringLiteral("&File Properties"), QKeySequence(), &MainWindow::ShowFileProperties);
     addAction(QStringLiteral("ReadMe"), QStringLiteral("&Read Me"), QKeySequence(Qt::Key_F1), &MainWindow::openReadMe);
     addAction(QStringLiteral("TipOfTheDay"), QStringLiteral("&Tip of the day"), QKeySequence(), &MainWindow::showTipOfTheDay);
@@ -198,7 +219,7 @@ void MainWindow::buildMenus()
     fillMenu(editMenu_, {"-", "SortWizard", "-", "Preferences"});
     connect(editMenu_, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
 
-    fillMenu(menuBar()->addMenu(QStringLiteral("&View")), {"ListInfo", "-", "FileProperties"});
+    fillMenu(menuBar()->addMenu(QStringLiteral("&View")), {"ListInfo", "ListStatus", "-", "FileProperties"});
     fillMenu(menuBar()->addMenu(QStringLiteral("&Help")), {"ReadMe", "-", "TipOfTheDay", "CheckForUpdate", "-", "About"});
 }
 
@@ -264,6 +285,7 @@ void MainWindow::buildCentralArea()
 
     listView_ = new MediaListView;
     listView_->setObjectName(QStringLiteral("ListView"));
+    listView_->setAccessibleName(QStringLiteral("Files to join"));
     listView_->setMediaList(list_);
     listView_->setListContext(&context_);
     connect(listView_, &MediaListView::contextMenuRequestedAt, this, &MainWindow::showListPopup);
@@ -300,25 +322,25 @@ void MainWindow::buildCentralArea()
     buttons->addStretch();
 
     ListContext &ctx = context_;
-    connect(pictureButton(QStringLiteral("UpButton")), &PictureButton::clicked, this, [this, &ctx] {
+    connect(pictureButton(QStringLiteral("UpButton")), &PictureButton::activated, this, [this, &ctx] {
         if (const int pos = selectedPosition())
             MoveItemUp(ctx, pos);
     });
-    connect(pictureButton(QStringLiteral("DownButton")), &PictureButton::clicked, this, [this, &ctx] {
+    connect(pictureButton(QStringLiteral("DownButton")), &PictureButton::activated, this, [this, &ctx] {
         if (const int pos = selectedPosition())
             MoveItemDown(ctx, pos);
     });
     PictureButton *deleteButton = pictureButton(QStringLiteral("DeleteButton"));
     // A right-button release opens the remove popup; the click it produces removes nothing.
     connect(deleteButton, &PictureButton::rightReleased, this, &MainWindow::showRemovePopup);
-    connect(deleteButton, &PictureButton::clicked, this, [this, &ctx](Qt::MouseButton button) {
+    connect(deleteButton, &PictureButton::activated, this, [this, &ctx](Qt::MouseButton button) {
         if (button != Qt::LeftButton)
             return;
         if (const int pos = selectedPosition())
             RemoveItem(ctx, pos);
     });
-    connect(pictureButton(QStringLiteral("PlayButton")), &PictureButton::clicked, this, &MainWindow::playSelectedFile);
-    connect(pictureButton(QStringLiteral("PropertiesButton")), &PictureButton::clicked, this, &MainWindow::ShowFileProperties);
+    connect(pictureButton(QStringLiteral("PlayButton")), &PictureButton::activated, this, &MainWindow::playSelectedFile);
+    connect(pictureButton(QStringLiteral("PropertiesButton")), &PictureButton::activated, this, &MainWindow::ShowFileProperties);
 
     auto *infoPanel = new QGroupBox;
     infoPanel->setObjectName(QStringLiteral("InfoPanel"));
@@ -401,13 +423,21 @@ void MainWindow::buildStatusBar()
     panel1Layout->addWidget(panel1_);
     panel1Layout->addWidget(addFilesProgressBar_);
     panel1Layout->addWidget(cancelOverlay_);
-    panel1Host->setMinimumWidth(180);
+    // The adding display takes panel 1's place at the same size, so nothing moves when it
+    // comes and goes.
+    const int panelHeight = std::max({panel1_->sizeHint().height(), addFilesProgressBar_->sizeHint().height(),
+                                      cancelOverlay_->sizeHint().height()});
+    const int panelWidth = std::max({180, panel1_->sizeHint().width(),
+                                     addFilesProgressBar_->width() + cancelOverlay_->sizeHint().width()
+                                         + panel1Layout->spacing()});
+    panel1Host->setFixedSize(panelWidth, panelHeight);
 
     panel2_ = new QLabel;
     panel2_->setObjectName(QStringLiteral("StatusPanel2"));
     panel3_ = new QLabel;
     panel3_->setObjectName(QStringLiteral("StatusPanel3"));
     panel3_->setToolTip(QStringLiteral("Status Indicator"));
+    panel3_->setAccessibleName(QStringLiteral("Status Indicator"));
     panel3_->setFixedWidth(28);
     panel3_->setAlignment(Qt::AlignCenter);
     panel3_->installEventFilter(this);
@@ -465,6 +495,8 @@ void MainWindow::updateStatusLight()
         panel3_->setPixmap(QIcon(QStringLiteral(":/icons/status_green.svg")).pixmap(16, 16));
     else if (status == QLatin1String("Red"))
         panel3_->setPixmap(QIcon(QStringLiteral(":/icons/status_red.svg")).pixmap(16, 16));
+    // What the light shows, for screen readers.
+    panel3_->setAccessibleDescription(status);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -634,6 +666,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::showProgress(const QString &text, int maximum)
 {
+    action(QStringLiteral("CancelAdding"))->setEnabled(true);
     panel2_->setText(text);
     addFilesProgressBar_->setMaximum(maximum);
     panel1_->hide();
@@ -658,6 +691,7 @@ int MainWindow::progressMaximum() const
 
 void MainWindow::hideProgress()
 {
+    action(QStringLiteral("CancelAdding"))->setEnabled(false);
     panel2_->clear();
     cancelOverlay_->hide();
     addFilesProgressBar_->hide();

@@ -2,6 +2,7 @@
 
 #include "application_settings.h"
 #include "dialog_frame.h"
+#include "palette_colors.h"
 #include "settings_conversions.h"
 #include "window_placement.h"
 
@@ -54,9 +55,7 @@ TipsWindow::TipsWindow(std::function<double()> draw, QWidget *parent)
 
     tipText_->setReadOnly(true);
     tipText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette pal = tipText_->palette();
-    pal.setColor(QPalette::Text, QColor(0, 0, 128));
-    tipText_->setPalette(pal);
+    applyTipColour();
     tipText_->setFixedSize(380, 110);
 
     frame.body()->addWidget(tipText_);
@@ -109,6 +108,22 @@ void TipsWindow::closeEvent(QCloseEvent *event)
 {
     SaveTipsSetting();
     QWidget::closeEvent(event);
+}
+
+void TipsWindow::applyTipColour()
+{
+    applyingColour_ = true;
+    QPalette pal = tipText_->palette();
+    pal.setColor(QPalette::Text, AccentTextColor(pal));
+    tipText_->setPalette(pal);
+    applyingColour_ = false;
+}
+
+void TipsWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (!applyingColour_ && event->type() == QEvent::PaletteChange)
+        applyTipColour();
 }
 
 void TipsWindow::keyPressEvent(QKeyEvent *event)

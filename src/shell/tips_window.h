@@ -29,10 +29,14 @@ public:
 
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The tip in the design's dark blue, or the theme's link colour on a dark theme.
+    void applyTipColour();
+    bool applyingColour_ = false;
     std::function<double()> draw_;
     QPlainTextEdit *tipText_;
     QCheckBox *showAtStartup_;

@@ -1,0 +1,186 @@
+#include "application_settings.h"
+#include "fake_platform.h"
+#include "link_label.h"
+#include "list_layout.h"
+#include "main_window.h"
+#include "media_list.h"
+#include "media_list_view.h"
+#include "picture_button.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+// Everything the main window offers can be reached and named without a mouse.
+class tst_keyboard_access : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir temp_;
+    FakePlatform *fake_ = nullptr;
+    MainWindow *window_ = nullptr;
+
+    MediaList &list() { return window_->list(); }
+    void addItems(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            QStringList cells(list().columns().size());
+            cells[0] = name;
+            cells[MediaList::kFilepathColumn] = temp_.filePath(name);
+            list().appendItem(cells);
+        }
+    }
+    static QString accessibleName(QWidget *widget)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+    // The widgets Tab visits, in order, starting from the list, until the focus comes back.
+    QList<QWidget *> tabChain()
+    {
+        window_->listView()->setFocus();
+        if (!QTest::qWaitFor([&] { return window_->listView()->hasFocus(); }))
+            return {};
+        QList<QWidget *> chain{window_->listView()};
+        for (int step = 0; step < 100; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            if (!focused || focused == window_->listView())
+                break;
+            chain << focused;
+        }
+        return chain;
+    }
+
+private slots:
+    void init()
+    {
+        SetApplicationSettingsPath(temp_.path());
+        fake_ = new FakePlatform;
+        window_ = new MainWindow(fake_->services());
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        StartNewList(window_->context(), "WMA");
+    }
+    void cleanup()
+    {
+        delete window_;
+        delete fake_;
+    }
+
+    void tabReachesEveryControlAndEachHasAName()
+    {
+        const QList<QWidget *> chain = tabChain();
+        QVERIFY(chain.size() > 1);
+        QStringList names;
+        for (QWidget *widget : chain) {
+            const QString name = accessibleName(widget);
+            QVERIFY2(!name.isEmpty(), qPrintable(QStringLiteral("%1 (%2) has no accessible name")
+                                                     .arg(widget->objectName(), widget->metaObject()->className())));
+            names << name;
+        }
+        for (const char *button : {"UpButton", "DownButton", "DeleteButton", "PlayButton", "PropertiesButton"})
+            QVERIFY2(chain.contains(window_->pictureButton(button)), button);
+        QVERIFY(chain.contains(window_->changeListTypeLink()));
+        for (int position = 1; position <= 7; ++position)
+            QVERIFY(chain.contains(window_->toolbarButton(position)));
+        QVERIFY(names.contains("Move Item Up"));
+        QVERIFY(names.contains("(Change)"));
+        QVERIFY(names.contains("Files to join"));
+        // The picture buttons are buttons and the link is a link, not pictures and text.
+        QCOMPARE(QAccessible::queryAccessibleInterface(window_->pictureButton("PlayButton"))->role(),
+                 QAccessible::Button);
+        QCOMPARE(QAccessible::queryAccessibleInterface(window_->changeListTypeLink())->role(), QAccessible::Link);
+    }
+
+    void pictureButtonsAnswerSpaceAndEnter()
+    {
+        addItems({"a.wma", "b.wma", "c.wma"});
+        window_->listView()->selectPosition(3);
+        PictureButton *up = window_->pictureButton("UpButton");
+        up->setFocus();
+        QTRY_VERIFY(up->hasFocus());
+        QTest::keyClick(up, Qt::Key_Space);
+        QTRY_COMPARE(list().cell(2, 0), QString("c.wma"));
+        window_->listView()->selectPosition(2);
+        QTest::keyClick(up, Qt::Key_Return);
+        QTRY_COMPARE(list().cell(1, 0), QString("c.wma"));
+
+        // The Delete button's menu of removal commands comes up with the menu key too.
+        PictureButton *deleteButton = window_->pictureButton("DeleteButton");
+        deleteButton->setFocus();
+        QTRY_VERIFY(deleteButton->hasFocus());
+        QMenu *shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            shown->close();
+        });
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2));
+        QApplication::sendEvent(deleteButton, &menuKey);
+        QCOMPARE(shown, window_->removeMenu());
+        QCOMPARE(list().count(), 3);
+    }
+
+    void linkAnswersEnterAndSpace()
+    {
+        LinkLabel *change = window_->changeListTypeLink();
+        change->setFocus();
+        QTRY_VERIFY(change->hasFocus());
+        QTest::keyClick(change, Qt::Key_Return);
+        QCOMPARE(list().listType(), QString("WMV"));
+        QTest::keyClick(change, Qt::Key_Space);
+        QCOMPARE(list().listType(), QString("WMA"));
+        // A screen reader presses it through its action.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(change);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(list().listType(), QString("WMV"));
+    }
+
+    void controlKeysMoveTheSelectedItem()
+    {
+        addItems({"a.wma", "b.wma", "c.wma"});
+        window_->listView()->selectPosition(2);
+        window_->listView()->setFocus();
+        QTRY_VERIFY(window_->listView()->hasFocus());
+        QTest::keyClick(window_->listView(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(list().cell(3, 0), QString("b.wma"));
+        QCOMPARE(window_->listView()->selectedPosition(), 3);
+        QTest::keyClick(window_->listView(), Qt::Key_Up, Qt::ControlModifier);
+        QTest::keyClick(window_->listView(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(list().cell(1, 0), QString("b.wma"));
+        QCOMPARE(window_->listView()->selectedPosition(), 1);
+    }
+
+    void escapeCancelsARunningAdd()
+    {
+        // Escape means nothing to the list while no add runs.
+        window_->listView()->setFocus();
+        QTest::keyClick(window_->listView(), Qt::Key_Escape);
+        QVERIFY(!window_->context().addingCancelled);
+
+        window_->showProgress("Adding Files...", 10);
+        QTest::keyClick(window_->listView(), Qt::Key_Escape);
+        QVERIFY(window_->context().addingCancelled);
+        QVERIFY(!window_->isProgressVisible());
+    }
+
+    void statusLightMessageFromTheMenu()
+    {
+        QAction *status = window_->action("ListStatus");
+        QVERIFY(status);
+        QCOMPARE(status->shortcut(), QKeySequence("Ctrl+L"));
+        window_->listView()->setFocus();
+        QTest::keyClick(window_->listView(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(fake_->messages.shown.size(), 1);
+        QVERIFY(fake_->messages.lastText().startsWith("Status: Red"));
+        QCOMPARE(window_->statusPanel(3)->accessibleDescription(), QString("Red"));
+    }
+};
+
+QTEST_MAIN(tst_keyboard_access)
+#include "tst_keyboard_access.moc"
