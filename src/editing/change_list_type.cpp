@@ -26,6 +26,7 @@ void ChangeListType(ListContext &context)
         }
         ClearList(context, false);
     }
+    EndAdding(context);
     ClearColumns(list);
     AddCommonColumns(list);
     if (list.listType() == QLatin1String("WMA")) {

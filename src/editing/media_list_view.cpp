@@ -1,6 +1,7 @@
 #include "media_list_view.h"
 
 #include "add_files.h"
+#include "application_settings.h"
 #include "item_moves.h"
 #include "media_list.h"
 
@@ -10,10 +11,13 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
 const QString kItemMimeType = QStringLiteral("application/x-splicewell-list-item");
+// Remembered column widths: [Columns] WMA=120,60,... (one per column, the hidden path's too).
+const QString kColumnsSection = QStringLiteral("Columns");
 constexpr int kItemDrag = 1;
 constexpr int kFileDrag = 2;
 
@@ -34,6 +38,19 @@ MediaListView::MediaListView(QWidget *parent) : QTreeView(parent)
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);   // this view draws its own line between items
+    header()->setStretchLastSection(true);
+    saveWidths_ = new QTimer(this);
+    saveWidths_->setSingleShot(true);
+    saveWidths_->setInterval(500); // once a drag of a column edge has settled
+    connect(saveWidths_, &QTimer::timeout, this, &MediaListView::rememberColumnWidths);
+    connect(header(), &QHeaderView::sectionResized, this, &MediaListView::columnResized);
+}
+
+MediaListView::~MediaListView()
+{
+    // Widths changed just before the window closed are kept too.
+    if (saveWidths_->isActive())
+        rememberColumnWidths();
 }
 
 void MediaListView::setMediaList(MediaList *list)
@@ -46,8 +63,61 @@ void MediaListView::setMediaList(MediaList *list)
         // Resets and new columns bring back every section, the path's too.
         connect(list, &MediaList::columnsChanged, this, &MediaListView::hideFilepathColumn);
         connect(list, &QAbstractItemModel::modelReset, this, &MediaListView::hideFilepathColumn);
+        connect(list, &MediaList::columnsChanged, this, &MediaListView::applyColumnWidths);
+        // Every command that changes which items the list holds ends with new totals.
+        connect(list, &MediaList::totalsChanged, this, &MediaListView::fitColumnsToContents);
     }
     hideFilepathColumn();
+    applyColumnWidths();
+}
+
+void MediaListView::applyColumnWidths()
+{
+    if (!list_)
+        return;
+    userSizedColumns_ = false;
+    const QStringList widths = ReadSetting(kColumnsSection, list_->listType()).split(QLatin1Char(','));
+    if (widths.size() != list_->columns().size())
+        return;
+    adjustingColumns_ = true;
+    for (int column = 0; column + 1 < widths.size(); ++column) {
+        bool ok = false;
+        const int width = widths.at(column).toInt(&ok);
+        if (ok && width > 0 && width < 10000 && !isColumnHidden(column))
+            setColumnWidth(column, width);
+    }
+    adjustingColumns_ = false;
+    userSizedColumns_ = true;
+}
+
+void MediaListView::fitColumnsToContents()
+{
+    if (!list_ || userSizedColumns_ || list_->count() == 0)
+        return;
+    adjustingColumns_ = true;
+    for (int column = 0; column + 1 < list_->columns().size(); ++column)
+        if (!isColumnHidden(column))
+            resizeColumnToContents(column);
+    adjustingColumns_ = false;
+}
+
+void MediaListView::columnResized(int column)
+{
+    // Only the user's own widths are remembered; the last column only fills the rest.
+    if (adjustingColumns_ || !list_ || column + 1 >= list_->columns().size() || isColumnHidden(column))
+        return;
+    userSizedColumns_ = true;
+    saveWidths_->start();
+}
+
+void MediaListView::rememberColumnWidths()
+{
+    if (!list_ || (list_->listType() != QLatin1String("WMA") && list_->listType() != QLatin1String("WMV")))
+        return;
+    QStringList widths;
+    for (int column = 0; column < list_->columns().size(); ++column)
+        widths << QString::number(isColumnHidden(column) ? 0 : columnWidth(column));
+    WriteSetting(kColumnsSection, list_->listType(), widths.join(QLatin1Char(',')));
 }
 
 void MediaListView::hideFilepathColumn()

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTreeView>
 
+class QTimer;
+
 class MediaList;
 struct ListContext;
 
@@ -15,6 +17,7 @@ class MediaListView : public QTreeView, public ListViewAccess
     Q_OBJECT
 public:
     explicit MediaListView(QWidget *parent = nullptr);
+    ~MediaListView() override;
 
     void setMediaList(MediaList *list);
     // Needed for moving items by dragging them; without it such drops are refused.
@@ -49,6 +52,12 @@ protected:
 
 private:
     void hideFilepathColumn();
+    // Columns take the widths remembered for the list type, or fit their contents once the
+    // list has items; the last column takes what is left.
+    void applyColumnWidths();
+    void fitColumnsToContents();
+    void rememberColumnWidths();
+    void columnResized(int column);
     // Which kind of drag an event carries: 1 an item of this list, 2 files from outside, 0 none.
     int dragKind(const QDropEvent *event) const;
     int dropGap(const QPoint &viewportPos) const;
@@ -57,6 +66,9 @@ private:
     MediaList *list_ = nullptr;
     ListContext *context_ = nullptr;
     int dropLineY_ = -1;
+    bool adjustingColumns_ = false;
+    bool userSizedColumns_ = false;
+    QTimer *saveWidths_ = nullptr;
     // Where the left button went down on an item; a move far enough from there drags it, once
     // until the button is released.
     QPoint pressPoint_;

@@ -93,6 +93,7 @@ void OpenListFile(ListContext &context)
     }
 
     MediaList &list = *context.list;
+    EndAdding(context);
     ClearList(context, false);
     if (contents.hasListType) {
         list.setListType(contents.listType);

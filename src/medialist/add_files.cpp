@@ -61,6 +61,12 @@ QString AddFilesDialogFilter(const QString &listType)
     return {};
 }
 
+QString AddFilesAllSupportedFilter(const QString &listType)
+{
+    const QString patterns = AddFilesFolderPatterns(listType);
+    return patterns.isEmpty() ? QString() : QStringLiteral("All Supported Files (%1)").arg(patterns);
+}
+
 QString AddFilesFolderPatterns(const QString &listType)
 {
     if (listType == QLatin1String("WMA"))
@@ -104,6 +110,8 @@ void AddFilesFromDialog(ListContext &context)
     request.title = QStringLiteral("Add File(s)");
     request.initialFolder = initialFolder;
     request.filter = AddFilesDialogFilter(context.list->listType());
+    // Every file the list type takes is in sight at first, not only one format.
+    request.selectedFilter = AddFilesAllSupportedFilter(context.list->listType());
     request.multiSelect = true;
     // The dialog returns full paths in its order; nothing means cancelled.
     const QStringList paths = context.services.fileDialogs->getOpenFileNames(request);

@@ -9,6 +9,8 @@ struct ListContext;
 // and the folder patterns ("*.wma;*.mp3;*.wav"). Empty for a list type of any other text.
 QString AddFilesDialogFilter(const QString &listType);
 QString AddFilesFolderPatterns(const QString &listType);
+// The description of the filter entry that offers every file type of the list type.
+QString AddFilesAllSupportedFilter(const QString &listType);
 // The names (no folder) of the folder's files matching one of the ";"-separated patterns,
 // letter case ignored, sorted by name without regard to case; no hidden files, no subfolders.
 QStringList ListMatchingFiles(const QString &folder, const QString &patterns);

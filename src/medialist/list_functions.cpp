@@ -1,5 +1,6 @@
 #include "list_functions.h"
 
+#include "adding_progress.h"
 #include "list_context.h"
 #include "list_totals.h"
 #include "media_list.h"
@@ -9,6 +10,13 @@ void RemoveItem(ListContext &context, int pos)
 {
     context.list->removeItem(pos);
     RefreshListTotals(context);
+}
+
+void EndAdding(ListContext &context)
+{
+    context.addingCancelled = true;
+    if (context.progress && context.progress->isProgressVisible())
+        context.progress->hideProgress();
 }
 
 void ClearList(ListContext &context, bool askFirst)

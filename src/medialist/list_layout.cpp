@@ -1,6 +1,7 @@
 #include "list_layout.h"
 
 #include "list_context.h"
+#include "list_functions.h"
 #include "list_totals.h"
 #include "media_list.h"
 
@@ -55,6 +56,7 @@ void ApplyListTypeLayout(MediaList &list)
 void StartNewList(ListContext &context, const QString &newListType)
 {
     MediaList &list = *context.list;
+    EndAdding(context);
     list.setListPath(QString());
     list.clearItems();
     list.setListType(newListType);

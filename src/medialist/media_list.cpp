@@ -235,7 +235,13 @@ QVariant MediaList::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return cell(index.row() + 1, index.column());
+    // A cell may hold megabytes (a list file can bring anything); laying out and drawing that
+    // freezes the window, so only its start is shown. The item keeps the whole text.
+    constexpr qsizetype kShownCharacters = 1000;
+    const QString text = cell(index.row() + 1, index.column());
+    if (text.size() <= kShownCharacters)
+        return text;
+    return QStringView(text).left(kShownCharacters).toString() + QChar(0x2026);
 }
 
 QVariant MediaList::headerData(int section, Qt::Orientation orientation, int role) const

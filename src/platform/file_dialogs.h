@@ -9,6 +9,8 @@ struct FileDialogRequest
     QString title;
     QString initialFolder;
     QString filter;
+    // The description of the filter entry selected when the dialog opens; the first when empty.
+    QString selectedFilter;
     bool multiSelect = false;
 };
 

@@ -1,5 +1,6 @@
 #include "editing_fixture.h"
 #include "media_list_view.h"
+#include "test_settings.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -47,7 +48,58 @@ class TestMediaListView : public QObject
         }
     };
 
+    TestSettings settings_;
+
 private slots:
+    void init() { settings_.reset(); }
+
+    void columnsFitTheirContentsAndTheLastStretches()
+    {
+        Shown s(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        const QString longDate = QStringLiteral("Wednesday, 16 December 2026 06:59:59 Central European Standard Time");
+        const int before = s.view.columnWidth(2);
+        s.f.addPath(QStringLiteral("/m/a-file-with-a-rather-long-name-indeed.wma"));
+        s.f.list.setCell(1, 2, longDate);
+        RefreshListTotals(s.f.context);
+        QVERIFY(s.view.columnWidth(2) > before);
+        QVERIFY(s.view.columnWidth(2) >= s.view.fontMetrics().horizontalAdvance(longDate));
+        QVERIFY(s.view.header()->stretchLastSection());
+    }
+
+    void userWidthsAreRememberedPerListType()
+    {
+        {
+            Shown s(2);
+            QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+            s.view.header()->resizeSection(0, 222); // as the user's drag of the column edge does
+            QTRY_VERIFY(ReadSetting("Columns", "WMA").startsWith("222,"));
+        }
+        Shown again(0);
+        QCOMPARE(again.view.columnWidth(0), 222);
+        // Filling the list keeps the user's widths.
+        again.f.addPath(QStringLiteral("/m/a-file-with-a-much-longer-name-than-that-column-width-would-show.wma"));
+        QCOMPARE(again.view.columnWidth(0), 222);
+
+        EditingFixture video(QStringLiteral("WMV"));
+        MediaListView other;
+        other.setMediaList(&video.list);
+        QVERIFY(other.columnWidth(0) != 222);
+    }
+
+    void longCellsAreShownShortAndKeptWhole()
+    {
+        EditingFixture f;
+        f.addPath(QStringLiteral("/m/a.wma"));
+        const QString huge(10 * 1024 * 1024, QLatin1Char('x'));
+        f.list.setCell(1, 5, huge);
+        const QString shown = f.list.data(f.list.index(0, 5), Qt::DisplayRole).toString();
+        QVERIFY(shown.size() <= 1001);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QCOMPARE(f.list.data(f.list.index(0, 5), Qt::ToolTipRole).toString(), shown);
+        QCOMPARE(f.list.cell(1, 5), huge);
+    }
+
     void showsListAsRows()
     {
         Shown s(3);

@@ -1,8 +1,10 @@
 #include "add_files.h"
 #include "application_settings.h"
+#include "change_list_type.h"
 #include "fake_adding_progress.h"
 #include "fake_platform.h"
 #include "list_context.h"
+#include "list_file_commands.h"
 #include "list_layout.h"
 #include "media_fixtures.h"
 #include "media_list.h"
@@ -72,6 +74,8 @@ private slots:
     void cancelKeepsFilesReadSoFar_data();
     void cancelKeepsFilesReadSoFar();
     void runInsideAnotherRunsYield();
+    void replacingTheListEndsTheAdd_data();
+    void replacingTheListEndsTheAdd();
     void droppedPathsFromUriList();
 
 private:
@@ -228,6 +232,10 @@ void TestAddFiles::dialogFilterOfListType()
     ListUnderTest t(type);
     AddFilesFromDialog(t.context);
     QCOMPARE(t.platform.fileDialogs.openRequests.constFirst().filter, filter);
+    // The dialog opens on every type the list takes.
+    const QString selected = t.platform.fileDialogs.openRequests.constFirst().selectedFilter;
+    QVERIFY(selected.startsWith("All Supported Files ("));
+    QVERIFY(filter.contains(selected + "|"));
 }
 
 void TestAddFiles::directoryAddsMatchingFilesInNameOrder_data()
@@ -311,6 +319,46 @@ void TestAddFiles::cancelKeepsFilesReadSoFar_data()
     QTest::newRow("dialog") << "dialog";
     QTest::newRow("drop") << "drop";
     QTest::newRow("directory") << "directory";
+}
+
+void TestAddFiles::replacingTheListEndsTheAdd_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("new list") << "new list";
+    QTest::newRow("open list") << "open list";
+    QTest::newRow("change type") << "change type";
+}
+
+void TestAddFiles::replacingTheListEndsTheAdd()
+{
+    QFETCH(QString, how);
+    ListUnderTest t(QStringLiteral("WMA"));
+    QTemporaryDir lists;
+    const QString listFile = lists.filePath("other.swl");
+    QFile file(listFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("SWL List v1.0\r\n<WMV>\r\n");
+    file.close();
+    // While the third of ten dropped files is read, the user replaces the list.
+    t.onYield = [&](int n) {
+        if (n != 3)
+            return;
+        if (how == QLatin1String("new list")) {
+            StartNewList(t.context, QStringLiteral("WMV"));
+        } else if (how == QLatin1String("open list")) {
+            t.platform.fileDialogs.openAnswers = {{listFile}};
+            OpenListFile(t.context);
+        } else {
+            t.platform.messages.answers = {MessageAnswer::No};
+            ChangeListType(t.context);
+        }
+    };
+    AddDroppedFiles(t.context, tenFiles());
+    // None of the files still to come went into the new list.
+    QCOMPARE(t.list.listType(), QStringLiteral("WMV"));
+    QCOMPARE(t.list.count(), 0);
+    QCOMPARE(t.yields, 3);
+    QVERIFY(!t.progress.visible);
 }
 
 void TestAddFiles::cancelKeepsFilesReadSoFar()

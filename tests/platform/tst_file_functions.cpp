@@ -113,8 +113,13 @@ private slots:
 
     void fileDialogFilterConversion()
     {
-        QCOMPARE(QtFileDialogs::toQtFilter("WMA Files|*.wma|All Supported Files (*.wma;*.mp3)|*.wma;*.mp3|All Files (*.*)|*.*"),
-                 QString("WMA Files (*.wma);;All Supported Files (*.wma;*.mp3) (*.wma *.mp3);;All Files (*.*) (*)"));
+        // Patterns shown once, in the form Qt reads them; "*.*" is every file.
+        const QString filter = "WMA Files|*.wma|MPEG Files|*.mpg;*.mpeg|All Supported Files (*.wma;*.mp3)|*.wma;*.mp3|All Files (*.*)|*.*";
+        QCOMPARE(QtFileDialogs::toQtFilter(filter),
+                 QString("WMA Files (*.wma);;MPEG Files (*.mpg *.mpeg);;All Supported Files (*.wma *.mp3);;All Files (*)"));
+        QCOMPARE(QtFileDialogs::toQtSelectedFilter(filter, "All Supported Files (*.wma;*.mp3)"),
+                 QString("All Supported Files (*.wma *.mp3)"));
+        QCOMPARE(QtFileDialogs::toQtSelectedFilter(filter, "Nothing"), QString());
     }
 };
 
