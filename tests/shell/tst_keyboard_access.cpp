@@ -159,6 +159,7 @@ private slots:
     void escapeCancelsARunningAdd()
     {
         // Escape means nothing to the list while no add runs.
+        window_->context().addingCancelled = false;
         window_->listView()->setFocus();
         QTest::keyClick(window_->listView(), Qt::Key_Escape);
         QVERIFY(!window_->context().addingCancelled);
