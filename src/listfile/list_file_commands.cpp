@@ -12,6 +12,8 @@
 #include "message_boxes.h"
 #include "settings_conversions.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -85,11 +87,15 @@ void OpenListFile(ListContext &context)
     if (path.isEmpty())
         return;
     RememberDialogFolder(QStringLiteral("OpenList"), path, request.initialFolder);
+    OpenListFileAt(context, path);
+}
 
+bool OpenListFileAt(ListContext &context, const QString &path)
+{
     ListFileContents contents;
     if (!ReadListFileContents(path, &contents)) {
         context.services.messages->ask(QStringLiteral("Unable to open; Invalid File!"), MessageIcon::Exclamation);
-        return;
+        return false;
     }
 
     MediaList &list = *context.list;
@@ -102,6 +108,19 @@ void OpenListFile(ListContext &context)
     list.setItems(std::move(contents.items));
     list.setListPath(path);
     RefreshListTotals(context);
+    return true;
+}
+
+bool LooksLikeListFile(const QString &path)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("swl"), Qt::CaseInsensitive) == 0)
+        return true;
+    // A list saved under another name still starts with its header line.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    const QByteArray header(kListFileHeader);
+    return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
 }
 
 QString ListWindowTitle(const QString &listPath)

@@ -12,5 +12,10 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome = nullptr);
 // Replaces the list by the contents of a list file the user chooses. No media file is read.
 void OpenListFile(ListContext &context);
+// The same for a given list file (from the command line); false, after the message, when it
+// is not a list file.
+bool OpenListFileAt(ListContext &context, const QString &path);
+// True for a path ending in .swl, or a file that starts with a list file's header line.
+bool LooksLikeListFile(const QString &path);
 // The main window's title for a list bound to listPath ("" for an untitled list).
 QString ListWindowTitle(const QString &listPath);

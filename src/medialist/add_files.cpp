@@ -61,6 +61,17 @@ QString AddFilesDialogFilter(const QString &listType)
     return {};
 }
 
+QString ListTypeForFiles(const QStringList &paths)
+{
+    const QStringList audio = AddFilesFolderPatterns(QStringLiteral("WMA")).remove(QStringLiteral("*")).split(QLatin1Char(';'));
+    const bool allAudio = std::all_of(paths.cbegin(), paths.cend(), [&audio](const QString &path) {
+        return std::any_of(audio.cbegin(), audio.cend(), [&path](const QString &suffix) {
+            return path.endsWith(suffix, Qt::CaseInsensitive);
+        });
+    });
+    return allAudio ? QStringLiteral("WMA") : QStringLiteral("WMV");
+}
+
 QString AddFilesAllSupportedFilter(const QString &listType)
 {
     const QString patterns = AddFilesFolderPatterns(listType);

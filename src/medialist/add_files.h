@@ -23,5 +23,7 @@ void AddFilesFromDialog(ListContext &context);
 void AddFilesFromDirectory(ListContext &context);
 // Files (or anything else) dropped on the list, in the drop's order.
 void AddDroppedFiles(ListContext &context, const QStringList &paths);
+// The list type media files fit: WMA when every one is a .wma, .mp3 or .wav file, else WMV.
+QString ListTypeForFiles(const QStringList &paths);
 // The local paths a drop carries (a file manager's URI list), in the drop's order.
 QStringList DroppedPaths(const QMimeData *data);

@@ -1,15 +1,35 @@
 #include "application.h"
 
 #include "main_window.h"
+#include "program_arguments.h"
 #include "qt_platform.h"
 #include "splashscreen.h"
 #include "tips_window.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTextStream>
 
 int RunSplicewell(int argc, char *argv[])
 {
+    // Help, the version and wrong options are answered before anything needs a display.
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const ProgramArguments arguments = ReadProgramArguments(
+        QStringLiteral("splicewell"),
+        QStringLiteral("Joins several audio files (WMA, MP3, WAV) or video files (WMV, MPG, MPEG) into one."),
+        QStringLiteral("[/debug | LIST.swl | MEDIA...]"),
+        QStringLiteral("/debug writes a debug log. A list file is opened; media files start a list of the type "
+                       "they fit (or are added to the list file given with them)."),
+        ArgumentList(argc, argv), out, err);
+    if (arguments.exitCode)
+        return *arguments.exitCode;
+    if (!HasDisplay()) {
+        err << "splicewell: no display found; Splicewell needs a desktop. To join files without one, use "
+               "splicewell-join.\n";
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Splicewell"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
@@ -18,7 +38,7 @@ int RunSplicewell(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtPlatform platform;
-    Splashscreen splash(platform.services(), QApplication::arguments().mid(1));
+    Splashscreen splash(platform.services(), arguments.positional);
     // Ending discards every other window at once, without their own close handling.
     QObject::connect(&splash, &Splashscreen::exitRequested, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);

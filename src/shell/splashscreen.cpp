@@ -1,10 +1,13 @@
 #include "splashscreen.h"
 
+#include "add_files.h"
 #include "application_settings.h"
 #include "clock.h"
 #include "debug_log.h"
 #include "file_functions.h"
 #include "link_label.h"
+#include "list_file_commands.h"
+#include "list_layout.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "new_list_dialog.h"
@@ -15,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -128,14 +132,41 @@ void Splashscreen::finishStartup()
     mainWindow_->setTipsWindow(tipsWindow_);
     CenterOnScreen(mainWindow_);
     mainWindow_->show();
-    mainWindow_->context().startingUp = true;
-    {
+    if (!openStartupFiles()) {
+        mainWindow_->context().startingUp = true;
         NewList dialog(mainWindow_->context(), mainWindow_);
         dialog.run();
     }
     if (tipsWindow_ && tipsWindow_->showAtStartup()->isChecked())
         tipsWindow_->show();
     emit startupFinished();
+}
+
+bool Splashscreen::openStartupFiles()
+{
+    // "/debug" alone is the debug switch, not a file.
+    if (arguments_.size() == 1 && arguments_.constFirst() == QLatin1String("/debug"))
+        return false;
+    QStringList lists;
+    QStringList media;
+    for (const QString &argument : arguments_) {
+        // Paths are kept whole, as the file manager gives them, from where the program started.
+        const QString path = QFileInfo(argument).absoluteFilePath();
+        (LooksLikeListFile(path) ? lists : media) << path;
+    }
+    ListContext &context = mainWindow_->context();
+    bool opened = false;
+    if (!lists.isEmpty()) {
+        LogDebugEvent(QStringLiteral("Opening the list file given on the command line: ") + lists.constFirst(), 4);
+        opened = OpenListFileAt(context, lists.constFirst());
+    }
+    if (media.isEmpty())
+        return opened;
+    if (!opened)
+        StartNewList(context, ListTypeForFiles(media));
+    // As if they had been dropped on the list, with the adding display and Cancel.
+    AddDroppedFiles(context, media);
+    return true;
 }
 
 void Splashscreen::mousePressEvent(QMouseEvent *)

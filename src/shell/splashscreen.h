@@ -42,6 +42,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What the command line gave: a list file is opened, media files start a list of their
+    // type (or join the list file given with them). False when it gave neither.
+    bool openStartupFiles();
+
     PlatformServices services_;
     QStringList arguments_;
     QLabel *versionLabel_;

@@ -50,4 +50,20 @@ for option in $options; do
   grep -qx -- "$option" <<<"$offered" || fail "the completion does not offer $option"
 done
 [ "$(complete_words splicewell-join --type W | sort | tr '\n' ' ')" = "WMA WMV " ] || fail "--type is not completed"
+# Help and the version are answered without a display; without one, the window programs say
+# so in one line instead of aborting.
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+for program in splicewell splicewell-profile-editor; do
+  bin=$build/bin/$program
+  [ "$(nodisplay "$bin" --version)" = "$program 1.2.9" ] || fail "$program --version"
+  nodisplay "$bin" --help | grep -q "^Usage: $program" || fail "$program --help"
+  set +e
+  message=$(nodisplay "$bin" 2>&1 >/dev/null); status=$?
+  nodisplay "$bin" --no-such-option >/dev/null 2>&1; wrong=$?
+  set -e
+  [ $status -eq 1 ] || fail "$program without a display exits $status"
+  [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] && grep -q "no display" <<<"$message" \
+    || fail "$program without a display says: $message"
+  [ $wrong -eq 2 ] || fail "$program with a wrong option exits $wrong"
+done
 echo "desktop files: all checks passed"

@@ -222,6 +222,69 @@ private slots:
         QCOMPARE(splash.tipsWindow()->isVisible(), shown);
     }
 
+    void filesOnTheCommandLineReplaceTheQuestion_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("boundToList");
+        QTest::newRow("list file") << QStringList{"party.swl"} << "WMV" << QStringList{"x.wmv", "y.mpg"} << true;
+        QTest::newRow("list file by its first line") << QStringList{"party.list"} << "WMV"
+                                                      << QStringList{"x.wmv", "y.mpg"} << true;
+        QTest::newRow("audio files") << QStringList{"b.mp3", "a.WAV", "c.wma"} << "WMA"
+                                     << QStringList{"b.mp3", "a.WAV", "c.wma"} << false;
+        QTest::newRow("video among them") << QStringList{"b.mp3", "clip.mpg"} << "WMV"
+                                          << QStringList{"b.mp3", "clip.mpg"} << false;
+        QTest::newRow("list file and media") << QStringList{"party.swl", "z.wmv"} << "WMV"
+                                             << QStringList{"x.wmv", "y.mpg", "z.wmv"} << true;
+        QTest::newRow("several list files open the first") << QStringList{"party.swl", "other.swl"} << "WMV"
+                                                           << QStringList{"x.wmv", "y.mpg"} << true;
+    }
+    void filesOnTheCommandLineReplaceTheQuestion()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, type);
+        QFETCH(QStringList, names);
+        QFETCH(bool, boundToList);
+        // Without files the New List dialog would ask; with them it must not.
+        writeTemplate("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=0\nListType=WMA\n");
+        const QByteArray list = "SWL List v1.0\r\n<WMV>\r\n"
+                                "x.wmv|1 KB||/m/x.wmv|WMV3|320x240|5 seconds\r\n"
+                                "y.mpg|2 KB||/m/y.mpg|MPEG Video|320x240|6 seconds\r\n";
+        writeFile(home_->filePath("party.swl"), list);
+        writeFile(home_->filePath("party.list"), list);
+        writeFile(home_->filePath("other.swl"), "SWL List v1.0\r\n<WMA>\r\n");
+        // Relative names are taken from the folder the program was started in.
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(home_->path());
+        bool asked = false;
+        QTimer::singleShot(0, [&asked] {
+            if (auto *dialog = qobject_cast<NewList *>(QApplication::activeModalWidget())) {
+                asked = true;
+                QTest::keyClick(dialog, Qt::Key_Return);
+            }
+        });
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), arguments);
+        splash.load();
+        QDir::setCurrent(started);
+        // The watcher above saw no dialog; let it run so it cannot outlive the test.
+        QCoreApplication::processEvents();
+
+        QVERIFY(!asked);
+        MediaList &shown = splash.mainWindow()->list();
+        QCOMPARE(shown.listType(), type);
+        QStringList got;
+        for (int pos = 1; pos <= shown.count(); ++pos)
+            got << shown.cell(pos, 0);
+        QCOMPARE(got, names);
+        QCOMPARE(shown.listPath().isEmpty(), !boundToList);
+        if (!boundToList)
+            QCOMPARE(shown.filepath(1), home_->filePath(names.constFirst()));
+        QCOMPARE(shown.countText(), QString::number(names.size()));
+        QVERIFY(!splash.mainWindow()->isProgressVisible());
+    }
+
     void welcomeTipIsUsedAtFirstStartEvenWhenTipsAreHidden()
     {
         writeTemplate("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=1\n"
