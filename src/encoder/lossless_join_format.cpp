@@ -148,6 +148,8 @@ QString AudioUnfitReason(const LosslessJoinFormat &format, const QString &fileNa
     if (format.container != QLatin1String("asf"))
         return QStringLiteral("%1: %2 audio in a %3 file, not in an ASF file")
             .arg(fileName, AudioCodecName(format.audioCodec), ContainerName(format.container));
+    if (format.sampleRate <= 0 || format.channels <= 0)
+        return QStringLiteral("%1: the audio header gives no sample rate or channels").arg(fileName);
     return {};
 }
 
