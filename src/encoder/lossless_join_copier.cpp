@@ -184,7 +184,7 @@ void LosslessJoinCopier::checkOutput(int result)
 
 void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
 {
-    for (size_t i = itemsStarted_; i < job_.items.size(); ++i) {
+    for (size_t i = 0; i < job_.items.size(); ++i) {
         if (stopRequested.load(std::memory_order_relaxed))
             return;
         copyItem(i, stopRequested);

@@ -45,8 +45,8 @@ public:
     // Set before run().
     void setProgressHandler(Progress handler) { progress_ = std::move(handler); }
 
-    // Copies the files' packets into the output. Returns when every file is copied, or within a
-    // packet once stopRequested is true. Throws EncoderError naming the file: one that cannot
+    // Copies the files' packets into the output; call it once. Returns when every file is
+    // copied, or within a packet once stopRequested is true. Throws EncoderError naming the file: one that cannot
     // be read, one that changed since the check, one whose start does not decode after the end
     // of the file before it (ErrorLosslessSeam), or a failed write.
     void run(const std::atomic<bool> &stopRequested);
