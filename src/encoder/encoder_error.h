@@ -53,4 +53,7 @@ enum EncoderErrorCode : int {
     ErrorNoDecoder = 1032,         // a stream no installed decoder reads
     ErrorDecodeFailed = 1033,      // a stream that yields nothing but errors
     ErrorOutputFailed = 1040,      // the output cannot be created or written
+    // Lossless join (packets copied, nothing re-encoded)
+    ErrorNotLossless = 1050,       // a file that cannot be copied into the output as it is
+    ErrorLosslessSeam = 1051,      // a file whose start does not decode after the end of the file before it
 };

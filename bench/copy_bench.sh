@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Lossless join speed: 20 WMA files of 180 s (128 kbps, 44.1 kHz stereo) joined by copying their
+# packets, against the ffmpeg program's stream-copy concatenation of the same files (concat
+# demuxer, -c copy) in the same run, the two alternating; and against Splicewell's own
+# re-encoding join (splicewell-join with the default WMA profile) of the same list.
+#
+# The command-line tool does not offer the lossless join yet, so the bench-only executable
+# bench/copy_bench drives the engine's copier (the same class the join will use) directly.
+#
+# usage: bench/copy_bench.sh [BUILD_DIR] [RUNS]     (default: build, 7 runs; re-encoding 3 runs)
+# Prints the median times, copy/ffmpeg (goal: 1.5 or less) and re-encoding/copy (goal: 20 or more).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+runs=${2:-7}
+encode_runs=3
+command -v ffmpeg >/dev/null || { echo "ffmpeg is needed" >&2; exit 1; }
+command -v ffprobe >/dev/null || { echo "ffprobe is needed" >&2; exit 1; }
+
+cmake --build "$build" --target copy_bench splicewell-join
+copier="$build/bin/copy_bench"
+join="$build/bin/splicewell-join"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+echo "Making 20 WMA files of 180 s in $work ..."
+files=()
+for i in $(seq 1 20); do
+    file="$work/track$(printf '%02d' "$i").wma"
+    ffmpeg -nostdin -y -v error -f lavfi -i "sine=frequency=$((200 + 37 * i)):sample_rate=44100:duration=180" \
+        -ac 2 -c:a wmav2 -b:a 128k "$file"
+    files+=("$file")
+    printf "file '%s'\n" "$file" >>"$work/list.txt"
+done
+
+seconds() { # runs a command, prints its wall-clock seconds
+    local start=$EPOCHREALTIME
+    "$@" >/dev/null 2>"$work/stderr.log" || { cat "$work/stderr.log" >&2; exit 1; }
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f\n", b - a }'
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+copy() { "$copier" "$work/copy.wma" "${files[@]}"; }
+concat() { ffmpeg -nostdin -y -v error -f concat -safe 0 -i "$work/list.txt" -c copy "$work/concat.wma"; }
+encode() { "$join" --overwrite -o "$work/encoded.wma" "${files[@]}"; }
+
+# Once untimed, so both start from files in the page cache, and to check the output.
+copy
+concat
+duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/copy.wma")
+errors=$(ffmpeg -nostdin -v error -i "$work/copy.wma" -f null - 2>&1 | head -3)
+echo "lossless join: $duration s of audio, decoder errors: ${errors:-none}"
+
+copy_times=()
+concat_times=()
+echo "Timing $runs runs each, alternating ..."
+for _ in $(seq 1 "$runs"); do
+    copy_times+=("$(seconds copy)")
+    concat_times+=("$(seconds concat)")
+done
+encode_times=()
+echo "Timing $encode_runs re-encoding joins ..."
+for _ in $(seq 1 "$encode_runs"); do
+    encode_times+=("$(seconds encode)")
+done
+
+copy_median=$(median "${copy_times[@]}")
+concat_median=$(median "${concat_times[@]}")
+encode_median=$(median "${encode_times[@]}")
+echo
+printf '%-48s %9s s   (runs: %s)\n' "lossless join (copy_bench)" "$copy_median" "${copy_times[*]}"
+printf '%-48s %9s s   (runs: %s)\n' "ffmpeg -f concat -c copy" "$concat_median" "${concat_times[*]}"
+printf '%-48s %9s s   (runs: %s)\n' "re-encoding join (splicewell-join)" "$encode_median" "${encode_times[*]}"
+echo
+awk -v c="$copy_median" -v f="$concat_median" -v e="$encode_median" 'BEGIN {
+    printf "lossless / ffmpeg stream copy: %.2f (goal: 1.5 or less)\n", c / f
+    printf "re-encoding / lossless:        %.1f (goal: 20 or more)\n", e / c }'

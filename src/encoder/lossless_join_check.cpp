@@ -1,0 +1,131 @@
+#include "lossless_join_check.h"
+
+#include "audio_seam_trial.h"
+#include "encoder_error.h"
+#include "ffmpeg_error.h"
+#include "lossless_join_input.h"
+
+#include <QFileInfo>
+#include <deque>
+#include <optional>
+
+namespace {
+
+// Enough of the previous file's end for the decoder to be where it is in the joined output.
+constexpr size_t kSeamTailPackets = 3;
+
+LosslessJoinVerdict Refusal(int item, const QString &reason)
+{
+    LosslessJoinVerdict verdict;
+    verdict.item = item;
+    verdict.reason = reason;
+    return verdict;
+}
+
+LosslessJoinVerdict Stopped()
+{
+    LosslessJoinVerdict verdict;
+    verdict.stopped = true;
+    return verdict;
+}
+
+bool StopRequested(const std::atomic<bool> *stopRequested)
+{
+    return stopRequested && stopRequested->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+QString LosslessJoinCheck::NoKeyFrameReason(const QString &fileName)
+{
+    return QStringLiteral("%1: the video does not start with a key frame").arg(fileName);
+}
+
+QString LosslessJoinCheck::SeamReason(const QString &fileName, const QString &previousFileName)
+{
+    return QStringLiteral("%1: its audio does not decode after the end of %2").arg(fileName, previousFileName);
+}
+
+QString LosslessJoinCheck::UnreadableReason(const QString &fileName, int errorNumber, const QString &description)
+{
+    if (errorNumber < 0)
+        return QStringLiteral("%1: cannot be read (%2)").arg(fileName, FfmpegErrorText(errorNumber));
+    return QStringLiteral("%1: %2").arg(fileName, description);
+}
+
+LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &paths, const std::atomic<bool> *stopRequested,
+                                             const Progress &progress)
+{
+    if (paths.isEmpty())
+        return Refusal(-1, QStringLiteral("The list is empty."));
+
+    std::optional<LosslessJoinFormat> first;
+    std::deque<PacketPtr> previousTail; // the previous file's last audio packets, for the seam trial
+    QString previousName;
+    for (int i = 0; i < paths.size(); ++i) {
+        if (StopRequested(stopRequested))
+            return Stopped();
+        const QString fileName = QFileInfo(paths.at(i)).fileName();
+        try {
+            LosslessJoinInput input(paths.at(i), video);
+            const LosslessJoinFormat &format = input.format();
+            QString reason = format.unfitReason(fileName, video);
+            if (reason.isEmpty() && first)
+                reason = format.mismatchReason(fileName, *first, video);
+            if (!reason.isEmpty())
+                return Refusal(i, reason);
+            if (!first)
+                first = format;
+
+            const bool trialSeam = input.audio() && format.usesBitReservoir();
+            const bool wantVideoStart = i > 0 && input.video();
+            bool wantAudioStart = i > 0 && trialSeam;
+            // Only a bit reservoir carries anything across a join that the header does not say,
+            // so only then is a file read to its end.
+            const bool wantTail = trialSeam && i + 1 < paths.size();
+            std::deque<PacketPtr> tail;
+            bool videoStartSeen = !wantVideoStart;
+            PacketPtr packet = MakePacket();
+            if (!packet)
+                throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Checking \"%1\" failed").arg(paths.at(i)));
+            while ((wantAudioStart || !videoStartSeen || wantTail) && input.read(packet.get())) {
+                if (StopRequested(stopRequested))
+                    return Stopped();
+                const AVStream *stream = input.video() && packet->stream_index == input.video()->index ? input.video()
+                                                                                                        : input.audio();
+                if (stream == input.video()) {
+                    if (!videoStartSeen && !(packet->flags & AV_PKT_FLAG_KEY))
+                        return Refusal(i, NoKeyFrameReason(fileName));
+                    videoStartSeen = true;
+                } else if (!format.isDamagedAudio(*packet)) {
+                    if (wantAudioStart) {
+                        std::vector<const AVPacket *> before;
+                        for (const PacketPtr &kept : previousTail)
+                            before.push_back(kept.get());
+                        if (!AudioSeamDecodes(stream->codecpar, before, {packet.get()}))
+                            return Refusal(i, SeamReason(fileName, previousName));
+                        wantAudioStart = false;
+                    }
+                    if (wantTail) {
+                        tail.push_back(std::move(packet));
+                        if (tail.size() > kSeamTailPackets)
+                            tail.pop_front();
+                        packet = MakePacket();
+                        if (!packet)
+                            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Checking \"%1\" failed").arg(paths.at(i)));
+                    }
+                }
+                av_packet_unref(packet.get());
+            }
+            previousTail = std::move(tail);
+        } catch (const EncoderError &error) {
+            return Refusal(i, UnreadableReason(fileName, error.number(), error.description()));
+        }
+        previousName = fileName;
+        if (progress)
+            progress(i + 1, int(paths.size()));
+    }
+    LosslessJoinVerdict verdict;
+    verdict.fits = true;
+    return verdict;
+}

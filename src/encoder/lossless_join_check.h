@@ -1,0 +1,33 @@
+#pragma once
+#include "lossless_join_verdict.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+// Decides whether a list can be joined losslessly, by copying every file's packets into one ASF
+// file: each file fits the rule in lossless_join_format.h and, at every join, the next file's
+// first packet decodes after the previous file's last one (video starts with a key frame; WMA
+// with a bit reservoir is test-decoded across the join, which reads those files to their end).
+//
+// A plain function of the files: call it from any thread, several at once if need be. It opens
+// every file, so a long list belongs off the UI thread.
+class LosslessJoinCheck
+{
+public:
+    // checked files so far, of total; called on the checking thread after each file
+    using Progress = std::function<void(int checked, int total)>;
+
+    // video: a WMV list (else a WMA list); paths in list order. Stops at the first file that does
+    // not fit. When stopRequested turns true the check ends within a packet or a file, with
+    // `stopped` set.
+    static LosslessJoinVerdict Check(bool video, const QStringList &paths, const std::atomic<bool> *stopRequested = nullptr,
+                                     const Progress &progress = {});
+
+    // The reasons for a join that does not decode, shared with the copier.
+    static QString NoKeyFrameReason(const QString &fileName);
+    static QString SeamReason(const QString &fileName, const QString &previousFileName);
+    // A file that cannot be opened or read, from the engine's error about it.
+    static QString UnreadableReason(const QString &fileName, int errorNumber, const QString &description);
+};

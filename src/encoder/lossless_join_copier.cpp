@@ -1,0 +1,405 @@
+#include "lossless_join_copier.h"
+
+#include "audio_seam_trial.h"
+#include "encoder_error.h"
+#include "ffmpeg_error.h"
+#include "lossless_join_check.h"
+#include "lossless_join_input.h"
+#include "write_target.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+// ASF's own unit (100 ns) for every position, so that no rounding piles up from file to file;
+// packets get whole milliseconds, the unit of ASF payload time stamps.
+constexpr AVRational kHundredNanoseconds{1, 10000000};
+constexpr AVRational kMilliseconds{1, 1000};
+constexpr int64_t kUnitsPerMillisecond = 10000;
+
+// Enough of the previous file's end for the decoder to be where it is in the joined output.
+constexpr size_t kSeamTailPackets = 3;
+// How far a file is read ahead for the first packet of each of its streams.
+constexpr size_t kLookAheadPackets = 512;
+
+int64_t ToMilliseconds(int64_t units)
+{
+    return av_rescale_rnd(units, 1, kUnitsPerMillisecond, AV_ROUND_NEAR_INF);
+}
+
+const AVStream *StreamOf(const LosslessJoinInput &input, const AVPacket &packet)
+{
+    return input.video() && packet.stream_index == input.video()->index ? input.video() : input.audio();
+}
+
+PacketPtr NewPacket()
+{
+    PacketPtr packet = MakePacket();
+    if (!packet)
+        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot go on"));
+    return packet;
+}
+
+} // namespace
+
+void LosslessJoinCopier::FormatContextDeleter::operator()(AVFormatContext *context) const
+{
+    if (context->pb)
+        avio_closep(&context->pb);
+    avformat_free_context(context);
+}
+
+LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job))
+{
+    if (job_.items.empty())
+        throw EncoderError(ErrorNoSources, QStringLiteral("There is nothing to join."));
+    if (job_.outputPath.isEmpty())
+        throw EncoderError(ErrorNoOutputFile, QStringLiteral("No output file is set."));
+    if (const std::optional<QString> refusal = WriteTargetRefusal(job_.outputPath))
+        throw EncoderError(ErrorOutputFailed, *refusal);
+    // Creating the output empties the file, so it must not be one that is still to be read.
+    const QString outputFile = QFileInfo(job_.outputPath).canonicalFilePath();
+    for (const JoinItem &item : job_.items)
+        if (!outputFile.isEmpty() && QFileInfo(item.path).canonicalFilePath() == outputFile)
+            throw EncoderError(ErrorOutputFailed,
+                               QStringLiteral("The output file \"%1\" is one of the files to join.").arg(job_.outputPath));
+    checkInputs();
+    openOutput();
+}
+
+LosslessJoinCopier::~LosslessJoinCopier()
+{
+    closeFile(!finished_);
+}
+
+void LosslessJoinCopier::checkInputs()
+{
+    for (size_t i = 0; i < job_.items.size(); ++i) {
+        const LosslessJoinInput input(job_.items[i].path, job_.video);
+        const LosslessJoinFormat &format = input.format();
+        QString reason = format.unfitReason(input.fileName(), job_.video);
+        if (reason.isEmpty() && i > 0)
+            reason = format.mismatchReason(input.fileName(), first_, job_.video);
+        if (!reason.isEmpty())
+            throw EncoderError(ErrorNotLossless, reason);
+        inputSeconds_ += input.durationSeconds();
+        if (i == 0) {
+            first_ = format;
+            for (const AVStream *stream : {input.audio(), input.video()}) {
+                if (!stream)
+                    continue;
+                ParametersPtr parameters(avcodec_parameters_alloc());
+                if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0)
+                    throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot be set up"));
+                (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
+            }
+            if (input.video())
+                videoAspect_ = input.video()->sample_aspect_ratio;
+        } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
+            sameVideoBitRate_ = false;
+        }
+    }
+}
+
+void LosslessJoinCopier::openOutput()
+{
+    const QByteArray localPath = QFileInfo(job_.outputPath).absoluteFilePath().toUtf8();
+    AVFormatContext *raw = nullptr;
+    int result = avformat_alloc_output_context2(&raw, nullptr, "asf", localPath.constData());
+    if (result < 0 || !raw)
+        throw FfmpegError(result < 0 ? result : AVERROR(ENOMEM),
+                          QStringLiteral("The output file \"%1\" cannot be made").arg(job_.outputPath));
+    output_.reset(raw);
+
+    // Video first, as Windows Media files have it.
+    for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {
+        if (!parameters)
+            continue;
+        AVStream *stream = avformat_new_stream(output_.get(), nullptr);
+        if (!stream || avcodec_parameters_copy(stream->codecpar, parameters) < 0)
+            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The output file \"%1\" cannot be made").arg(job_.outputPath));
+        stream->time_base = kMilliseconds;
+        if (parameters == videoParameters_.get()) {
+            stream->sample_aspect_ratio = videoAspect_;
+            videoOut_ = stream;
+        } else {
+            audioOut_ = stream;
+        }
+    }
+    addChapters();
+
+    const LosslessJoinTags &tags = job_.tags;
+    // FFmpeg's ASF writer turns the generic names into WM attributes; the year has no generic name.
+    const std::pair<const char *, const QString *> entries[] = {
+        {"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album}, {"genre", &tags.genre}, {"WM/Year", &tags.year}};
+    for (const auto &[key, value] : entries)
+        if (!value->isEmpty())
+            av_dict_set(&output_->metadata, key, value->toUtf8().constData(), 0);
+
+    result = avio_open(&output_->pb, localPath.constData(), AVIO_FLAG_WRITE);
+    if (result < 0)
+        throw FfmpegError(result, QStringLiteral("The output file \"%1\" cannot be created").arg(job_.outputPath));
+    try {
+        result = avformat_write_header(output_.get(), nullptr);
+        if (result < 0)
+            throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(job_.outputPath));
+        checkOutput(0);
+    } catch (...) {
+        closeFile(true);
+        throw;
+    }
+    bytesWritten_.store(avio_tell(output_->pb), std::memory_order_relaxed);
+}
+
+void LosslessJoinCopier::addChapters()
+{
+    // The header that the trailer rewrites must keep its size, so every marker exists from the
+    // start; the times are filled in as the files begin.
+    for (size_t i = 0; i < job_.items.size(); ++i) {
+        auto *chapter = static_cast<AVChapter *>(av_mallocz(sizeof(AVChapter)));
+        auto *chapters = chapter ? static_cast<AVChapter **>(
+                             av_realloc_array(output_->chapters, output_->nb_chapters + 1, sizeof(AVChapter *)))
+                                 : nullptr;
+        if (!chapters) {
+            av_free(chapter);
+            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The chapters cannot be made"));
+        }
+        output_->chapters = chapters;
+        output_->chapters[output_->nb_chapters++] = chapter;
+        chapter->id = int64_t(i);
+        chapter->time_base = kHundredNanoseconds;
+        av_dict_set(&chapter->metadata, "title", job_.items[i].chapterTitle.toUtf8().constData(), 0);
+    }
+}
+
+void LosslessJoinCopier::checkOutput(int result)
+{
+    if (result >= 0 && output_->pb && output_->pb->error < 0)
+        result = output_->pb->error;
+    if (result < 0)
+        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(job_.outputPath));
+}
+
+void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
+{
+    for (size_t i = 0; i < job_.items.size(); ++i) {
+        if (stopRequested.load(std::memory_order_relaxed))
+            return;
+        copyItem(i, stopRequested);
+    }
+}
+
+void LosslessJoinCopier::checkSeam(const LosslessJoinInput &input, const std::deque<PacketPtr> &pending) const
+{
+    const AVStream *video = input.video();
+    const AVStream *audio = input.audio();
+    const AVPacket *firstVideo = nullptr;
+    const AVPacket *firstAudio = nullptr;
+    for (const PacketPtr &packet : pending) {
+        if (video && packet->stream_index == video->index && !firstVideo)
+            firstVideo = packet.get();
+        if (audio && packet->stream_index == audio->index && !firstAudio && !input.format().isDamagedAudio(*packet))
+            firstAudio = packet.get();
+    }
+    // A picture that refers to earlier ones would be decoded from the previous file's.
+    if (firstVideo && !(firstVideo->flags & AV_PKT_FLAG_KEY))
+        throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::NoKeyFrameReason(input.fileName()));
+    if (firstAudio && input.format().usesBitReservoir()) {
+        std::vector<const AVPacket *> before;
+        for (const PacketPtr &packet : audioTail_)
+            before.push_back(packet.get());
+        if (!AudioSeamDecodes(audio->codecpar, before, {firstAudio}))
+            throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::SeamReason(input.fileName(), previousFileName_));
+    }
+}
+
+void LosslessJoinCopier::copyItem(size_t index, const std::atomic<bool> &stopRequested)
+{
+    LosslessJoinInput input(job_.items[index].path, job_.video);
+    // Checked when the join was set up; a file replaced since must not spoil the output.
+    QString reason = input.format().unfitReason(input.fileName(), job_.video);
+    if (reason.isEmpty())
+        reason = input.format().mismatchReason(input.fileName(), first_, job_.video);
+    if (!reason.isEmpty())
+        throw EncoderError(ErrorNotLossless, reason);
+
+    // Read ahead to the first packet of every copied stream: the earliest time stamp among them
+    // is where the file starts.
+    std::deque<PacketPtr> pending;
+    bool audioFound = !input.audio();
+    bool videoFound = !input.video();
+    while ((!audioFound || !videoFound) && pending.size() < kLookAheadPackets) {
+        PacketPtr packet = NewPacket();
+        if (!input.read(packet.get()))
+            break;
+        const bool isVideo = input.video() && packet->stream_index == input.video()->index;
+        (isVideo ? videoFound : audioFound) = true;
+        pending.push_back(std::move(packet));
+    }
+    ItemProgress item;
+    bool originSet = false;
+    for (const PacketPtr &packet : pending) {
+        const int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (time == AV_NOPTS_VALUE)
+            continue;
+        const int64_t units = av_rescale_q(time, StreamOf(input, *packet)->time_base, kHundredNanoseconds);
+        item.origin = originSet ? std::min(item.origin, units) : units;
+        originSet = true;
+    }
+    if (index > 0)
+        checkSeam(input, pending);
+
+    output_->chapters[index]->start = offset_;
+    itemsStarted_ = index + 1;
+
+    std::deque<PacketPtr> tail;
+    const bool keepTail = input.audio() && input.format().usesBitReservoir();
+    PacketPtr packet;
+    for (;;) {
+        if (stopRequested.load(std::memory_order_relaxed))
+            return;
+        if (!pending.empty()) {
+            packet = std::move(pending.front());
+            pending.pop_front();
+        } else {
+            packet = NewPacket();
+            if (!input.read(packet.get()))
+                break;
+        }
+        const bool isAudio = input.audio() && packet->stream_index == input.audio()->index;
+        if (isAudio && keepTail && !input.format().isDamagedAudio(*packet)) {
+            PacketPtr kept(av_packet_clone(packet.get()));
+            if (!kept)
+                throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot go on"));
+            tail.push_back(std::move(kept));
+            if (tail.size() > kSeamTailPackets)
+                tail.pop_front();
+        }
+        writePacket(input, packet.get(), item);
+    }
+    offset_ += itemLength(item);
+    audioTail_ = std::move(tail);
+    previousFileName_ = input.fileName();
+}
+
+void LosslessJoinCopier::writePacket(const LosslessJoinInput &input, AVPacket *packet, ItemProgress &item)
+{
+    const AVStream *in = StreamOf(input, *packet);
+    const bool isVideo = in == input.video();
+    const LosslessJoinFormat &format = input.format();
+    const auto units = [in](int64_t time) { return av_rescale_q(time, in->time_base, kHundredNanoseconds); };
+
+    int64_t &lastTime = isVideo ? item.lastVideoTime : item.lastAudioTime;
+    int64_t dts = packet->dts != AV_NOPTS_VALUE ? units(packet->dts) : packet->pts != AV_NOPTS_VALUE ? units(packet->pts) : lastTime;
+    int64_t pts = packet->pts != AV_NOPTS_VALUE ? units(packet->pts) : dts;
+    lastTime = dts;
+    dts -= item.origin;
+    pts -= item.origin;
+
+    int64_t duration = 0;
+    if (isVideo) {
+        duration = packet->duration > 0 ? units(packet->duration)
+            : format.frameRate.num > 0 ? av_rescale_q(1, av_inv_q(format.frameRate), kHundredNanoseconds)
+                                       : 40 * kUnitsPerMillisecond;
+        item.videoSeen = true;
+        item.lastVideo = dts;
+        item.videoDuration = duration;
+        videoBytes_ += packet->size;
+    } else {
+        if (format.isDamagedAudio(*packet))
+            return;
+        const int frames = format.audioFramesIn(*packet);
+        if (!item.audioSeen) {
+            item.audioSeen = true;
+            item.audioStart = dts;
+        }
+        item.audioFrames += frames;
+        duration = av_rescale(int64_t(frames) * format.audioFrameLength(), kHundredNanoseconds.den, format.sampleRate);
+    }
+
+    int64_t &lastDts = isVideo ? lastVideoDts_ : lastAudioDts_;
+    int64_t outDts = ToMilliseconds(offset_ + dts);
+    int64_t outPts = ToMilliseconds(offset_ + pts);
+    const int64_t outEnd = ToMilliseconds(offset_ + pts + duration);
+    // The writer needs rising time stamps in each stream; whole milliseconds can tie.
+    if (outDts <= lastDts)
+        outDts = lastDts + 1;
+    outPts = std::max(outPts, outDts);
+    lastDts = outDts;
+
+    AVStream *out = isVideo ? videoOut_ : audioOut_;
+    packet->stream_index = out->index;
+    packet->dts = av_rescale_q(outDts, kMilliseconds, out->time_base);
+    packet->pts = av_rescale_q(outPts, kMilliseconds, out->time_base);
+    packet->duration = av_rescale_q(std::max<int64_t>(0, outEnd - outPts), kMilliseconds, out->time_base);
+    packet->pos = -1;
+    checkOutput(av_interleaved_write_frame(output_.get(), packet));
+
+    writtenEnd_ = std::max(writtenEnd_, offset_ + pts + duration);
+    const int64_t bytes = avio_tell(output_->pb);
+    const double seconds = double(writtenEnd_) / kHundredNanoseconds.den;
+    bytesWritten_.store(bytes, std::memory_order_relaxed);
+    secondsWritten_.store(seconds, std::memory_order_relaxed);
+    if (progress_)
+        progress_(bytes, seconds);
+}
+
+int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
+{
+    // Audio runs on without a gap: the next file starts after this one's last decoded frame.
+    // The video's last picture must still come before the next file's first picture.
+    if (item.audioSeen) {
+        const int64_t audioEnd = item.audioStart
+            + av_rescale(item.audioFrames * first_.audioFrameLength(), kHundredNanoseconds.den, first_.sampleRate);
+        return item.videoSeen ? std::max(audioEnd, item.lastVideo + kUnitsPerMillisecond) : audioEnd;
+    }
+    return item.videoSeen ? item.lastVideo + item.videoDuration : 0;
+}
+
+void LosslessJoinCopier::finish()
+{
+    if (!output_)
+        return;
+    // Each marker ends where the next begins; files never reached (after a stop) sit at the end.
+    const int64_t total = std::max(offset_, writtenEnd_);
+    for (unsigned i = 0; i < output_->nb_chapters; ++i)
+        if (i >= itemsStarted_)
+            output_->chapters[i]->start = total;
+    for (unsigned i = 0; i < output_->nb_chapters; ++i)
+        output_->chapters[i]->end = i + 1 < output_->nb_chapters ? output_->chapters[i + 1]->start : total;
+
+    // The header's bit rate is the streams' sum. The audio's is the codec's own (the decoder
+    // depends on it); the video's is what every file declares, else what was copied. The
+    // trailer rewrites the header from these fields, in the same size.
+    if (videoOut_ && (!sameVideoBitRate_ || videoOut_->codecpar->bit_rate <= 0) && total > 0)
+        videoOut_->codecpar->bit_rate = av_rescale(videoBytes_ * 8, kHundredNanoseconds.den, total);
+
+    checkOutput(av_write_trailer(output_.get()));
+    const int result = avio_closep(&output_->pb);
+    if (result < 0)
+        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(job_.outputPath));
+    finished_ = true;
+    output_.reset();
+}
+
+void LosslessJoinCopier::abandon()
+{
+    if (!output_)
+        return;
+    finished_ = true;
+    output_.reset();
+}
+
+void LosslessJoinCopier::closeFile(bool removeIfNew)
+{
+    if (!output_)
+        return;
+    const bool opened = output_->pb != nullptr;
+    output_.reset();
+    // Opening emptied the file, so an older file of that name is gone either way; what is left
+    // is unfinished. Devices and other special files stay.
+    if (opened && removeIfNew && QFileInfo(job_.outputPath).isFile())
+        QFile::remove(job_.outputPath);
+}

@@ -1,0 +1,309 @@
+#include "lossless_join_format.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsStandardWma(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_WMAV1 || codec == AV_CODEC_ID_WMAV2;
+}
+
+bool IsOtherWma(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_WMAPRO || codec == AV_CODEC_ID_WMALOSSLESS || codec == AV_CODEC_ID_WMAVOICE;
+}
+
+bool IsWindowsMediaVideo(AVCodecID codec)
+{
+    switch (codec) {
+    case AV_CODEC_ID_WMV1:
+    case AV_CODEC_ID_WMV2:
+    case AV_CODEC_ID_WMV3:
+    case AV_CODEC_ID_VC1:
+    case AV_CODEC_ID_MSMPEG4V1:
+    case AV_CODEC_ID_MSMPEG4V2:
+    case AV_CODEC_ID_MSMPEG4V3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString GenericCodecName(AVCodecID codec)
+{
+    const AVCodecDescriptor *descriptor = avcodec_descriptor_get(codec);
+    if (!descriptor)
+        return QStringLiteral("unknown");
+    const QString name = QString::fromUtf8(descriptor->name);
+    if (name.startsWith(QLatin1String("pcm_")))
+        return QStringLiteral("PCM");
+    return name.toUpper();
+}
+
+QString AudioCodecName(AVCodecID codec)
+{
+    switch (codec) {
+    case AV_CODEC_ID_WMAV1:
+        return QStringLiteral("WMA v1");
+    case AV_CODEC_ID_WMAV2:
+        return QStringLiteral("WMA v2");
+    case AV_CODEC_ID_WMAPRO:
+        return QStringLiteral("WMA Pro");
+    case AV_CODEC_ID_WMALOSSLESS:
+        return QStringLiteral("WMA Lossless");
+    case AV_CODEC_ID_WMAVOICE:
+        return QStringLiteral("WMA Voice");
+    case AV_CODEC_ID_MP2:
+        return QStringLiteral("MPEG Layer II");
+    default:
+        return GenericCodecName(codec);
+    }
+}
+
+QString VideoCodecName(AVCodecID codec)
+{
+    switch (codec) {
+    case AV_CODEC_ID_WMV1:
+        return QStringLiteral("WMV 7");
+    case AV_CODEC_ID_WMV2:
+        return QStringLiteral("WMV 8");
+    case AV_CODEC_ID_WMV3:
+        return QStringLiteral("WMV 9");
+    case AV_CODEC_ID_VC1:
+        return QStringLiteral("VC-1");
+    case AV_CODEC_ID_MSMPEG4V1:
+        return QStringLiteral("MS MPEG-4 v1");
+    case AV_CODEC_ID_MSMPEG4V2:
+        return QStringLiteral("MS MPEG-4 v2");
+    case AV_CODEC_ID_MSMPEG4V3:
+        return QStringLiteral("MS MPEG-4 v3");
+    case AV_CODEC_ID_MPEG1VIDEO:
+        return QStringLiteral("MPEG-1");
+    case AV_CODEC_ID_MPEG2VIDEO:
+        return QStringLiteral("MPEG-2");
+    default:
+        return GenericCodecName(codec);
+    }
+}
+
+QString ChannelsText(int channels)
+{
+    if (channels == 1)
+        return QStringLiteral("mono");
+    if (channels == 2)
+        return QStringLiteral("stereo");
+    return QStringLiteral("%1 channels").arg(channels);
+}
+
+// Kilobits where that tells the two apart, bits otherwise (64008 and 64000 bps are both "64 kbps").
+QString BitRateText(int64_t bitRate, int64_t other)
+{
+    if (std::llround(bitRate / 1000.0) != std::llround(other / 1000.0))
+        return QStringLiteral("%1 kbps").arg(std::llround(bitRate / 1000.0));
+    return QStringLiteral("%1 bps").arg(bitRate);
+}
+
+QString FrameRateText(AVRational rate)
+{
+    // Up to three decimals, without trailing zeros: "25 fps", "29.97 fps".
+    QString number = QString::number(av_q2d(rate), 'f', 3);
+    while (number.endsWith(QLatin1Char('0')))
+        number.chop(1);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    return QStringLiteral("%1 fps").arg(number);
+}
+
+bool SameFrameRate(AVRational a, AVRational b)
+{
+    // The rate is guessed from millisecond time stamps, so equal settings may differ in the
+    // last digits; an unknown rate compares with anything.
+    if (a.num <= 0 || a.den <= 0 || b.num <= 0 || b.den <= 0)
+        return true;
+    const double x = av_q2d(a);
+    const double y = av_q2d(b);
+    return std::fabs(x - y) <= 0.001 * std::max(x, y);
+}
+
+QString ContainerName(const QString &container)
+{
+    // FFmpeg names some containers by a list ("mov,mp4,m4a,..."): the first says enough.
+    return container.section(QLatin1Char(','), 0, 0).toUpper();
+}
+
+QString AudioUnfitReason(const LosslessJoinFormat &format, const QString &fileName)
+{
+    if (IsOtherWma(format.audioCodec))
+        return QStringLiteral("%1: %2 audio cannot be joined without re-encoding")
+            .arg(fileName, AudioCodecName(format.audioCodec));
+    if (!IsStandardWma(format.audioCodec))
+        return QStringLiteral("%1: %2 audio, not WMA").arg(fileName, AudioCodecName(format.audioCodec));
+    if (format.container != QLatin1String("asf"))
+        return QStringLiteral("%1: %2 audio in a %3 file, not in an ASF file")
+            .arg(fileName, AudioCodecName(format.audioCodec), ContainerName(format.container));
+    if (format.sampleRate <= 0 || format.channels <= 0)
+        return QStringLiteral("%1: the audio header gives no sample rate or channels").arg(fileName);
+    return {};
+}
+
+QString AudioMismatchReason(const LosslessJoinFormat &format, const LosslessJoinFormat &first, const QString &fileName)
+{
+    if (format.audioCodec != first.audioCodec)
+        return QStringLiteral("%1: %2 audio, the first item has %3 audio")
+            .arg(fileName, AudioCodecName(format.audioCodec), AudioCodecName(first.audioCodec));
+    if (format.sampleRate != first.sampleRate)
+        return QStringLiteral("%1: %2 Hz, the first item has %3 Hz").arg(fileName).arg(format.sampleRate).arg(first.sampleRate);
+    if (format.channels != first.channels)
+        return QStringLiteral("%1: %2, the first item has %3")
+            .arg(fileName, ChannelsText(format.channels), ChannelsText(first.channels));
+    if (format.audioBitRate != first.audioBitRate)
+        return QStringLiteral("%1: %2, the first item has %3")
+            .arg(fileName, BitRateText(format.audioBitRate, first.audioBitRate),
+                 BitRateText(first.audioBitRate, format.audioBitRate));
+    if (format.blockAlign != first.blockAlign)
+        return QStringLiteral("%1: audio packets of %2 bytes, the first item has %3 bytes")
+            .arg(fileName)
+            .arg(format.blockAlign)
+            .arg(first.blockAlign);
+    if (format.audioExtradata != first.audioExtradata)
+        return QStringLiteral("%1: other WMA encoder options than the first item").arg(fileName);
+    return {};
+}
+
+} // namespace
+
+LosslessJoinFormat LosslessJoinFormat::Read(AVFormatContext *context)
+{
+    LosslessJoinFormat format;
+    format.container = QString::fromUtf8(context->iformat ? context->iformat->name : "");
+    // The ASF reader marks protected files this way; their packets are useless without the key.
+    format.isProtected = av_dict_get(context->metadata, "ASF_Protection_Type", nullptr, 0)
+        || av_dict_get(context->metadata, "encryption", nullptr, 0);
+
+    format.audioStream = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (format.audioStream >= 0) {
+        const AVCodecParameters *audio = context->streams[format.audioStream]->codecpar;
+        format.audioCodec = audio->codec_id;
+        format.sampleRate = audio->sample_rate;
+        format.channels = audio->ch_layout.nb_channels;
+        format.audioBitRate = audio->bit_rate;
+        format.blockAlign = audio->block_align;
+        format.audioExtradata = QByteArray(reinterpret_cast<const char *>(audio->extradata), audio->extradata_size);
+    } else {
+        format.audioStream = -1;
+    }
+
+    // Cover art is a one-picture "video" stream, not the file's video.
+    int64_t bestArea = -1;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream *stream = context->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO || (stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            continue;
+        const int64_t area = int64_t(stream->codecpar->width) * stream->codecpar->height;
+        if (area > bestArea) {
+            bestArea = area;
+            format.videoStream = int(i);
+        }
+    }
+    if (format.videoStream >= 0) {
+        const AVStream *stream = context->streams[format.videoStream];
+        const AVCodecParameters *video = stream->codecpar;
+        format.videoCodec = video->codec_id;
+        format.width = video->width;
+        format.height = video->height;
+        format.frameRate = stream->r_frame_rate.num > 0 ? stream->r_frame_rate : stream->avg_frame_rate;
+        format.videoBitRate = video->bit_rate;
+        format.videoExtradata = QByteArray(reinterpret_cast<const char *>(video->extradata), video->extradata_size);
+    }
+    return format;
+}
+
+QString LosslessJoinFormat::unfitReason(const QString &fileName, bool video) const
+{
+    if (isProtected)
+        return QStringLiteral("%1: protected by DRM").arg(fileName);
+    if (!video) {
+        if (audioStream < 0)
+            return QStringLiteral("%1: no audio").arg(fileName);
+        return AudioUnfitReason(*this, fileName);
+    }
+    if (videoStream < 0)
+        return QStringLiteral("%1: no video").arg(fileName);
+    if (!IsWindowsMediaVideo(videoCodec))
+        return QStringLiteral("%1: %2 video, not WMV").arg(fileName, VideoCodecName(videoCodec));
+    if (container != QLatin1String("asf"))
+        return QStringLiteral("%1: %2 video in a %3 file, not in an ASF file")
+            .arg(fileName, VideoCodecName(videoCodec), ContainerName(container));
+    return audioStream >= 0 ? AudioUnfitReason(*this, fileName) : QString();
+}
+
+QString LosslessJoinFormat::mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video) const
+{
+    if (!video)
+        return AudioMismatchReason(*this, first, fileName);
+    if (videoCodec != first.videoCodec)
+        return QStringLiteral("%1: %2 video, the first item has %3 video")
+            .arg(fileName, VideoCodecName(videoCodec), VideoCodecName(first.videoCodec));
+    if (width != first.width || height != first.height)
+        return QStringLiteral("%1: %2x%3, the first item has %4x%5")
+            .arg(fileName)
+            .arg(width)
+            .arg(height)
+            .arg(first.width)
+            .arg(first.height);
+    if (!SameFrameRate(frameRate, first.frameRate))
+        return QStringLiteral("%1: %2, the first item has %3")
+            .arg(fileName, FrameRateText(frameRate), FrameRateText(first.frameRate));
+    if (videoExtradata != first.videoExtradata)
+        return QStringLiteral("%1: other video encoder settings than the first item").arg(fileName);
+    if ((audioStream >= 0) != (first.audioStream >= 0))
+        return audioStream >= 0 ? QStringLiteral("%1: audio, the first item has none").arg(fileName)
+                                : QStringLiteral("%1: no audio, the first item has audio").arg(fileName);
+    return audioStream >= 0 ? AudioMismatchReason(*this, first, fileName) : QString();
+}
+
+int LosslessJoinFormat::audioFrameLength() const
+{
+    // The decoder's frame length for WMA v1/v2 (ff_wma_get_frame_len_bits in wma.c).
+    if (!IsStandardWma(audioCodec))
+        return 0;
+    if (sampleRate <= 16000)
+        return 512;
+    if (sampleRate <= 22050 || (sampleRate <= 32000 && audioCodec == AV_CODEC_ID_WMAV1))
+        return 1024;
+    return 2048;
+}
+
+bool LosslessJoinFormat::usesBitReservoir() const
+{
+    // The encode options word of the private data (wmadec.c: flags2, bit 1).
+    int at = -1;
+    if (audioCodec == AV_CODEC_ID_WMAV1 && audioExtradata.size() >= 4)
+        at = 2;
+    else if (audioCodec == AV_CODEC_ID_WMAV2 && audioExtradata.size() >= 6)
+        at = 4;
+    // Little-endian; the bit sits in the low byte.
+    return at >= 0 && (quint8(audioExtradata.at(at)) & 0x02);
+}
+
+int LosslessJoinFormat::audioFramesIn(const AVPacket &packet) const
+{
+    if (!IsStandardWma(audioCodec) || packet.size <= 0)
+        return 0;
+    // With the bit reservoir a superframe starts with its index and the number of frames that end
+    // in it (4 bits each); the frame begun in the packet before counts, so within one stream of
+    // packets this is exactly what the decoder puts out for the packet. Otherwise one frame.
+    return usesBitReservoir() ? packet.data[0] & 0x0F : 1;
+}
+
+bool LosslessJoinFormat::isDamagedAudio(const AVPacket &packet) const
+{
+    return blockAlign > 0 && packet.size < blockAlign;
+}

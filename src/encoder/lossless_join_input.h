@@ -1,0 +1,34 @@
+#pragma once
+#include "ffmpeg_handles.h"
+#include "lossless_join_format.h"
+
+#include <QString>
+
+// One file of a lossless join, open for reading its packets as they are.
+class LosslessJoinInput
+{
+public:
+    // Opens the file and reads its format. For a WMV list it also reads the first packets, which
+    // give the frame rate. Throws EncoderError naming the file when it cannot be opened or read.
+    LosslessJoinInput(const QString &path, bool video);
+
+    QString path() const { return path_; }
+    // The name that reasons and messages start with.
+    QString fileName() const;
+    const LosslessJoinFormat &format() const { return format_; }
+    // The streams that are copied: the audio, and for a WMV list the video; nullptr when absent.
+    AVStream *audio() const;
+    AVStream *video() const;
+    // The length the file's header gives, 0 when unknown.
+    double durationSeconds() const;
+
+    // The next packet of a copied stream, in file order; false at the end. Damaged data at the
+    // end counts as the end, as in players. Throws EncoderError naming the file.
+    bool read(AVPacket *packet);
+
+private:
+    QString path_;
+    bool video_;
+    InputFormatPtr context_;
+    LosslessJoinFormat format_;
+};

@@ -1,0 +1,615 @@
+#include "encoder_error.h"
+#include "encoder_test_tools.h"
+#include "ffmpeg_handles.h"
+#include "lossless_join_copier.h"
+#include "test_media.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace EncoderTestTools;
+
+// The lossless join's output: the files' own packets, in order, time stamps that run on and stay
+// with the decoded sound, markers, header figures and tags, and how it stops and fails.
+class LosslessJoinCopierTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void joinsWmaFilesPacketForPacket_data();
+    void joinsWmaFilesPacketForPacket();
+    void joinsClipsInSync();
+    void stopsWithinAPacket();
+    void runFailureNamesTheFileAndLeavesNoOutput_data();
+    void runFailureNamesTheFileAndLeavesNoOutput();
+    void refusesAnOutputItCannotWrite_data();
+    void refusesAnOutputItCannotWrite();
+
+private:
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    void make(const QString &name, const QStringList &arguments);
+
+    QTemporaryDir dir_;
+};
+
+namespace {
+
+struct StreamPackets
+{
+    std::vector<QByteArray> payloads;
+    std::vector<int64_t> milliseconds; // decoding time stamps
+    std::vector<bool> keys;
+};
+
+// Every packet of the file's best stream of that type, as libavformat reads it.
+StreamPackets Packets(const QString &path, AVMediaType type)
+{
+    StreamPackets packets;
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return packets;
+    InputFormatPtr context(raw);
+    const int index = av_find_best_stream(context.get(), type, -1, -1, nullptr, 0);
+    if (index < 0)
+        return packets;
+    const AVRational timeBase = context->streams[index]->time_base;
+    PacketPtr packet = MakePacket();
+    while (av_read_frame(context.get(), packet.get()) >= 0) {
+        if (packet->stream_index == index) {
+            packets.payloads.emplace_back(reinterpret_cast<const char *>(packet->data), packet->size);
+            packets.milliseconds.push_back(av_rescale_q(packet->dts, timeBase, AVRational{1, 1000}));
+            packets.keys.push_back(packet->flags & AV_PKT_FLAG_KEY);
+        }
+        av_packet_unref(packet.get());
+    }
+    return packets;
+}
+
+QByteArray Extradata(const QString &path, AVMediaType type)
+{
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return {};
+    InputFormatPtr context(raw);
+    const int index = av_find_best_stream(context.get(), type, -1, -1, nullptr, 0);
+    if (index < 0)
+        return {};
+    const AVCodecParameters *parameters = context->streams[index]->codecpar;
+    return QByteArray(reinterpret_cast<const char *>(parameters->extradata), parameters->extradata_size);
+}
+
+// What the ffmpeg program says while it decodes the whole file: nothing, for a good file.
+QString DecoderErrors(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                             QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("null"),
+                                             QStringLiteral("-")});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QStringLiteral("ffmpeg failed on %1: %2").arg(path, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardError());
+}
+
+// The figures of the ASF File Properties Object, which FFmpeg's writer puts first in the header.
+struct FileProperties
+{
+    bool found = false;
+    int64_t playDuration = 0; // 100 ns, preroll included
+    int64_t prerollMs = 0;
+    quint32 maxBitRate = 0;
+};
+
+FileProperties ReadFileProperties(const QString &path)
+{
+    static const unsigned char kFilePropertiesGuid[16] = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
+                                                          0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+    QFile file(path);
+    FileProperties properties;
+    if (!file.open(QIODevice::ReadOnly))
+        return properties;
+    const QByteArray head = file.read(134);
+    if (head.size() < 134 || memcmp(head.constData() + 30, kFilePropertiesGuid, 16) != 0)
+        return properties;
+    const auto little = [&head](int at, int bytes) {
+        quint64 value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = (value << 8) | quint8(head.at(at + i));
+        return value;
+    };
+    properties.found = true;
+    properties.playDuration = int64_t(little(94, 8));
+    properties.prerollMs = int64_t(little(110, 8));
+    properties.maxBitRate = quint32(little(130, 4));
+    return properties;
+}
+
+bool HasSimpleIndex(const QString &path)
+{
+    static const char kSimpleIndexGuid[16] = {'\x90', '\x08', '\x00', '\x33', '\xB1', '\xE5', '\xCF', '\x11',
+                                              '\x89', '\xF4', '\x00', '\xA0', '\xC9', '\x03', '\x49', '\xCB'};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(QByteArray(kSimpleIndexGuid, 16));
+}
+
+struct DecodedAudio
+{
+    double firstSeconds = 0;   // time stamp of the first decoded sample
+    int sampleRate = 0;
+    std::vector<float> samples; // first channel
+};
+
+struct DecodedPicture
+{
+    double seconds;
+    double meanLuma;
+};
+
+CodecContextPtr OpenDecoder(const AVStream *stream)
+{
+    const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
+        return {};
+    decoder->pkt_timebase = stream->time_base;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return {};
+    return decoder;
+}
+
+// Decodes the file the way a player does: audio as one run of samples from its first time stamp
+// on, pictures at their own time stamps.
+void Decode(const QString &path, DecodedAudio &audio, std::vector<DecodedPicture> &pictures)
+{
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return;
+    InputFormatPtr context(raw);
+    avformat_find_stream_info(context.get(), nullptr);
+    const int audioIndex = av_find_best_stream(context.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int videoIndex = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (audioIndex < 0 || videoIndex < 0)
+        return;
+    CodecContextPtr audioDecoder = OpenDecoder(context->streams[audioIndex]);
+    CodecContextPtr videoDecoder = OpenDecoder(context->streams[videoIndex]);
+    if (!audioDecoder || !videoDecoder)
+        return;
+    audio.sampleRate = audioDecoder->sample_rate;
+    bool firstAudio = true;
+    FramePtr frame = MakeFrame();
+    PacketPtr packet = MakePacket();
+    const auto drain = [&](AVCodecContext *decoder, const AVStream *stream) {
+        while (avcodec_receive_frame(decoder, frame.get()) >= 0) {
+            const double seconds = frame->best_effort_timestamp * av_q2d(stream->time_base);
+            if (decoder == audioDecoder.get()) {
+                if (firstAudio)
+                    audio.firstSeconds = seconds;
+                firstAudio = false;
+                const auto *data = reinterpret_cast<const float *>(frame->extended_data[0]);
+                audio.samples.insert(audio.samples.end(), data, data + frame->nb_samples);
+            } else {
+                double sum = 0;
+                for (int y = 0; y < frame->height; ++y)
+                    for (int x = 0; x < frame->width; ++x)
+                        sum += frame->data[0][y * frame->linesize[0] + x];
+                pictures.push_back({seconds, sum / (frame->width * frame->height)});
+            }
+            av_frame_unref(frame.get());
+        }
+    };
+    while (av_read_frame(context.get(), packet.get()) >= 0) {
+        if (packet->stream_index == audioIndex || packet->stream_index == videoIndex) {
+            AVCodecContext *decoder = packet->stream_index == audioIndex ? audioDecoder.get() : videoDecoder.get();
+            avcodec_send_packet(decoder, packet.get());
+            drain(decoder, context->streams[packet->stream_index]);
+        }
+        av_packet_unref(packet.get());
+    }
+    for (AVCodecContext *decoder : {audioDecoder.get(), videoDecoder.get()}) {
+        avcodec_send_packet(decoder, nullptr);
+        drain(decoder, context->streams[decoder == audioDecoder.get() ? audioIndex : videoIndex]);
+    }
+}
+
+// Times where the tone comes in after silence, from the decoded samples counted on from the
+// first time stamp, as a player hears them.
+std::vector<double> ToneOnsets(const DecodedAudio &audio)
+{
+    std::vector<double> onsets;
+    const size_t window = size_t(audio.sampleRate / 200); // 5 ms
+    bool loud = false;
+    for (size_t start = 0; start + window <= audio.samples.size(); start += window) {
+        double energy = 0;
+        size_t firstLoud = start;
+        bool anyLoud = false;
+        for (size_t i = start; i < start + window; ++i) {
+            energy += double(audio.samples[i]) * audio.samples[i];
+            if (!anyLoud && std::fabs(audio.samples[i]) > 0.05f) {
+                anyLoud = true;
+                firstLoud = i;
+            }
+        }
+        const double rms = std::sqrt(energy / window);
+        if (!loud && anyLoud && rms > 0.03) {
+            onsets.push_back(audio.firstSeconds + double(firstLoud) / audio.sampleRate);
+            loud = true;
+        } else if (loud && rms < 0.005) {
+            loud = false;
+        }
+    }
+    return onsets;
+}
+
+std::vector<double> BrightOnsets(const std::vector<DecodedPicture> &pictures)
+{
+    std::vector<double> onsets;
+    bool bright = false;
+    for (const DecodedPicture &picture : pictures) {
+        if (!bright && picture.meanLuma > 128)
+            onsets.push_back(picture.seconds);
+        bright = picture.meanLuma > 128;
+    }
+    return onsets;
+}
+
+QStringList ChapterTitles(const QJsonObject &probe)
+{
+    QStringList titles;
+    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
+        titles << chapter.toObject().value(QStringLiteral("tags")).toObject().value(QStringLiteral("title")).toString();
+    return titles;
+}
+
+QList<double> ChapterStarts(const QJsonObject &probe)
+{
+    QList<double> starts;
+    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
+        starts << chapter.toObject().value(QStringLiteral("start_time")).toString().toDouble();
+    return starts;
+}
+
+LosslessJoinJob Job(const QStringList &files, const QString &output, bool video)
+{
+    LosslessJoinJob job;
+    job.video = video;
+    job.outputPath = output;
+    for (const QString &file : files) {
+        JoinItem item;
+        item.path = file;
+        item.chapterTitle = QFileInfo(file).completeBaseName();
+        job.items.push_back(item);
+    }
+    return job;
+}
+
+void Join(const LosslessJoinJob &job)
+{
+    LosslessJoinCopier copier(job);
+    const std::atomic<bool> stop{false};
+    copier.run(stop);
+    copier.finish();
+}
+
+} // namespace
+
+void LosslessJoinCopierTest::make(const QString &name, const QStringList &arguments)
+{
+    QVERIFY2(TestMedia::run(arguments + QStringList{path(name)}), qPrintable(name));
+}
+
+void LosslessJoinCopierTest::initTestCase()
+{
+    if (!TestMedia::available())
+        QSKIP("the ffmpeg program is needed for the fixtures");
+    QVERIFY(dir_.isValid());
+}
+
+void LosslessJoinCopierTest::joinsWmaFilesPacketForPacket_data()
+{
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("frameLength");
+
+    // FFmpeg's WMA decoder makes frames of 2048 samples above 22050 Hz, of 1024 up to it.
+    QTest::newRow("44.1 kHz stereo") << 44100 << 2 << 128000 << 2048;
+    QTest::newRow("22.05 kHz mono") << 22050 << 1 << 32000 << 1024;
+}
+
+void LosslessJoinCopierTest::joinsWmaFilesPacketForPacket()
+{
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    QFETCH(int, bitRate);
+    QFETCH(int, frameLength);
+
+    const QString tag = QString::number(sampleRate);
+    QStringList files;
+    const double seconds[] = {1.3, 2.1, 0.7};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("track %1-%2.wma").arg(tag).arg(i + 1);
+        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3").arg(300 + 200 * i).arg(sampleRate).arg(seconds[i]),
+                    QStringLiteral("-ac"), QString::number(channels), QStringLiteral("-c:a"), QStringLiteral("wmav2"),
+                    QStringLiteral("-b:a"), QString::number(bitRate)});
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("joined-%1.wma").arg(tag));
+    LosslessJoinJob job = Job(files, output, false);
+    job.tags = {QStringLiteral("Joined"), QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Genre"),
+                QStringLiteral("2024")};
+    double reportedSeconds = 0;
+    {
+        LosslessJoinCopier copier(job);
+        const std::atomic<bool> stop{false};
+        copier.run(stop);
+        copier.finish();
+        reportedSeconds = copier.secondsWritten();
+        QVERIFY(copier.bytesWritten() > 0);
+        QVERIFY(copier.bytesWritten() <= QFileInfo(output).size());
+    }
+
+    // The output's packets are the inputs' packets, byte for byte, in list order.
+    std::vector<QByteArray> expected;
+    std::vector<int> packetCounts;
+    for (const QString &file : files) {
+        const StreamPackets input = Packets(file, AVMEDIA_TYPE_AUDIO);
+        QVERIFY(!input.payloads.empty());
+        packetCounts.push_back(int(input.payloads.size()));
+        expected.insert(expected.end(), input.payloads.begin(), input.payloads.end());
+    }
+    const StreamPackets joined = Packets(output, AVMEDIA_TYPE_AUDIO);
+    QCOMPARE(joined.payloads.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        QVERIFY2(joined.payloads[i] == expected[i], qPrintable(QStringLiteral("packet %1 differs").arg(i)));
+    QCOMPARE(Extradata(output, AVMEDIA_TYPE_AUDIO), Extradata(files.first(), AVMEDIA_TYPE_AUDIO));
+
+    QCOMPARE(DecoderErrors(output), QString());
+    // The decoder holds back the first frame of a stream: each file alone loses one frame, the
+    // joined file only its very first, so it yields one frame more per join.
+    qint64 sum = 0;
+    for (const QString &file : files)
+        sum += DecodedFrames(file, sampleRate, channels);
+    QCOMPARE(DecodedFrames(output, sampleRate, channels), sum + 2 * frameLength);
+
+    // Markers at each file's start, named after it; each file begins where the frames before it end.
+    const QJsonObject probe = Probe(output);
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("track %1-1").arg(tag), QStringLiteral("track %1-2").arg(tag),
+                                                QStringLiteral("track %1-3").arg(tag)}));
+    const QList<double> starts = ChapterStarts(probe);
+    QCOMPARE(starts.size(), 3);
+    double at = 0;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(std::fabs(starts[i] - at) < 0.001, qPrintable(QStringLiteral("marker %1 at %2, not %3").arg(i).arg(starts[i]).arg(at)));
+        at += double(packetCounts[size_t(i)]) * frameLength / sampleRate;
+    }
+    // The packets' time stamps run on: each file's own, moved by where it starts.
+    for (size_t i = 1; i < joined.milliseconds.size(); ++i)
+        QVERIFY(joined.milliseconds[i] > joined.milliseconds[i - 1]);
+    QCOMPARE(joined.milliseconds[size_t(packetCounts[0])], std::llround(starts[1] * 1000));
+
+    // The header gives the whole length and the audio's bit rate.
+    const FileProperties properties = ReadFileProperties(output);
+    QVERIFY(properties.found);
+    const double headerSeconds = double(properties.playDuration) / 1e7 - double(properties.prerollMs) / 1000;
+    QVERIFY2(std::fabs(headerSeconds - at) <= 0.001, qPrintable(QStringLiteral("%1 s, not %2 s").arg(headerSeconds).arg(at)));
+    QCOMPARE(properties.maxBitRate, quint32(bitRate));
+    QVERIFY(std::fabs(reportedSeconds - at) <= 0.001);
+
+    const QJsonObject stream = StreamOfType(probe, QStringLiteral("audio"));
+    QCOMPARE(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("wmav2"));
+    QCOMPARE(stream.value(QStringLiteral("sample_rate")).toString().toInt(), sampleRate);
+    QCOMPARE(stream.value(QStringLiteral("channels")).toInt(), channels);
+    QCOMPARE(stream.value(QStringLiteral("bit_rate")).toString().toInt(), bitRate);
+
+    const QJsonObject tags = probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject();
+    QCOMPARE(tags.value(QStringLiteral("title")).toString(), QStringLiteral("Joined"));
+    QCOMPARE(tags.value(QStringLiteral("artist")).toString(), QStringLiteral("Artist"));
+    QCOMPARE(tags.value(QStringLiteral("album")).toString(), QStringLiteral("Album"));
+    QCOMPARE(tags.value(QStringLiteral("genre")).toString(), QStringLiteral("Genre"));
+    QCOMPARE(tags.value(QStringLiteral("WM/Year")).toString(), QStringLiteral("2024"));
+}
+
+void LosslessJoinCopierTest::joinsClipsInSync()
+{
+    // Dark and silent, then bright with a tone, twice: where the tone comes in, the picture must
+    // turn bright, at the first join and still at the third.
+    QStringList files;
+    for (int i = 0; i < 4; ++i) {
+        const bool bright = i % 2;
+        const QString name = QStringLiteral("clip%1.wmv").arg(i + 1);
+        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("color=%1:size=160x120:rate=25:duration=1").arg(bright ? QStringLiteral("white") : QStringLiteral("black")),
+                    QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    bright ? QStringLiteral("sine=frequency=1000:sample_rate=44100:duration=1")
+                           : QStringLiteral("anullsrc=r=44100:cl=stereo:d=1"),
+                    QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:v"), QStringLiteral("wmv2"),
+                    QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("64k")});
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("clips.wmv"));
+    Join(Job(files, output, true));
+
+    QCOMPARE(DecoderErrors(output), QString());
+    for (AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}) {
+        std::vector<QByteArray> expected;
+        for (const QString &file : files) {
+            const StreamPackets input = Packets(file, type);
+            expected.insert(expected.end(), input.payloads.begin(), input.payloads.end());
+        }
+        QVERIFY(Packets(output, type).payloads == expected);
+    }
+
+    DecodedAudio audio;
+    std::vector<DecodedPicture> pictures;
+    Decode(output, audio, pictures);
+    const std::vector<double> toneOnsets = ToneOnsets(audio);
+    const std::vector<double> brightOnsets = BrightOnsets(pictures);
+    QCOMPARE(toneOnsets.size(), size_t(2));
+    QCOMPARE(brightOnsets.size(), size_t(2));
+    for (size_t i = 0; i < 2; ++i)
+        QVERIFY2(std::fabs(toneOnsets[i] - brightOnsets[i]) < 0.040,
+                 qPrintable(QStringLiteral("tone at %1 s, picture at %2 s").arg(toneOnsets[i]).arg(brightOnsets[i])));
+
+    // At each join audio and video start where the marker is, keeping the offset they had in their file.
+    const QList<double> starts = ChapterStarts(Probe(output));
+    QCOMPARE(starts.size(), 4);
+    const StreamPackets joinedVideo = Packets(output, AVMEDIA_TYPE_VIDEO);
+    const StreamPackets joinedAudio = Packets(output, AVMEDIA_TYPE_AUDIO);
+    size_t videoAt = 0;
+    size_t audioAt = 0;
+    for (int i = 0; i < 4; ++i) {
+        const StreamPackets video = Packets(files[i], AVMEDIA_TYPE_VIDEO);
+        const StreamPackets clipAudio = Packets(files[i], AVMEDIA_TYPE_AUDIO);
+        const int64_t start = std::llround(starts[i] * 1000);
+        QVERIFY(joinedVideo.keys[videoAt]);
+        QVERIFY(std::llabs(joinedAudio.milliseconds[audioAt] - start) <= 1);
+        QVERIFY(std::llabs((joinedVideo.milliseconds[videoAt] - joinedAudio.milliseconds[audioAt])
+                           - (video.milliseconds.front() - clipAudio.milliseconds.front()))
+                <= 1);
+        videoAt += video.payloads.size();
+        audioAt += clipAudio.payloads.size();
+    }
+
+    // The writer indexes the key frames, as the clips were; the header's bit rate is the audio's
+    // plus what the video takes.
+    QVERIFY(HasSimpleIndex(files.first()));
+    QVERIFY(HasSimpleIndex(output));
+    const FileProperties properties = ReadFileProperties(output);
+    const double seconds = double(properties.playDuration) / 1e7 - double(properties.prerollMs) / 1000;
+    double videoBits = 0;
+    for (const QByteArray &payload : joinedVideo.payloads)
+        videoBits += payload.size() * 8.0;
+    const double expectedRate = 64000 + videoBits / seconds;
+    QVERIFY2(std::fabs(properties.maxBitRate - expectedRate) < 0.01 * expectedRate,
+             qPrintable(QStringLiteral("%1 bps, not about %2").arg(properties.maxBitRate).arg(expectedRate)));
+}
+
+void LosslessJoinCopierTest::stopsWithinAPacket()
+{
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("part%1.wma").arg(i + 1);
+        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=440:sample_rate=44100:duration=2"), QStringLiteral("-c:a"),
+                    QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("128k")});
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("stopped.wma"));
+    std::atomic<bool> stop{false};
+    int packets = 0;
+    {
+        LosslessJoinCopier copier(Job(files, output, false));
+        copier.setProgressHandler([&](int64_t, double) {
+            if (++packets == 10)
+                stop = true;
+        });
+        copier.run(stop);
+        copier.finish();
+    }
+    QCOMPARE(packets, 10);
+    QCOMPARE(Packets(output, AVMEDIA_TYPE_AUDIO).payloads.size(), size_t(10));
+    QCOMPARE(DecoderErrors(output), QString());
+    // Files never reached keep their markers, at the end of what was written.
+    const QList<double> starts = ChapterStarts(Probe(output));
+    QCOMPARE(starts.size(), 3);
+    QCOMPARE(starts[0], 0.0);
+    QVERIFY(std::fabs(starts[1] - 10 * 2048.0 / 44100) < 0.001);
+    QCOMPARE(starts[2], starts[1]);
+
+    // A stop before the first packet still leaves a complete, empty file.
+    const QString empty = path(QStringLiteral("empty.wma"));
+    {
+        LosslessJoinCopier copier(Job(files, empty, false));
+        const std::atomic<bool> stopped{true};
+        copier.run(stopped);
+        copier.finish();
+    }
+    QVERIFY(Packets(empty, AVMEDIA_TYPE_AUDIO).payloads.empty());
+    QCOMPARE(ChapterTitles(Probe(empty)).size(), 3);
+}
+
+void LosslessJoinCopierTest::runFailureNamesTheFileAndLeavesNoOutput_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("replaced by an MP3") << false << int(ErrorNotLossless) << "second.wma: MP3 audio, not WMA";
+    QTest::newRow("deleted") << true << int(AVERROR(ENOENT)) << "second.wma";
+}
+
+void LosslessJoinCopierTest::runFailureNamesTheFileAndLeavesNoOutput()
+{
+    QFETCH(bool, deleted);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+
+    QStringList files;
+    for (const QString &name : {QStringLiteral("first.wma"), QStringLiteral("second.wma")}) {
+        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1"), QStringLiteral("-c:a"),
+                    QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("128k")});
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("failed.wma"));
+    {
+        LosslessJoinCopier copier(Job(files, output, false));
+        QVERIFY(QFile::remove(files[1]));
+        if (!deleted)
+            make(QStringLiteral("second.wma"), {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1"),
+                                                QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-f"),
+                                                QStringLiteral("mp3")});
+        const std::atomic<bool> stop{false};
+        try {
+            copier.run(stop);
+            QFAIL("the join went on past the changed file");
+        } catch (const EncoderError &error) {
+            QCOMPARE(error.number(), number);
+            QVERIFY2(error.description().contains(text), qPrintable(error.description()));
+        }
+        QVERIFY(QFileInfo::exists(output));
+    }
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+void LosslessJoinCopierTest::refusesAnOutputItCannotWrite_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("one of the files") << false;
+    QTest::newRow("a folder") << true;
+}
+
+void LosslessJoinCopierTest::refusesAnOutputItCannotWrite()
+{
+    QFETCH(bool, folder);
+    const QString input = path(QStringLiteral("keep.wma"));
+    make(QStringLiteral("keep.wma"), {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                      QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1"),
+                                      QStringLiteral("-c:a"), QStringLiteral("wmav2")});
+    const QByteArray before = [&] {
+        QFile file(input);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString output = folder ? path(QStringLiteral("a folder.wma")) : input;
+    if (folder)
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("a folder.wma")));
+    try {
+        LosslessJoinCopier copier(Job({input, input}, output, false));
+        QFAIL("the copier took an output it must not write");
+    } catch (const EncoderError &error) {
+        QCOMPARE(error.number(), int(ErrorOutputFailed));
+    }
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QFileInfo(output).isDir(), folder);
+}
+
+QTEST_GUILESS_MAIN(LosslessJoinCopierTest)
+#include "tst_lossless_join_copier.moc"
