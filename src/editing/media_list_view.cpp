@@ -53,6 +53,15 @@ MediaListView::~MediaListView()
         rememberColumnWidths();
 }
 
+void MediaListView::hideEvent(QHideEvent *event)
+{
+    if (saveWidths_->isActive()) {
+        saveWidths_->stop();
+        rememberColumnWidths();
+    }
+    QTreeView::hideEvent(event);
+}
+
 void MediaListView::setMediaList(MediaList *list)
 {
     if (list_)

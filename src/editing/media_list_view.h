@@ -1,6 +1,7 @@
 #pragma once
 #include "list_view_access.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTreeView>
 
@@ -49,6 +50,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void hideFilepathColumn();
@@ -63,7 +65,8 @@ private:
     int dropGap(const QPoint &viewportPos) const;
     void clearDropLine();
 
-    MediaList *list_ = nullptr;
+    // The window's list may go before its view does.
+    QPointer<MediaList> list_;
     ListContext *context_ = nullptr;
     int dropLineY_ = -1;
     bool adjustingColumns_ = false;
