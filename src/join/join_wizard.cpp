@@ -235,13 +235,9 @@ void JoinWizard::LoadWindow()
         return;
     loaded_ = true;
     progressMaximum_ = ParseDurationText(context_.list->durationText());
-    WMEncoder *encoder = objWMEncoder();
-    if (progressMaximum_ <= 0 && encoder) {
-        // The list's cells gave no length: take the engine's own measure of the inputs.
-        progressMaximum_ = std::llround(std::max(0.0, encoder->inputDurationSeconds()));
-    }
-    // An unknown length shows a busy bar until the end.
+    // An unknown length shows a busy bar until the engine has measured the files.
     ProgressBar->setRange(0, clampToInt(progressMaximum_));
+    takeMeasuredLength();
     ProgressBar->setValue(0);
     ElapsedSeconds = 0;
     CancelRequested = false;
@@ -271,12 +267,21 @@ bool JoinWizard::showCheck()
         // The check is over: from here on the bar shows the seconds joined.
         checking_ = false;
         header_->subtitleLabel()->setText(QStringLiteral("Your files are being joined..."));
-        if (progressMaximum_ <= 0 && encoder)
-            progressMaximum_ = std::llround(std::max(0.0, encoder->inputDurationSeconds()));
         ProgressBar->setRange(0, clampToInt(progressMaximum_));
         ProgressBar->setValue(0);
     }
+    takeMeasuredLength();
     return false;
+}
+
+void JoinWizard::takeMeasuredLength()
+{
+    // The list's cells gave no length: the engine's own measure, once it has checked the files.
+    WMEncoder *encoder = objWMEncoder();
+    if (progressMaximum_ > 0 || !encoder || encoder->inputDurationSeconds() <= 0)
+        return;
+    progressMaximum_ = std::llround(encoder->inputDurationSeconds());
+    ProgressBar->setRange(0, clampToInt(progressMaximum_));
 }
 
 void JoinWizard::TimerTick()
@@ -366,6 +371,7 @@ void JoinWizard::FinishJoin()
         const qint64 bytes = QFileInfo(outputFile()).size();
         WrittenSizeLabel->setText(FormatKilobytes(static_cast<qint64>(std::nearbyint(bytes / 1024.0))));
     }
+    takeMeasuredLength();
     if (progressMaximum_ <= 0) {
         ProgressBar->setRange(0, 1);
         ProgressBar->setValue(failed_ ? 0 : 1);

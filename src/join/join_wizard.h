@@ -54,6 +54,7 @@ private:
     void ShowErrorMessage(int number, const QString &description);
     // "Checking files... 120 of 1,000" while the engine checks the files; true while it does.
     bool showCheck();
+    void takeMeasuredLength();
     void showWarnings();
     QString outputFile() const;
     void setProgressValue(qint64 seconds);

@@ -1,4 +1,5 @@
 #include "encoder_test_tools.h"
+#include "file_size_limit.h"
 #include "test_media.h"
 #include "wm_encoder.h"
 
@@ -9,8 +10,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 extern "C" {
@@ -71,28 +70,6 @@ bool RunToEnd(WMEncoder &encoder)
     }
     return false;
 }
-
-// The size a file of this process may grow to, as a full disk would have it; undone on
-// destruction. Writes beyond it fail (EFBIG) instead of ending the process.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old;
-        limit.rlim_cur = bytes;
-        set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-    rlimit old = {};
-    void (*oldHandler)(int) = nullptr;
-    bool set = false;
-};
 
 QStringList ChapterTitles(const QJsonObject &probe)
 {
