@@ -217,7 +217,7 @@ void JoinWizard::showEvent(QShowEvent *event)
 void JoinWizard::closeEvent(QCloseEvent *event)
 {
     // The window has no control box: the window manager may close it only when its Close
-    // button could, not while a cancel or a failed run is still removing the partial file.
+    // button could, not while a join runs or its failure is still being reported.
     if (finished_ && CancelButton->isEnabled())
         event->accept();
     else

@@ -1,3 +1,4 @@
+#include "encoder_error.h"
 #include "encoder_test_tools.h"
 #include "list_file_format.h"
 #include "prx_file_writer.h"
@@ -84,6 +85,7 @@ private slots:
     void interruptKeepsTheOldFile_data();
     void interruptKeepsTheOldFile();
     void diskFullKeepsTheOldFile();
+    void doesNotReplaceAFileThatAppeared();
     void outputFolderRemovedMidRun();
     void fitsTheOutputExtension_data();
     void fitsTheOutputExtension();
@@ -339,6 +341,29 @@ void TestJoinCommand::diskFullKeepsTheOldFile()
     QVERIFY2(!err.contains(QStringLiteral("Wrote")), qPrintable(err));
     QCOMPARE(ReadFile(output), old);
     QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+// Without --overwrite, not even a file that appears under the output's name during the join is
+// replaced: the join fails and that file stays as it is.
+void TestJoinCommand::doesNotReplaceAFileThatAppeared()
+{
+    const QString output = path(QStringLiteral("appeared.wma"));
+    QFile::remove(output);
+    QProcess process;
+    process.start(JoinProgram(), {QStringLiteral("--profile"), QStringLiteral("WMA 8 for Archiving (Stereo, 48 kHz, 192 Kbps)"),
+                                  QStringLiteral("-o"), output, longInput()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(WritingStarted(dir_.path()), 20000);
+    const QByteArray theirs = QByteArrayLiteral("made by another program meanwhile");
+    WriteFile(output, theirs);
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("(%1)").arg(int(ErrorOutputExists))) && err.contains(output), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("Wrote")), qPrintable(err));
+    QCOMPARE(ReadFile(output), theirs);
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+    QFile::remove(output);
 }
 
 // The output's folder goes away during the join: the join fails, and says so.

@@ -453,10 +453,13 @@ void TestJoinWizard::checkingShowsProgressAndCancels()
     wizard.show();
     auto *bar = control<QProgressBar>(wizard, "ProgressBar");
     const QRegularExpression checking(QStringLiteral("^Checking files\\.\\.\\. (\\d+) of 300$"));
-    QTRY_VERIFY(checking.match(text(wizard, "HeaderSubText")).hasMatch()
-                && checking.match(text(wizard, "HeaderSubText")).captured(1).toInt() > 0);
+    const auto checked = [&] {
+        const QRegularExpressionMatch match = checking.match(text(wizard, "HeaderSubText"));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    QTRY_VERIFY(checked() > 0 && checked() < kFiles);
     QCOMPARE(bar->maximum(), kFiles);
-    QVERIFY(bar->value() > 0 && bar->value() < kFiles);
+    QCOMPARE(bar->value(), checked());
     QCOMPARE(wizard.windowTitle(), QStringLiteral("Join Wizard"));
 
     control<QPushButton>(wizard, "CancelButton")->click();
