@@ -1,5 +1,6 @@
 #include "output_writer.h"
 
+#include "asf_tags.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 
@@ -74,21 +75,7 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
     if (format_.hasVideo)
         openVideo();
     addChapters(plan);
-    // Under the names Windows players and MediaInfo read from ASF: the content description's
-    // Title and Author, and the WM/ attributes.
-    const auto tag = [this](const char *name, const QString &value) {
-        if (!value.isEmpty())
-            av_dict_set(&output_->metadata, name, value.toUtf8().constData(), 0);
-    };
-    tag("title", plan.tags.title);
-    tag("Author", plan.tags.artist);
-    tag("WM/AlbumTitle", plan.tags.album);
-    tag("WM/Genre", plan.tags.genre);
-    tag("WM/Year", plan.tags.year);
-    for (const auto &[name, value] : plan.attributes)
-        tag(name.toUtf8().constData(), value);
-    // The header's creation date (the muxer would write 1970 otherwise).
-    av_dict_set(&output_->metadata, "creation_time", "now", 0);
+    SetAsfTags(output_.get(), plan.tags, plan.attributes);
 
     result = avformat_write_header(output_.get(), nullptr);
     if (result < 0)
