@@ -53,6 +53,9 @@ enum EncoderErrorCode : int {
     ErrorNoDecoder = 1032,         // a stream no installed decoder reads
     ErrorDecodeFailed = 1033,      // a stream that yields nothing but errors
     ErrorOutputFailed = 1040,      // the output cannot be created or written
+    ErrorOutputNotAFile = 1041,    // the output names a folder, a device, a pipe or a socket
+    ErrorOutputExists = 1042,      // a file is at the output's name and may not be replaced
+    ErrorOutputNotInPlace = 1043,  // after the join the output is not at its name, whole
     // Lossless join (packets copied, nothing re-encoded)
     ErrorNotLossless = 1050,       // a file that cannot be copied into the output as it is
     ErrorLosslessSeam = 1051,      // a file whose start does not decode after the end of the file before it

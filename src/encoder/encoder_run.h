@@ -3,6 +3,7 @@
 #include "join_plan.h"
 #include "unit_queue.h"
 
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -10,44 +11,75 @@
 #include <optional>
 #include <thread>
 
+class OutputFile;
 class OutputWriter;
 
-// One join: made ready by the constructor (output created, header written), then run on a
-// worker thread that encodes and writes while a second thread decodes the next input ahead.
+// One join. prepare() opens and checks every file and creates the output; the worker thread
+// then encodes and writes while a second thread decodes the next input ahead. When start() comes
+// without prepare(), the worker prepares first, so a long list is checked off the caller's
+// thread and can be stopped while that goes on.
 class EncoderRun
 {
 public:
-    // Throws EncoderError when the output cannot be created.
     explicit EncoderRun(JoinPlan plan);
-    // Stops and waits for the threads; removes an output that was created but never started.
+    // Stops and waits for the threads; removes an output that was never completed.
     ~EncoderRun();
     EncoderRun(const EncoderRun &) = delete;
     EncoderRun &operator=(const EncoderRun &) = delete;
 
-    // onStopped runs on the worker thread as its very last step, after the output is released.
+    // Checks the files in order (counted for checked()), gathers the tags they agree on and
+    // creates the output. Throws EncoderError; returns early when stopped.
+    void prepare();
+    // onStopped runs on the worker thread as its very last step, after the output is in place
+    // or removed.
     void start(std::function<void()> onStopped);
-    // Asks the threads to end and waits for them; the output is closed when it returns.
+    // Asks the threads to end and waits for them. An output that was not complete by then is
+    // removed, an older file of its name untouched.
     void stop();
     bool started() const { return started_; }
     bool running() const { return running_.load(); }
+    bool prepared() const { return prepared_.load(); }
+
+    // The check of the files: whether it goes on, and how far it got.
+    bool checking() const { return started_ && !prepared_.load() && running_.load(); }
+    int checkedFiles() const { return checked_.load(); }
+    int fileCount() const { return int(plan_.items.size()); }
+    // The summed length of the files, known once they are checked.
+    double inputSeconds() const { return inputSeconds_.load(); }
 
     int64_t bytesWritten() const;
     double secondsWritten() const;
     std::optional<EncoderError> error() const;
+    // Whether the error came while the files were checked and the output created, before
+    // anything was encoded.
+    bool failedWhilePreparing() const { return failedWhilePreparing_.load(); }
+    // What was skipped on the way ("3 damaged packets in 'x.mp3' were skipped").
+    QStringList warnings() const;
 
 private:
     void work();
     void decode();
     void fail(const EncoderError &error);
+    void warn(const QString &warning);
+    // Completes the output and puts it in place, or removes it.
+    void conclude();
 
     JoinPlan plan_;
+    std::unique_ptr<OutputFile> output_;   // declared before the writer, which writes into it
     std::unique_ptr<OutputWriter> writer_;
+    std::atomic<OutputWriter *> liveWriter_{nullptr}; // the writer once made, for the statistics
     UnitQueue queue_;
     std::thread worker_;
     std::function<void()> onStopped_;
     bool started_ = false;
+    std::atomic<bool> prepared_{false};
     std::atomic<bool> running_{false};
     std::atomic<bool> stopRequested_{false};
+    std::atomic<int> checked_{0};
+    std::atomic<double> inputSeconds_{0};
+    std::atomic<bool> failedWhilePreparing_{false};
+    std::mutex concludeMutex_; // a stop and the output's completion never cross
     mutable std::mutex errorMutex_;
     std::optional<EncoderError> error_;
+    QStringList warnings_;
 };

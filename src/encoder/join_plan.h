@@ -1,7 +1,9 @@
 #pragma once
+#include "media_tags.h"
 #include "wm_enc_profile.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 // One file to join, in order.
@@ -19,4 +21,10 @@ struct JoinPlan
     std::vector<JoinItem> items;
     ProfileSettings settings;
     QString outputPath;
+    bool replaceExisting = true; // whether the output may take the place of a file of its name
+    // Set by the caller; empty texts are filled from what the files agree on (title: the
+    // output's name).
+    MediaTags tags;
+    // Further header attributes by their ASF names ("WM/Composer", ...), written as given.
+    std::vector<std::pair<QString, QString>> attributes;
 };

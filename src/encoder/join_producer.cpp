@@ -14,8 +14,8 @@ constexpr int64_t kLookAheadBytes = 32 * 1024 * 1024;
 }
 
 JoinProducer::JoinProducer(const std::vector<JoinItem> &items, const OutputFormat &format, Sink sink,
-                           const std::atomic<bool> &stopRequested)
-    : items_(items), format_(format), sink_(std::move(sink)), stopRequested_(stopRequested)
+                           const std::atomic<bool> &stopRequested, Report report)
+    : items_(items), format_(format), sink_(std::move(sink)), stopRequested_(stopRequested), report_(std::move(report))
 {
 }
 
@@ -163,6 +163,7 @@ bool JoinProducer::joinItem(int index)
     FramePtr held; // the latest decoded picture, not yet converted
     int64_t videoEnd = 0;
     int64_t lastTime = -1;
+    bool lastDurationKnown = true;
     for (;;) {
         if (stopped())
             return false;
@@ -188,8 +189,9 @@ bool JoinProducer::joinItem(int index)
         const int64_t stamp = frame->best_effort_timestamp;
         const int64_t time = stamp != AV_NOPTS_VALUE ? av_rescale_q(stamp, videoTimeBase, AV_TIME_BASE_Q) - zero
                                                       : (lastTime < 0 ? 0 : lastTime + typicalFrame);
+        const bool durationKnown = frame->pkt_duration > 0;
         const int64_t duration =
-            frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, videoTimeBase, AV_TIME_BASE_Q) : typicalFrame;
+            durationKnown ? av_rescale_q(frame->pkt_duration, videoTimeBase, AV_TIME_BASE_Q) : typicalFrame;
         // Output frames before this picture's time show the picture before it.
         if (held) {
             const int64_t target = frameAt(start, time);
@@ -204,10 +206,21 @@ bool JoinProducer::joinItem(int index)
         }
         held = std::move(frame);
         lastTime = time;
+        lastDurationKnown = durationKnown;
         videoEnd = std::max(videoEnd, time + duration);
     }
     if (!emitSamples(resampler.flush(), audioSamples))
         return false;
+    // A picture without a duration of its own (the last of a variable-rate file, say) is shown
+    // until the container says the video ends, not just for a typical frame's time.
+    if (held && !lastDurationKnown) {
+        const int64_t containerEnd = decoder.videoEndMicroseconds();
+        if (containerEnd != AV_NOPTS_VALUE)
+            videoEnd = std::max(videoEnd, containerEnd - zero);
+    }
+    if (report_)
+        for (const QString &line : decoder.damageReport())
+            report_(line);
 
     // Pad the shorter of audio and video up to the longer.
     const int64_t videoSamples = av_rescale_rnd(videoEnd, rate, kMicroseconds, AV_ROUND_UP);

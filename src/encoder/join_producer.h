@@ -20,9 +20,11 @@ class JoinProducer
 public:
     // The sink returns false when the receiver has gone; the producer then stops.
     using Sink = std::function<bool(MediaUnit &&)>;
+    // Told what was skipped in a file once the file is done ("3 damaged packets in ...").
+    using Report = std::function<void(const QString &)>;
 
     JoinProducer(const std::vector<JoinItem> &items, const OutputFormat &format, Sink sink,
-                 const std::atomic<bool> &stopRequested);
+                 const std::atomic<bool> &stopRequested, Report report = {});
     ~JoinProducer();
 
     // Throws EncoderError. Returns early when stopped.
@@ -44,6 +46,7 @@ private:
     OutputFormat format_;
     Sink sink_;
     const std::atomic<bool> &stopRequested_;
+    Report report_;
     bool sinkGone_ = false;
     int64_t position_ = 0;  // samples laid down so far
     int64_t nextFrame_ = 0; // first output frame not yet given a picture

@@ -1,5 +1,6 @@
 #include "output_writer.h"
 
+#include "asf_tags.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 
@@ -7,15 +8,25 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
 
-// The WMA decoders spend their first frame on the transform's overlap and output nothing for
-// it, so a frame of silence goes in front and the listener hears every sample.
-bool NeedsPrimingFrame(AVCodecID codec)
+// How WMA frames come out again, and why the writer pads both ends.
+//
+// The WMA encoders (wmav1, wmav2) transform each frame of N samples together with the frame
+// before it, a window over 2N samples; the decoder adds the second half of one packet's window
+// to the first half of the next. Decoding packet k therefore completes frame k-1, and a frame is
+// whole only once the packet after it has been decoded. FFmpeg's decoder drops its first two
+// frames of output (the empty frame before the first packet, and the first frame, which stands
+// for the encoder's delay), and at the end of the stream hands out the frame it was still
+// building: only its first half-window, so the last 20 to 40 ms fade out.
+//
+// So one frame of silence goes in front (the second frame the decoder drops), the last frame is
+// completed with silence, and one more frame of silence goes behind it: the frame with the last
+// samples is rebuilt whole, and the half-built frame at the end is silence. The decoder then
+// gives back exactly every sample that went in, the completing silence and one frame of silence.
+bool IsOverlapCodec(AVCodecID codec)
 {
     return codec == AV_CODEC_ID_WMAV1 || codec == AV_CODEC_ID_WMAV2;
 }
@@ -35,13 +46,11 @@ constexpr int kKeyFrameSeconds = 5;
 
 void OutputWriter::FormatContextDeleter::operator()(AVFormatContext *context) const
 {
-    if (context->pb)
-        avio_closep(&context->pb);
-    avformat_free_context(context);
+    avformat_free_context(context); // the AVIOContext belongs to the output file
 }
 
-OutputWriter::OutputWriter(const JoinPlan &plan)
-    : path_(plan.outputPath), settings_(plan.settings), packet_(MakePacket())
+OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
+    : path_(plan.outputPath), settings_(plan.settings), packet_(MakePacket()), pendingAudio_(MakePacket())
 {
     format_.sampleRate = settings_.sampleRate;
     format_.channels = settings_.channels;
@@ -50,55 +59,33 @@ OutputWriter::OutputWriter(const JoinPlan &plan)
     format_.height = settings_.height;
     format_.frameRate = AVRational{settings_.frameRateNumerator, settings_.frameRateDenominator};
 
-    const QByteArray localPath = QFileInfo(path_).absoluteFilePath().toUtf8();
     AVFormatContext *raw = nullptr;
     // Always ASF, whatever the file's extension.
-    int result = avformat_alloc_output_context2(&raw, nullptr, "asf", localPath.constData());
+    int result = avformat_alloc_output_context2(&raw, nullptr, "asf", nullptr);
     if (result < 0 || !raw)
         throw FfmpegError(result < 0 ? result : AVERROR(ENOMEM),
                           QStringLiteral("The output file \"%1\" cannot be made").arg(path_));
     output_.reset(raw);
-    // The priming frame's time is before zero; shifting every stream to hide that is not wanted.
+    output_->pb = io;
+    output_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // The writer places every packet itself, none before zero.
     output_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
 
     openAudio();
     if (format_.hasVideo)
         openVideo();
     addChapters(plan);
-    av_dict_set(&output_->metadata, "title", QFileInfo(path_).completeBaseName().toUtf8().constData(), 0);
+    SetAsfTags(output_.get(), plan.tags, plan.attributes);
 
-    result = avio_open(&output_->pb, localPath.constData(), AVIO_FLAG_WRITE);
+    result = avformat_write_header(output_.get(), nullptr);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The output file \"%1\" cannot be created").arg(path_));
-    try {
-        result = avformat_write_header(output_.get(), nullptr);
-        if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(path_));
-        checkOutput(0);
-        if (primingSamples_ > 0)
-            writeSilence(primingSamples_);
-    } catch (...) {
-        closeFile(true);
-        throw;
-    }
+        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(path_));
+    checkOutput(0);
+    if (primingSamples_ > 0)
+        writeSilence(primingSamples_);
 }
 
-OutputWriter::~OutputWriter()
-{
-    closeFile(!finished_);
-}
-
-void OutputWriter::closeFile(bool removeIfNew)
-{
-    if (!output_)
-        return;
-    const bool opened = output_->pb != nullptr;
-    output_.reset();
-    // Opening emptied the file, so an older file of that name is gone either way; what is left
-    // is only a header. Devices and other special files stay.
-    if (opened && removeIfNew && QFileInfo(path_).isFile())
-        QFile::remove(path_);
-}
+OutputWriter::~OutputWriter() = default;
 
 void OutputWriter::openAudio()
 {
@@ -132,7 +119,10 @@ void OutputWriter::openAudio()
 
     const bool variableFrames = codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE;
     audioFrameSize_ = (encoder->frame_size > 0 && !variableFrames) ? encoder->frame_size : 1024;
-    primingSamples_ = NeedsPrimingFrame(codec->id) ? audioFrameSize_ : 0;
+    overlapCodec_ = IsOverlapCodec(codec->id);
+    primingSamples_ = overlapCodec_ ? audioFrameSize_ : 0;
+    // Packets stamped before the first sample heard: the priming frame's and the encoder's delay.
+    leadPackets_ = int((primingSamples_ + std::max(0, encoder->initial_padding) + audioFrameSize_ - 1) / audioFrameSize_);
     fifo_.reset(av_audio_fifo_alloc(encoder->sample_fmt, format_.channels, audioFrameSize_ * 4));
     audioFrame_ = MakeFrame();
     silence_ = MakeFrame();
@@ -227,6 +217,13 @@ void OutputWriter::updateStatistics()
     secondsWritten_.store(std::max(0.0, seconds), std::memory_order_relaxed);
 }
 
+int64_t OutputWriter::millisecondsAt(int64_t samples) const
+{
+    // ASF times are whole milliseconds that must grow packet by packet: the swallowed packets
+    // take the first milliseconds, and the first sample heard comes right after them.
+    return av_rescale(samples, 1000, format_.sampleRate) + leadPackets_;
+}
+
 void OutputWriter::drain(AVCodecContext *encoder, AVStream *stream)
 {
     for (;;) {
@@ -235,11 +232,42 @@ void OutputWriter::drain(AVCodecContext *encoder, AVStream *stream)
             return;
         if (result < 0)
             throw FfmpegError(result, QStringLiteral("Encoding failed"));
-        av_packet_rescale_ts(packet_.get(), encoder->time_base, stream->time_base);
         packet_->stream_index = stream->index;
-        result = av_interleaved_write_frame(output_.get(), packet_.get());
-        checkOutput(result);
+        writePacket(stream);
     }
+}
+
+void OutputWriter::writePacket(AVStream *stream)
+{
+    if (stream == audioStream_) {
+        // Stamped by the encoder in samples from the first sample heard; the swallowed ones
+        // before it. The stream's time base is the muxer's millisecond.
+        if (packet_->pts < 0) {
+            packet_->pts = leadWritten_++;
+            packet_->duration = 1;
+        } else {
+            const int64_t end = millisecondsAt(packet_->pts + packet_->duration);
+            packet_->pts = millisecondsAt(packet_->pts);
+            packet_->duration = std::max<int64_t>(0, end - packet_->pts);
+        }
+        packet_->dts = packet_->pts;
+        writePendingAudio(AV_NOPTS_VALUE);
+        av_packet_move_ref(pendingAudio_.get(), packet_.get());
+        return;
+    }
+    av_packet_rescale_ts(packet_.get(), videoEncoder_->time_base, stream->time_base);
+    packet_->pts += leadPackets_;
+    packet_->dts += leadPackets_;
+    checkOutput(av_interleaved_write_frame(output_.get(), packet_.get()));
+}
+
+void OutputWriter::writePendingAudio(int64_t endMilliseconds)
+{
+    if (!pendingAudio_->data && !pendingAudio_->side_data_elems)
+        return;
+    if (endMilliseconds != AV_NOPTS_VALUE && endMilliseconds > pendingAudio_->pts)
+        pendingAudio_->duration = endMilliseconds - pendingAudio_->pts;
+    checkOutput(av_interleaved_write_frame(output_.get(), pendingAudio_.get()));
 }
 
 void OutputWriter::encodeAudio(bool final)
@@ -326,11 +354,22 @@ void OutputWriter::write(MediaUnit &unit, const std::atomic<bool> &stopRequested
 
 void OutputWriter::finish()
 {
+    if (overlapCodec_) {
+        // The last frame completed with silence, then the frame that completes it in decoding.
+        const int partial = av_audio_fifo_size(fifo_.get()) % audioFrameSize_;
+        if (partial > 0)
+            writeSilence(audioFrameSize_ - partial);
+        writeSilence(audioFrameSize_);
+    }
     encodeAudio(true);
     int result = avcodec_send_frame(audioEncoder_.get(), nullptr);
     if (result < 0 && result != AVERROR_EOF)
         throw FfmpegError(result, QStringLiteral("Encoding audio failed"));
     drain(audioEncoder_.get(), audioStream_);
+    const int64_t total = audioPts_ - primingSamples_; // every sample the decoder gives back
+    // The header's length is the end of the last packet: the length heard, not counting the
+    // milliseconds of the swallowed packets in front.
+    writePendingAudio(millisecondsAt(total) - leadPackets_);
     if (videoEncoder_) {
         result = avcodec_send_frame(videoEncoder_.get(), nullptr);
         if (result < 0 && result != AVERROR_EOF)
@@ -340,7 +379,6 @@ void OutputWriter::finish()
     updateStatistics();
 
     // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
-    const int64_t total = audioPts_ - primingSamples_;
     for (unsigned i = 0; i < output_->nb_chapters; ++i) {
         AVChapter *chapter = output_->chapters[i];
         chapter->start = chapterReached_[i] ? std::min(chapter->start, total) : total;
@@ -350,18 +388,12 @@ void OutputWriter::finish()
 
     result = av_write_trailer(output_.get());
     checkOutput(result);
-    result = avio_closep(&output_->pb);
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(path_));
-    finished_ = true;
+    avio_flush(output_->pb);
+    checkOutput(0);
     output_.reset();
 }
 
 void OutputWriter::abandon()
 {
-    if (!output_)
-        return;
-    // Keep what was written; the caller decides about the file.
-    finished_ = true;
     output_.reset();
 }

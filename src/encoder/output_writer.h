@@ -7,14 +7,14 @@
 #include <atomic>
 #include <vector>
 
-// The output file: the profile's encoders and the ASF muxer, with one chapter (ASF marker) per
-// joined file. Takes MediaUnits in time-line order.
+// The joined media: the profile's encoders and the ASF muxer, with one chapter (ASF marker) per
+// joined file and the header's tags. Takes MediaUnits in time-line order and writes through an
+// AVIOContext it does not own (an OutputFile's).
 class OutputWriter
 {
 public:
-    // Creates the output file and writes its header. Throws EncoderError.
-    explicit OutputWriter(const JoinPlan &plan);
-    // Closes the file if still open; removes it if it was never finished (nor abandoned).
+    // Sets up the encoders and writes the header. Throws EncoderError.
+    OutputWriter(const JoinPlan &plan, AVIOContext *io);
     ~OutputWriter();
     OutputWriter(const OutputWriter &) = delete;
     OutputWriter &operator=(const OutputWriter &) = delete;
@@ -24,9 +24,10 @@ public:
 
     // Throws EncoderError. stopRequested is checked between pictures of a long hold.
     void write(MediaUnit &unit, const std::atomic<bool> &stopRequested);
-    // Flushes the encoders and completes the file (index, header with the final lengths and markers).
+    // Flushes the encoders and completes the media (index, header with the final lengths and
+    // markers). Throws EncoderError.
     void finish();
-    // Releases the file without completing it (after a failure).
+    // Lets go of the media without completing it (after a failure or a stop).
     void abandon();
 
     int64_t bytesWritten() const { return bytesWritten_.load(std::memory_order_relaxed); }
@@ -46,13 +47,17 @@ private:
     void encodeAudio(bool final);
     void encodeVideo(const AVFrame *picture, int64_t index);
     void drain(AVCodecContext *encoder, AVStream *stream);
+    // Places a packet on the file's time line and hands it to the muxer.
+    void writePacket(AVStream *stream);
+    void writePendingAudio(int64_t endMilliseconds);
     void checkOutput(int result);
     void updateStatistics();
-    void closeFile(bool removeIfNew);
+    // Milliseconds of the file's time line for a sample position counted from the first sample
+    // the listener hears.
+    int64_t millisecondsAt(int64_t samples) const;
 
     QString path_;
     ProfileSettings settings_;
-    bool finished_ = false;
     OutputFormat format_;
     OutputContextPtr output_;
     CodecContextPtr audioEncoder_;
@@ -63,9 +68,13 @@ private:
     FramePtr audioFrame_;
     FramePtr silence_;
     PacketPtr packet_;
+    PacketPtr pendingAudio_;      // the latest audio packet, held back until it is known not to be the last
     int audioFrameSize_ = 0;
     int64_t audioPts_ = 0;        // next encoder input sample, including the priming frame
     int64_t primingSamples_ = 0;  // silence in front that the decoder swallows
+    bool overlapCodec_ = false;   // a codec whose frames are rebuilt from two packets
+    int leadPackets_ = 0;         // packets the decoder swallows before the first sample heard
+    int leadWritten_ = 0;
     int64_t keyFrameAt_ = -1;     // first picture of the latest file
     int64_t videoFrames_ = 0;
     std::vector<bool> chapterReached_;

@@ -4,6 +4,8 @@
 #include "ffmpeg_error.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -14,23 +16,62 @@ int64_t StartMicroseconds(const AVStream *stream)
     return av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q);
 }
 
+// A position in a file as people read it: "01:23", or "1:01:23" past an hour.
+QString TimeText(int64_t microseconds)
+{
+    const int64_t seconds = std::max<int64_t>(0, microseconds / AV_TIME_BASE);
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio)
     : path_(path), packet_(MakePacket())
 {
+    const QFileInfo info(path);
+    const QString unreadable =
+        QStringLiteral("The file \"%1\" is not an audio or video file Splicewell can read").arg(path);
+    if (info.isFile() && info.size() == 0)
+        throw EncoderError(AVERROR_INVALIDDATA, QStringLiteral("The file \"%1\" is empty.").arg(path));
+    if (info.isDir())
+        throw EncoderError(AVERROR(EISDIR), QStringLiteral("\"%1\" is a folder, not a file.").arg(path));
+
     AVFormatContext *raw = nullptr;
-    const QByteArray localPath = QFileInfo(path).absoluteFilePath().toUtf8();
+    const QByteArray localPath = info.absoluteFilePath().toUtf8();
     int result = avformat_open_input(&raw, localPath.constData(), nullptr, nullptr);
-    if (result < 0)
+    if (result < 0) {
+        if (result == AVERROR(ENOENT))
+            throw EncoderError(result, QStringLiteral("The file \"%1\" does not exist.").arg(path));
+        if (result == AVERROR(EACCES) || result == AVERROR(EPERM))
+            throw EncoderError(result, QStringLiteral("The file \"%1\" cannot be read: you have no permission to read it.").arg(path));
+        if (result == AVERROR_INVALIDDATA || result == AVERROR(EINVAL) || result == AVERROR_DEMUXER_NOT_FOUND)
+            throw EncoderError(result, unreadable + QLatin1Char('.'));
         throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be opened").arg(path));
+    }
     format_.reset(raw);
     result = avformat_find_stream_info(format_.get(), nullptr);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be read").arg(path));
+        throw FfmpegError(result, unreadable);
+    if (format_->start_time != AV_NOPTS_VALUE)
+        startMicroseconds_ = format_->start_time;
 
     for (unsigned i = 0; i < format_->nb_streams; ++i)
         format_->streams[i]->discard = AVDISCARD_ALL;
+
+    bool anyMedia = false;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const AVMediaType type = format_->streams[i]->codecpar->codec_type;
+        if ((type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO)
+            && !(format_->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            anyMedia = true;
+    }
+    if (!anyMedia)
+        throw EncoderError(ErrorNothingDecodable, unreadable + QLatin1Char('.'));
 
     if (wantAudio) {
         const int index = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -39,7 +80,7 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
         if (requireAudio && !hasAudio()) {
             if (index >= 0)
                 throw EncoderError(ErrorNoDecoder,
-                                   QStringLiteral("The file \"%1\" holds audio in a format (%2) that cannot be decoded.")
+                                   QStringLiteral("The file \"%1\" holds audio in a format (%2) Splicewell cannot decode.")
                                        .arg(path, QString::fromUtf8(avcodec_get_name(format_->streams[index]->codecpar->codec_id))));
             throw EncoderError(ErrorNoAudioStream, QStringLiteral("The file \"%1\" has no audio.").arg(path));
         }
@@ -51,7 +92,7 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
     }
     if (!hasAudio() && !hasVideo())
         throw EncoderError(ErrorNothingDecodable,
-                           QStringLiteral("The file \"%1\" has neither audio nor video that can be decoded.").arg(path));
+                           QStringLiteral("The file \"%1\" holds audio or video in a format Splicewell cannot decode.").arg(path));
 }
 
 int SourceDecoder::findVideoStream() const
@@ -138,6 +179,44 @@ double SourceDecoder::durationSeconds() const
     return 0;
 }
 
+int64_t SourceDecoder::videoEndMicroseconds() const
+{
+    if (!hasVideo() || format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return AV_NOPTS_VALUE;
+    const AVStream *stream = format_->streams[video_.streamIndex];
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+        const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        return av_rescale_q(start + stream->duration, stream->time_base, AV_TIME_BASE_Q);
+    }
+    if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
+        return startMicroseconds_ + format_->duration;
+    return AV_NOPTS_VALUE;
+}
+
+MediaTags SourceDecoder::tags() const
+{
+    const AVDictionary *stream = hasAudio() ? format_->streams[audio_.streamIndex]->metadata : nullptr;
+    const auto read = [&](std::initializer_list<const char *> keys) {
+        for (const AVDictionary *dictionary : {static_cast<const AVDictionary *>(format_->metadata), stream})
+            for (const char *key : keys)
+                if (const AVDictionaryEntry *entry = av_dict_get(dictionary, key, nullptr, 0))
+                    if (!QString::fromUtf8(entry->value).trimmed().isEmpty())
+                        return QString::fromUtf8(entry->value).trimmed();
+        return QString();
+    };
+    MediaTags tags;
+    tags.artist = read({"artist", "author"});
+    tags.album = read({"album"});
+    tags.genre = read({"genre"});
+    // A full date ("2003-05-17") still names its year; ASF files keep theirs as WM/Year.
+    tags.year = read({"WM/Year", "date", "year"});
+    static const QRegularExpression leadingYear(QStringLiteral("^(\\d{4})(\\D|$)"));
+    const QRegularExpressionMatch match = leadingYear.match(tags.year);
+    if (match.hasMatch())
+        tags.year = match.captured(1);
+    return tags;
+}
+
 bool SourceDecoder::receive(Decoder &decoder, AVFrame *frame)
 {
     while (!decoder.finished) {
@@ -156,7 +235,7 @@ bool SourceDecoder::receive(Decoder &decoder, AVFrame *frame)
             ++decoder.errors;
             continue;
         }
-        throw FfmpegError(result, QStringLiteral("Decoding \"%1\" failed").arg(path_));
+        throw FfmpegError(result, QStringLiteral("The file \"%1\" is damaged at %2").arg(path_, positionText()));
     }
     return false;
 }
@@ -171,15 +250,35 @@ void SourceDecoder::sendPacket(Decoder &decoder, const AVPacket *packet)
         return;
     }
     // EAGAIN cannot happen: every frame is received before the next packet goes in.
-    throw FfmpegError(result, QStringLiteral("Decoding \"%1\" failed").arg(path_));
+    throw FfmpegError(result, QStringLiteral("The file \"%1\" is damaged at %2").arg(path_, positionText()));
 }
+
+QStringList SourceDecoder::damageReport() const
+{
+    QStringList report;
+    const QString name = QFileInfo(path_).fileName();
+    const int damaged = damagedPackets();
+    if (damaged == 1)
+        report << QStringLiteral("1 damaged packet in '%1' was skipped").arg(name);
+    else if (damaged > 1)
+        report << QStringLiteral("%1 damaged packets in '%2' were skipped").arg(damaged).arg(name);
+    if (damagedFrom_ >= 0)
+        report << QStringLiteral("'%1' is damaged from %2 on; the rest of it was skipped").arg(name, TimeText(damagedFrom_));
+    return report;
+}
+
+QString SourceDecoder::positionText() const
+{
+    return TimeText(position_);
+}
+
 
 void SourceDecoder::checkYield(const Decoder &decoder, const char *kind) const
 {
     if (decoder.context && decoder.frames == 0 && decoder.errors > 0)
         throw EncoderError(ErrorDecodeFailed,
-                           QStringLiteral("The %1 of \"%2\" cannot be decoded: every packet is damaged.")
-                               .arg(QString::fromLatin1(kind), path_));
+                           QStringLiteral("The file \"%1\" is damaged: none of its %2 can be decoded.")
+                               .arg(path_, QString::fromLatin1(kind)));
 }
 
 SourceDecoder::FrameKind SourceDecoder::next(AVFrame *frame)
@@ -210,13 +309,19 @@ SourceDecoder::FrameKind SourceDecoder::next(AVFrame *frame)
 
         const int result = av_read_frame(format_.get(), packet_.get());
         if (result < 0) {
-            // Like players, take damaged data at the end of a file as its end.
+            // Like players, take unreadable data as the file's end; what was lost is reported.
+            if (result == AVERROR_INVALIDDATA)
+                damagedFrom_ = position_;
             if (result == AVERROR_EOF || result == AVERROR_INVALIDDATA) {
                 endOfInput_ = true;
                 continue;
             }
-            throw FfmpegError(result, QStringLiteral("Reading \"%1\" failed").arg(path_));
+            throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be read at %2").arg(path_, positionText()));
         }
+        const int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
+        if (stamp != AV_NOPTS_VALUE && packet_->stream_index >= 0 && unsigned(packet_->stream_index) < format_->nb_streams)
+            position_ = av_rescale_q(stamp, format_->streams[packet_->stream_index]->time_base, AV_TIME_BASE_Q)
+                - startMicroseconds_;
         Decoder *decoder = nullptr;
         if (packet_->stream_index == audio_.streamIndex && audio_.context)
             decoder = &audio_;

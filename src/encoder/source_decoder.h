@@ -1,7 +1,9 @@
 #pragma once
 #include "ffmpeg_handles.h"
+#include "media_tags.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // Reads one media file and decodes its audio and/or video stream, frame by frame, in file order.
@@ -11,7 +13,8 @@ public:
     enum class FrameKind { Audio, Video, End };
 
     // Opens the file and the decoders of the wanted streams that exist. Throws EncoderError when
-    // the file cannot be opened, or when wantAudio && requireAudio and it has no decodable audio.
+    // the file cannot be opened, or when wantAudio && requireAudio and it has no decodable audio;
+    // the description says in plain words what is wrong with which file.
     SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio);
     SourceDecoder(const SourceDecoder &) = delete;
     SourceDecoder &operator=(const SourceDecoder &) = delete;
@@ -27,11 +30,26 @@ public:
     int64_t videoFrameMicroseconds() const;
     // The container's length in seconds (0 when unknown).
     double durationSeconds() const;
+    // Where the video stream ends by the container's account, in microseconds of the file's
+    // time stamps (stream start plus its duration, else the file's); AV_NOPTS_VALUE when the
+    // container does not say or only guessed it from the bit rate.
+    int64_t videoEndMicroseconds() const;
+    // The file's descriptive tags (the container's, else its audio stream's); no title.
+    MediaTags tags() const;
     QString path() const { return path_; }
 
     // The next decoded frame into frame (unreferenced first). Corrupt packets are skipped the
-    // way players skip them; a stream that yields nothing but errors throws EncoderError.
+    // way players skip them, and counted; a stream that yields nothing but errors throws
+    // EncoderError.
     FrameKind next(AVFrame *frame);
+
+    // Packets skipped because they would not decode.
+    int damagedPackets() const { return audio_.errors + video_.errors; }
+    // Where unreadable data cut the file short, in microseconds from its start; -1 when the
+    // file was read to its end.
+    int64_t damagedFromMicroseconds() const { return damagedFrom_; }
+    // The two above as sentences for the user ("3 damaged packets in 'x.mp3' were skipped").
+    QStringList damageReport() const;
 
 private:
     struct Decoder
@@ -50,6 +68,8 @@ private:
     bool receive(Decoder &decoder, AVFrame *frame);
     void sendPacket(Decoder &decoder, const AVPacket *packet);
     void checkYield(const Decoder &decoder, const char *kind) const;
+    // A position in the file for messages ("01:23").
+    QString positionText() const;
 
     QString path_;
     InputFormatPtr format_;
@@ -58,4 +78,7 @@ private:
     PacketPtr packet_;
     Decoder *pending_ = nullptr; // the decoder that was last fed
     bool endOfInput_ = false;
+    int64_t startMicroseconds_ = 0; // the file's first time stamp
+    int64_t position_ = 0;          // time of the last packet read, from the file's start
+    int64_t damagedFrom_ = -1;
 };

@@ -2,7 +2,7 @@
 
 #include "encoder_capabilities.h"
 #include "encoder_run.h"
-#include "source_decoder.h"
+#include "write_target.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -71,15 +71,8 @@ WMEncoder::~WMEncoder()
     run_.reset();
 }
 
-void WMEncoder::PrepareToEncode(bool prepare)
+JoinPlan WMEncoder::plan()
 {
-    if (!prepare)
-        return;
-    if (RunState() == StateRunning)
-        throw EncoderError(ErrorBadState, QStringLiteral("The encoder is running; stop it first."));
-    run_.reset();
-    inputSeconds_ = 0;
-
     JoinPlan plan;
     const std::vector<const WMEncSourceGroup *> chain = RolloverChain(groups_);
     for (const WMEncSourceGroup *group : chain) {
@@ -132,29 +125,54 @@ void WMEncoder::PrepareToEncode(bool prepare)
     plan.outputPath = file_.LocalFileName();
     if (plan.outputPath.isEmpty())
         throw EncoderError(ErrorNoOutputFile, QStringLiteral("No output file is set."));
+    if (const std::optional<QString> refusal = WriteTargetRefusal(plan.outputPath))
+        throw EncoderError(ErrorOutputNotAFile, *refusal);
+    plan.replaceExisting = file_.ReplaceExisting();
+    if (!plan.replaceExisting && QFileInfo::exists(plan.outputPath))
+        throw EncoderError(ErrorOutputExists, QStringLiteral("The output file \"%1\" exists already.").arg(plan.outputPath));
 
-    // Creating the output empties the file, so it must not be one that is still to be read.
+    // The finished output takes the place of its name's file, so it must not be one still to be read.
     const QString outputFile = QFileInfo(plan.outputPath).canonicalFilePath();
     for (const JoinItem &item : plan.items)
         if (!outputFile.isEmpty() && QFileInfo(item.path).canonicalFilePath() == outputFile)
             throw EncoderError(ErrorOutputFailed,
                                QStringLiteral("The output file \"%1\" is one of the files to join.").arg(plan.outputPath));
 
-    // Every file is opened once now, so a bad one stops the join before it starts.
-    for (JoinItem &item : plan.items) {
-        const SourceDecoder probe(item.path, true, plan.settings.hasVideo, !plan.settings.hasVideo);
-        item.probedSeconds = probe.durationSeconds();
-        inputSeconds_ += item.probedSeconds;
+    plan.tags.title = displayInfo_.Title();
+    plan.tags.artist = displayInfo_.Author();
+    for (const auto &[name, value] : attributes_.items()) {
+        if (name.compare(QLatin1String("WM/AlbumTitle"), Qt::CaseInsensitive) == 0)
+            plan.tags.album = value;
+        else if (name.compare(QLatin1String("WM/Genre"), Qt::CaseInsensitive) == 0)
+            plan.tags.genre = value;
+        else if (name.compare(QLatin1String("WM/Year"), Qt::CaseInsensitive) == 0)
+            plan.tags.year = value;
+        else
+            plan.attributes.emplace_back(name, value);
     }
-    run_ = std::make_unique<EncoderRun>(std::move(plan));
+    return plan;
+}
+
+void WMEncoder::PrepareToEncode(bool prepare)
+{
+    if (!prepare)
+        return;
+    if (RunState() == StateRunning)
+        throw EncoderError(ErrorBadState, QStringLiteral("The encoder is running; stop it first."));
+    run_.reset();
+    auto run = std::make_unique<EncoderRun>(plan());
+    run->prepare();
+    run_ = std::move(run);
 }
 
 void WMEncoder::Start()
 {
     if (RunState() == StateRunning)
         throw EncoderError(ErrorBadState, QStringLiteral("The encoder is running already."));
-    if (!run_ || run_->started())
-        PrepareToEncode(true);
+    if (!run_ || run_->started()) {
+        run_.reset();
+        run_ = std::make_unique<EncoderRun>(plan()); // the files are checked on the worker
+    }
     QMetaObject::invokeMethod(this, [this] { emit OnStateChange(StateRunning); }, Qt::QueuedConnection);
     // The callback runs on the worker thread; the destructor waits for that thread, so this is
     // alive, and a notice still queued when the encoder goes is dropped with it.
@@ -175,7 +193,7 @@ void WMEncoder::Stop()
     if (run_->started())
         run_->stop();
     else
-        run_.reset(); // prepared only: release the output file made for it
+        run_.reset(); // prepared only: remove what it made
 }
 
 WMEncStatistics WMEncoder::Statistics() const
@@ -190,6 +208,17 @@ WMEncStatistics WMEncoder::Statistics() const
     return statistics;
 }
 
+WMEncCheckProgress WMEncoder::CheckProgress() const
+{
+    WMEncCheckProgress progress;
+    if (run_) {
+        progress.checking = run_->checking();
+        progress.checked = run_->checkedFiles();
+        progress.total = run_->fileCount();
+    }
+    return progress;
+}
+
 bool WMEncoder::hasError() const
 {
     return run_ && run_->error().has_value();
@@ -202,7 +231,27 @@ EncoderError WMEncoder::lastError() const
     return run_->error().value_or(EncoderError());
 }
 
+bool WMEncoder::errorWhilePreparing() const
+{
+    return run_ && run_->error().has_value() && run_->failedWhilePreparing();
+}
+
+QStringList WMEncoder::warnings() const
+{
+    return run_ ? run_->warnings() : QStringList();
+}
+
 double WMEncoder::inputDurationSeconds() const
 {
-    return inputSeconds_;
+    return run_ ? run_->inputSeconds() : 0;
+}
+
+void WMEncAttributes::Add(const QString &name, const QString &value)
+{
+    for (auto &item : items_)
+        if (item.first.compare(name, Qt::CaseInsensitive) == 0) {
+            item.second = value;
+            return;
+        }
+    items_.emplace_back(name, value);
 }

@@ -2,11 +2,14 @@
 // Public face of the join engine. The join window and splicewell-join use only this.
 // Every failing operation throws EncoderError (a number and a description).
 #include "encoder_error.h"
+#include "join_plan.h"
 #include "wm_enc_profile.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class EncoderRun; // the worker, private to the engine
@@ -81,9 +84,54 @@ class WMEncFile
 public:
     QString LocalFileName() const { return localFileName_; }
     void SetLocalFileName(const QString &path) { localFileName_ = path; }
+    // Whether the finished output may take the place of a file of its name (by default it may).
+    // When not, a file there, even one that appears during the join, fails the join instead.
+    bool ReplaceExisting() const { return replaceExisting_; }
+    void SetReplaceExisting(bool replace) { replaceExisting_ = replace; }
 
 private:
     QString localFileName_;
+    bool replaceExisting_ = true;
+};
+
+// What the output's header says of it. Empty texts are filled when the join is prepared: the
+// title with the output's name, the author with the artist every joined file names, if they
+// all name the same one.
+class WMEncDisplayInfo
+{
+public:
+    QString Title() const { return title_; }
+    void SetTitle(const QString &title) { title_ = title; }
+    QString Author() const { return author_; }
+    void SetAuthor(const QString &author) { author_ = author; }
+
+private:
+    QString title_;
+    QString author_;
+};
+
+// Further header attributes by their ASF names ("WM/AlbumTitle", "WM/Genre", "WM/Year", ...).
+// WM/AlbumTitle, WM/Genre and WM/Year, when not set here, are taken from the joined files when
+// they all agree on them.
+class WMEncAttributes
+{
+public:
+    // A second value for the same name replaces the first.
+    void Add(const QString &name, const QString &value);
+    int Count() const { return int(items_.size()); }
+    void RemoveAll() { items_.clear(); }
+    const std::vector<std::pair<QString, QString>> &items() const { return items_; }
+
+private:
+    std::vector<std::pair<QString, QString>> items_;
+};
+
+// While Start checks the files on its worker: how many of them it has opened so far.
+struct WMEncCheckProgress
+{
+    bool checking = false;
+    int checked = 0;
+    int total = 0;
 };
 
 // Ten times each figure is kilobytes and seconds written so far.
@@ -115,26 +163,38 @@ public:
     ProfileCollection &GetProfileCollection() { return profiles_; }
     SourceGroupCollection &GetSourceGroupCollection() { return groups_; }
     WMEncFile &File() { return file_; }
+    WMEncDisplayInfo &DisplayInfo() { return displayInfo_; }
+    WMEncAttributes &Attributes() { return attributes_; }
 
     // Opens and probes every source in rollover order and the profile, checks that they fit
-    // together, and creates the output file. Throws EncoderError naming the file and the reason.
+    // together, and creates the output (a hidden file beside the named one until the join is
+    // complete). Throws EncoderError naming the file and the reason.
     void PrepareToEncode(bool prepare = true);
-    // Starts the worker and returns at once (preparing first when that was not done); reports
-    // StateRunning, then StateStopped when the output is complete and released.
+    // Starts the worker and returns at once; reports StateRunning, then StateStopped when the
+    // output is in place or, after a failure or Stop, removed. When PrepareToEncode was not
+    // called, the object model is checked here (throwing EncoderError) and the files are opened
+    // and probed on the worker, as CheckProgress shows; a file that fails there fails the run.
     void Start();
     // StateRunning while the worker runs, StateStopped otherwise.
     int RunState() const;
-    // Ends the work within milliseconds; when it returns the output file is closed and released
-    // (completed up to where the join got) and StateStopped is on its way. Before Start, it
-    // removes the output file PrepareToEncode made.
+    // Ends the work within milliseconds, also while the files are being checked. When it
+    // returns, nothing of the unfinished output is left and a file of its name is untouched;
+    // StateStopped is on its way.
     void Stop();
     WMEncStatistics Statistics() const;
+    WMEncCheckProgress CheckProgress() const;
 
-    // After state 5: whether the run failed, and why. A failed run never looks finished; its
-    // partial output is left for the caller to delete.
+    // After state 5: whether the run failed, and why. A failed run never looks finished and
+    // leaves no output.
     bool hasError() const;
     EncoderError lastError() const;
-    // The summed length in seconds of every source, as measured by PrepareToEncode.
+    // Whether that failure came while the files were checked and the output made, before
+    // anything was encoded.
+    bool errorWhilePreparing() const;
+    // What the run skipped and the user should know ("3 damaged packets in 'x.mp3' were
+    // skipped"), one sentence each.
+    QStringList warnings() const;
+    // The summed length in seconds of every source, known once they are checked.
     double inputDurationSeconds() const;
 
 signals:
@@ -142,9 +202,13 @@ signals:
     void OnStateChange(int enumState);
 
 private:
+    // The object model as a plan, checked. Throws EncoderError.
+    JoinPlan plan();
+
     ProfileCollection profiles_;
     SourceGroupCollection groups_;
     WMEncFile file_;
-    double inputSeconds_ = 0;
+    WMEncDisplayInfo displayInfo_;
+    WMEncAttributes attributes_;
     std::unique_ptr<EncoderRun> run_;
 };

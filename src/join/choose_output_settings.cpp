@@ -17,6 +17,7 @@
 #include "settings_conversions.h"
 #include "shell_launcher.h"
 #include "wm_encoder.h"
+#include "write_target.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -262,7 +263,14 @@ void ChooseOutputSettings::ChooseOutputLocation()
         return;
     RememberDialogFolder(QStringLiteral("JoinFiles"), chosen, initialFolder);
 
-    while (FileExists(chosen)) {
+    for (;;) {
+        // Only a regular file, or a new name, can be the output: not a folder, a device or a pipe.
+        if (const std::optional<QString> refusal = WriteTargetRefusal(chosen)) {
+            messages.ask(*refusal, MessageIcon::Exclamation);
+            return;
+        }
+        if (!FileExists(chosen))
+            break;
         // Replacing a file of the list would destroy one of the join's own inputs.
         if (isListItem(chosen)) {
             messages.ask(QStringLiteral("The output file cannot be one of the files in your list:\n") + chosen,

@@ -2,7 +2,6 @@
 
 #include "cell_text.h"
 #include "existing_profiles.h"
-#include "file_functions.h"
 #include "header_band.h"
 #include "list_context.h"
 #include "media_list.h"
@@ -13,8 +12,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +21,6 @@
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -87,6 +83,11 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
     WrittenSize->setObjectName(QStringLiteral("WrittenSize"));
     WrittenSizeLabel = new QLabel(QStringLiteral("0 KB"), this);
     WrittenSizeLabel->setObjectName(QStringLiteral("WrittenSizeLabel"));
+    WarningsLabel = new QLabel(this);
+    WarningsLabel->setObjectName(QStringLiteral("WarningsLabel"));
+    WarningsLabel->setWordWrap(true);
+    WarningsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    WarningsLabel->hide();
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -135,6 +136,7 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
     body->addLayout(figures);
     body->addSpacing(6);
     body->addWidget(ProgressBar);
+    body->addWidget(WarningsLabel);
     body->addSpacing(12);
     body->addLayout(buttons);
     auto *root = new QVBoxLayout(this);
@@ -193,7 +195,9 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
         }
 
         encoder->File().SetLocalFileName(OutputFile);
-        encoder->PrepareToEncode(true);
+        // Start checks the files on the engine's worker, so the window appears at once, shows
+        // the check, and Cancel works during it; a file that fails the check comes back as a
+        // failure while preparing, answered like an error here.
         encoder->Start();
     } catch (const EncoderError &error) {
         ShowErrorMessage(error.number(), error.description());
@@ -213,7 +217,7 @@ void JoinWizard::showEvent(QShowEvent *event)
 void JoinWizard::closeEvent(QCloseEvent *event)
 {
     // The window has no control box: the window manager may close it only when its Close
-    // button could, not while a cancel or a failed run is still removing the partial file.
+    // button could, not while a join runs or its failure is still being reported.
     if (finished_ && CancelButton->isEnabled())
         event->accept();
     else
@@ -231,13 +235,9 @@ void JoinWizard::LoadWindow()
         return;
     loaded_ = true;
     progressMaximum_ = ParseDurationText(context_.list->durationText());
-    WMEncoder *encoder = objWMEncoder();
-    if (progressMaximum_ <= 0 && encoder) {
-        // The list's cells gave no length: take the engine's own measure of the inputs.
-        progressMaximum_ = std::llround(std::max(0.0, encoder->inputDurationSeconds()));
-    }
-    // An unknown length shows a busy bar until the end.
+    // An unknown length shows a busy bar until the engine has measured the files.
     ProgressBar->setRange(0, clampToInt(progressMaximum_));
+    takeMeasuredLength();
     ProgressBar->setValue(0);
     ElapsedSeconds = 0;
     CancelRequested = false;
@@ -250,10 +250,46 @@ void JoinWizard::setProgressValue(qint64 seconds)
     ProgressBar->setValue(clampToInt(std::min(seconds, progressMaximum_)));
 }
 
+bool JoinWizard::showCheck()
+{
+    WMEncoder *encoder = objWMEncoder();
+    const WMEncCheckProgress check = encoder ? encoder->CheckProgress() : WMEncCheckProgress();
+    if (check.checking) {
+        const auto count = [](qint64 n) { return n == 0 ? QStringLiteral("0") : FormatGrouped(n); };
+        header_->subtitleLabel()->setText(
+            QStringLiteral("Checking files... %1 of %2").arg(count(check.checked), count(check.total)));
+        ProgressBar->setRange(0, std::max(1, check.total));
+        ProgressBar->setValue(check.checked);
+        checking_ = true;
+        return true;
+    }
+    if (checking_) {
+        // The check is over: from here on the bar shows the seconds joined.
+        checking_ = false;
+        header_->subtitleLabel()->setText(QStringLiteral("Your files are being joined..."));
+        ProgressBar->setRange(0, clampToInt(progressMaximum_));
+        ProgressBar->setValue(0);
+    }
+    takeMeasuredLength();
+    return false;
+}
+
+void JoinWizard::takeMeasuredLength()
+{
+    // The list's cells gave no length: the engine's own measure, once it has checked the files.
+    WMEncoder *encoder = objWMEncoder();
+    if (progressMaximum_ > 0 || !encoder || encoder->inputDurationSeconds() <= 0)
+        return;
+    progressMaximum_ = std::llround(encoder->inputDurationSeconds());
+    ProgressBar->setRange(0, clampToInt(progressMaximum_));
+}
+
 void JoinWizard::TimerTick()
 {
     WMEncoder *encoder = objWMEncoder();
     if (!encoder)
+        return;
+    if (showCheck())
         return;
     try {
         const WMEncFileArchiveStats stats = encoder->Statistics().FileArchiveStats();
@@ -282,18 +318,42 @@ void JoinWizard::EncoderStateChanged(int enumState)
         return;
     LoadWindow();
     WMEncoder *encoder = objWMEncoder();
-    // A run that the engine ended with an error must not look finished.
     if (!CancelRequested && !failed_ && encoder && encoder->hasError()) {
-        failed_ = true;
         const EncoderError error = encoder->lastError();
+        if (encoder->errorWhilePreparing()) {
+            // A file that failed the check: as when the start itself fails.
+            ShowErrorMessage(error.number(), error.description());
+            CancelSteps();
+            return;
+        }
+        // A run that the engine ended with an error must not look finished. The engine has
+        // removed what it wrote.
+        failed_ = true;
         FinishJoin();
         CancelButton->setEnabled(false);
-        DeleteOutputFile(false);
+        showWarnings();
         ShowErrorMessage(error.number(), error.description());
         CancelButton->setEnabled(true);
         return;
     }
     FinishJoin();
+    if (!CancelRequested)
+        showWarnings();
+}
+
+void JoinWizard::showWarnings()
+{
+    WMEncoder *encoder = objWMEncoder();
+    const QStringList warnings = encoder ? encoder->warnings() : QStringList();
+    if (warnings.isEmpty())
+        return;
+    // A few lines at most; the rest is counted.
+    constexpr int kShown = 5;
+    QStringList lines = warnings.mid(0, kShown);
+    if (warnings.size() > kShown)
+        lines << QStringLiteral("... and %1 more").arg(warnings.size() - kShown);
+    WarningsLabel->setText(lines.join(QLatin1Char('\n')));
+    WarningsLabel->show();
 }
 
 void JoinWizard::FinishJoin()
@@ -311,11 +371,14 @@ void JoinWizard::FinishJoin()
         const qint64 bytes = QFileInfo(outputFile()).size();
         WrittenSizeLabel->setText(FormatKilobytes(static_cast<qint64>(std::nearbyint(bytes / 1024.0))));
     }
+    takeMeasuredLength();
     if (progressMaximum_ <= 0) {
         ProgressBar->setRange(0, 1);
         ProgressBar->setValue(failed_ ? 0 : 1);
-    } else if (!failed_) {
-        setProgressValue(progressMaximum_);
+    } else {
+        ProgressBar->setRange(0, clampToInt(progressMaximum_)); // it may still count checked files
+        if (!failed_)
+            setProgressValue(progressMaximum_);
     }
     CancelButton->setText(QStringLiteral("&Close"));
     OptionsButton->setEnabled(!CancelRequested && !failed_);
@@ -338,41 +401,19 @@ void JoinWizard::CancelSteps()
     CancelRequested = true;
     if (WMEncoder *encoder = objWMEncoder()) {
         try {
-            if (encoder->RunState() == StateRunning)
+            if (encoder->RunState() == StateRunning) {
+                setWindowTitle(QStringLiteral("Join Wizard (Cancelling...)"));
+                // Returns once the engine has removed what it wrote; a file of the output's
+                // name (never touched by an unfinished join) stays as it is.
                 encoder->Stop();
+            }
         } catch (const EncoderError &) {
-            // The file is still removed below once the encoder lets go of it.
+            // Nothing was written under the output's name either way.
         }
     }
-    DeleteOutputFile(true);
+    checking_ = false;
     FinishJoin();
     CancelButton->setEnabled(true);
-}
-
-bool JoinWizard::DeleteOutputFile(bool showCancelling)
-{
-    const QString name = outputFile();
-    QElapsedTimer waited;
-    waited.start();
-    while (!name.isEmpty() && FileExists(name)) {
-        // Only a file can be the join's output: never remove a folder or a device of that name.
-        if (!QFileInfo(name).isFile())
-            return true;
-        if (showCancelling)
-            setWindowTitle(QStringLiteral("Join Wizard (Cancelling...)"));
-        QFile::remove(name);
-        if (!FileExists(name))
-            break;
-        if (waited.elapsed() >= deleteWaitMilliseconds_) {
-            context_.services.messages->ask(
-                QStringLiteral("The partial output file could not be deleted:\n") + name, MessageIcon::Exclamation);
-            return false;
-        }
-        // The encoder may still hold the file: let its stop notification in, then try again.
-        context_.yield();
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 QString JoinWizard::outputFile() const

@@ -27,13 +27,12 @@ public:
     // Replaces the encoder by a fresh one; nullptr when none can be made.
     static WMEncoder *CreateEncoder();
 
-    // Sets up and starts the encoder, returning without waiting for the encoding. A failing
-    // step is reported and leaves the window in its cancelled state.
+    // Sets up and starts the encoder, returning without waiting: the files are checked, then
+    // joined, while the window shows how far it got. A failing step, also one of the check, is
+    // reported and leaves the window in its cancelled state.
     void StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
                           const QString &CustomProfilePath);
 
-    // Longest wait for a partial output file to become deletable.
-    void setDeleteWaitMilliseconds(int milliseconds) { deleteWaitMilliseconds_ = milliseconds; }
     // The progress bar's maximum in seconds (0 when the length is unknown).
     qint64 progressMaximum() const { return progressMaximum_; }
     bool isFinished() const { return finished_; }
@@ -53,8 +52,10 @@ private:
     void CancelSteps();
     void OptionsButtonClick();
     void ShowErrorMessage(int number, const QString &description);
-    // Deletes the output file, waiting a bounded time while the encoder still holds it.
-    bool DeleteOutputFile(bool showCancelling);
+    // "Checking files... 120 of 1,000" while the engine checks the files; true while it does.
+    bool showCheck();
+    void takeMeasuredLength();
+    void showWarnings();
     QString outputFile() const;
     void setProgressValue(qint64 seconds);
 
@@ -65,13 +66,14 @@ private:
     bool CancelRequested = false;
     qint64 ElapsedSeconds = 0;
     qint64 progressMaximum_ = 0;
-    int deleteWaitMilliseconds_ = 10000;
+    bool checking_ = false; // the window shows the check of the files
 
     HeaderBand *header_;
     QLabel *ElapsedTime;
     QLabel *ElapsedTimeLabel;
     QLabel *WrittenSize;
     QLabel *WrittenSizeLabel;
+    QLabel *WarningsLabel; // what the join skipped, shown when it has ended
     QProgressBar *ProgressBar;
     QPushButton *CancelButton;
     QPushButton *OptionsButton;

@@ -1,7 +1,9 @@
 #include "join_command.h"
 
+#include "cell_text.h"
 #include "list_file_format.h"
 #include "wm_encoder.h"
+#include "write_target.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,15 +26,25 @@ namespace {
 
 const char kUsage[] =
     "usage: splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx] [--overwrite]\n"
+    "                       [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]\n"
     "                       -o OUTPUT INPUT...\n"
     "       splicewell-join [--type WMA|WMV] --list-profiles\n"
     "       splicewell-join --check [--type WMA|WMV] (MEDIA... | LIST.swl)\n"
     "INPUT is media files, joined in the order given, or one .swl list file.\n";
 
+// From this many files on, the check of the files before the join shows its progress.
+constexpr int kLongList = 100;
+
 const QString kAudioPhrase = QStringLiteral("Windows Media Audio");
 const QString kVideoPhrase = QStringLiteral("Windows Media Video");
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitInterrupted = 130 };
+
+// A count in the user's digit grouping ("1,000"), "0" for none.
+QString CountText(qint64 count)
+{
+    return count == 0 ? QStringLiteral("0") : FormatGrouped(count);
+}
 
 QTextStream &Err()
 {
@@ -85,7 +97,11 @@ struct JoinOptions
     QString profileName;
     QString customProfile;
     QString output;
+    QString title;
+    QString artist;
+    QString album;
     bool overwrite = false;
+    bool forceExtension = false;
     bool listProfiles = false;
     QStringList inputs;
 };
@@ -110,8 +126,16 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
             error = value(options.customProfile);
         else if (argument == QLatin1String("-o") || argument == QLatin1String("--output"))
             error = value(options.output);
+        else if (argument == QLatin1String("--title"))
+            error = value(options.title);
+        else if (argument == QLatin1String("--artist"))
+            error = value(options.artist);
+        else if (argument == QLatin1String("--album"))
+            error = value(options.album);
         else if (argument == QLatin1String("--overwrite"))
             options.overwrite = true;
+        else if (argument == QLatin1String("--force-extension"))
+            options.forceExtension = true;
         else if (argument == QLatin1String("--list-profiles"))
             options.listProfiles = true;
         else if (argument == QLatin1String("--"))
@@ -237,19 +261,48 @@ private:
     struct sigaction oldTerm_ = {};
 };
 
-void DeleteOutput(const QString &path)
+// The output's name with the list type's extension: added when there is none; an extension
+// that names another kind of file is refused unless forced, since the file is ASF whatever its
+// name says.
+std::optional<QString> FitOutputExtension(JoinOptions &options)
 {
-    if (QFileInfo(path).isFile())
-        QFile::remove(path);
+    const QString expected = options.type == QLatin1String("WMA") ? QStringLiteral("wma") : QStringLiteral("wmv");
+    const QFileInfo info(options.output);
+    const QString name = info.fileName();
+    const bool hidden = name.startsWith(QLatin1Char('.')) && name.count(QLatin1Char('.')) == 1;
+    const QString suffix = hidden ? QString() : info.suffix();
+    if (suffix.isEmpty()) {
+        if (name.isEmpty())
+            return std::nullopt; // refused later as no file name
+        const QString added = options.output + (options.output.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."))
+            + expected;
+        Err() << "splicewell-join: the output has no extension; writing \"" << added << "\"\n";
+        Err().flush();
+        options.output = added;
+        return std::nullopt;
+    }
+    if (options.forceExtension || suffix.compare(expected, Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("asf"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return QStringLiteral("\"%1\": a %2 list is written as a .%3 file (ASF), not .%4; name the output .%3, or add "
+                          "--force-extension to keep .%4")
+        .arg(options.output, options.type, expected, suffix);
+}
+
+void PrintWarnings(const WMEncoder &encoder)
+{
+    for (const QString &warning : encoder.warnings())
+        Err() << "splicewell-join: " << warning << '\n';
+    Err().flush();
 }
 
 int Join(const JoinOptions &options, const QStringList &files)
 {
-    // Caught from before the output file is made, so a Ctrl-C while the inputs are probed
-    // cannot end the program with a header-only file left behind.
+    // Caught from before anything is checked, so a Ctrl-C while the inputs are probed stops the
+    // join like any other.
     SignalCatcher catcher;
     WMEncoder encoder;
-    QString outputPath = options.output;
+    const QString outputPath = options.output;
     try {
         // The profile, as the join window takes it.
         WMEncProfile profile;
@@ -286,7 +339,12 @@ int Join(const JoinOptions &options, const QStringList &files)
                 group.SetAutoRollover(-1, QStringLiteral("SG%1").arg(n + 1));
         }
         encoder.File().SetLocalFileName(outputPath);
-        encoder.PrepareToEncode(true);
+        // Without --overwrite not even a file that appears during the join is replaced.
+        encoder.File().SetReplaceExisting(options.overwrite);
+        encoder.DisplayInfo().SetTitle(options.title);
+        encoder.DisplayInfo().SetAuthor(options.artist);
+        if (!options.album.isEmpty())
+            encoder.Attributes().Add(QStringLiteral("WM/AlbumTitle"), options.album);
     } catch (const EncoderError &error) {
         return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
     }
@@ -310,10 +368,35 @@ int Join(const JoinOptions &options, const QStringList &files)
     }
 
     const bool terminal = ::isatty(STDERR_FILENO);
-    const double total = encoder.inputDurationSeconds();
+    const bool longList = files.size() >= kLongList;
     QElapsedTimer clock;
     qint64 lastLine = -1;
+    bool checkShown = false;
+    bool checkEnded = false;
+    const auto showCheck = [&](int checked, int total, bool force) {
+        const qint64 elapsed = clock.elapsed() / 1000;
+        if (!terminal && !force && elapsed / 10 == lastLine)
+            return;
+        lastLine = elapsed / 10;
+        Err() << (terminal ? "\r" : "") << "Checking files... " << CountText(checked) << " of " << CountText(total)
+              << (terminal && checked < total ? "   " : "\n");
+        Err().flush();
+        checkShown = true;
+    };
     const auto showProgress = [&](bool final) {
+        const WMEncCheckProgress check = encoder.CheckProgress();
+        if (check.checking && !final) {
+            if (longList)
+                showCheck(check.checked, check.total, false);
+            return;
+        }
+        if (!checkEnded) {
+            checkEnded = true;
+            lastLine = -1;
+            if (checkShown && check.checked == check.total)
+                showCheck(check.checked, check.total, true);
+        }
+        const double total = encoder.inputDurationSeconds();
         const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
         const double seconds = stats.FileDuration() * 10;
         // The probed lengths are estimates; only the end is 100%.
@@ -332,21 +415,22 @@ int Join(const JoinOptions &options, const QStringList &files)
 
     clock.start();
     try {
+        // The files are checked on the engine's worker, so a long list can be interrupted.
         encoder.Start();
     } catch (const EncoderError &error) {
-        DeleteOutput(outputPath);
         return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
     }
+    if (longList)
+        showCheck(0, int(files.size()), true);
     progressTimer.start(terminal ? 200 : 1000);
     loop.exec();
     progressTimer.stop();
 
     if (interrupted) {
-        encoder.Stop();
-        DeleteOutput(outputPath);
+        encoder.Stop(); // removes what was written; a file of the output's name stays as it was
         if (terminal)
             Err() << '\n';
-        Err() << "splicewell-join: interrupted; the partial output was deleted\n";
+        Err() << "splicewell-join: interrupted; nothing was written\n";
         Err().flush();
         return ExitInterrupted + interrupted - SIGINT; // 128 plus the signal, as shells report it
     }
@@ -354,11 +438,12 @@ int Join(const JoinOptions &options, const QStringList &files)
     if (encoder.hasError()) {
         if (terminal)
             Err() << '\n';
+        PrintWarnings(encoder);
         const EncoderError error = encoder.lastError();
-        DeleteOutput(outputPath);
         return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
     }
     showProgress(true);
+    PrintWarnings(encoder);
     Err() << "Wrote " << outputPath << " (" << SizeText(double(QFileInfo(outputPath).size()) / 1024.0) << ")\n";
     Err().flush();
     return ExitOk;
@@ -385,16 +470,24 @@ int RunJoinCommand(const QStringList &arguments)
     QStringList files;
     if (const std::optional<QString> error = ResolveInputs(options, files))
         return Failure(*error);
+    // Only a regular file, or a new name, is written: never a folder, a device or a pipe.
+    if (const std::optional<QString> refusal = WriteTargetRefusal(options.output))
+        return Failure(*refusal);
+    if (const std::optional<QString> error = FitOutputExtension(options)) {
+        Err() << "splicewell-join: " << *error << '\n';
+        Err().flush();
+        return ExitUsage;
+    }
 
+    if (const std::optional<QString> refusal = WriteTargetRefusal(options.output))
+        return Failure(*refusal);
     if (QFileInfo::exists(options.output)) {
         if (!options.overwrite)
             return Failure(QStringLiteral("\"%1\" exists already; add --overwrite to replace it").arg(options.output));
-        if (!QFileInfo(options.output).isFile())
-            return Failure(QStringLiteral("\"%1\" is not a file that can be replaced").arg(options.output));
-        // Not removed here: a join that fails its checks (a missing input, a bad profile) leaves
-        // the old file as it was. The encoder replaces it once everything is checked.
+        // Not removed here: the join writes beside it and takes its place only once complete, so
+        // a failed or interrupted join leaves the old file as it was.
         if (!QFileInfo(options.output).isWritable())
-            return Failure(QStringLiteral("\"%1\" cannot be replaced").arg(options.output));
+            return Failure(QStringLiteral("\"%1\" is write-protected and is not replaced").arg(options.output));
     }
     return Join(options, files);
 }

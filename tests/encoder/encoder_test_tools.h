@@ -1,12 +1,14 @@
 #pragma once
 // Checks on output files with the ffmpeg and ffprobe programs, so tests do not trust the engine.
 #include <QByteArray>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +63,36 @@ inline QJsonObject StreamOfType(const QJsonObject &probe, const QString &type)
         if (stream.toObject().value(QStringLiteral("codec_type")).toString() == type)
             return stream.toObject();
     return {};
+}
+
+// MediaInfo's reading of a file through an --Inform template, for example "General;%Duration%".
+inline QString MediaInfo(const QString &path, const QString &inform)
+{
+    QByteArray text;
+    RunProgram(QStringLiteral("mediainfo"), {QStringLiteral("--Inform=") + inform, path}, &text);
+    return QString::fromUtf8(text).trimmed();
+}
+
+// The hidden files a join in the making writes beside its output (".NAME.XXXXXX.part").
+inline QStringList PartFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Relative error (root of the summed squared difference over the summed square of the
+// expected) of got against expected over [from, to), both interleaved, counted in frames.
+inline double RelativeError(const std::vector<qint16> &got, const std::vector<qint16> &expected, int channels,
+                            qint64 from, qint64 to)
+{
+    double difference = 0;
+    double energy = 0;
+    for (qint64 i = from * channels; i < to * channels; ++i) {
+        const double e = expected[size_t(i)];
+        const double d = double(got[size_t(i)]) - e;
+        difference += d * d;
+        energy += e * e;
+    }
+    return energy > 0 ? std::sqrt(difference / energy) : std::sqrt(difference);
 }
 
 // Mean brightness of every decoded picture, in decoding order, one number per encoded frame.

@@ -1,3 +1,4 @@
+#include "encoder_error.h"
 #include "encoder_test_tools.h"
 #include "list_file_format.h"
 #include "prx_file_writer.h"
@@ -8,8 +9,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 #include <csignal>
+#include <sys/resource.h>
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 using namespace EncoderTestTools;
 
@@ -40,6 +47,26 @@ Result RunJoin(const QStringList &arguments)
     return result;
 }
 
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether a join writing into folder has written its first bytes (to its hidden file).
+bool WritingStarted(const QString &folder)
+{
+    const QStringList parts = PartFiles(folder);
+    return !parts.isEmpty() && QFileInfo(QDir(folder).filePath(parts.first())).size() > 0;
+}
+
 } // namespace
 
 class TestJoinCommand : public QObject
@@ -55,11 +82,29 @@ private slots:
     void replacesOnlyWhenAsked();
     void reportsFailures_data();
     void reportsFailures();
-    void interruptDeletesThePartialOutput_data();
-    void interruptDeletesThePartialOutput();
+    void interruptKeepsTheOldFile_data();
+    void interruptKeepsTheOldFile();
+    void diskFullKeepsTheOldFile();
+    void doesNotReplaceAFileThatAppeared();
+    void outputFolderRemovedMidRun();
+    void fitsTheOutputExtension_data();
+    void fitsTheOutputExtension();
+    void refusesOutputsThatAreNotFiles_data();
+    void refusesOutputsThatAreNotFiles();
+    void setsTagsByHand();
+    void showsTheCheckOfLongLists();
+    void reportsSkippedDamage();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
+    // Fifteen minutes of sound, for joins that are still running when the test steps in.
+    QString longInput()
+    {
+        const QString input = path(QStringLiteral("long.wav"));
+        if (!QFileInfo::exists(input))
+            TestMedia::makeAudio(input, 900, 8000, 1);
+        return input;
+    }
     QTemporaryDir dir_;
 };
 
@@ -197,6 +242,8 @@ void TestJoinCommand::reportsFailures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing input") << QStringList{QStringLiteral("one.mp3"), QStringLiteral("gone.mp3")} << 1
                                    << QStringLiteral("(-2)");
+    QTest::newRow("empty input") << QStringList{QStringLiteral("one.mp3"), QStringLiteral("empty.mp3")} << 1
+                                 << QStringLiteral("empty.mp3\" is empty.");
     QTest::newRow("unknown profile") << QStringList{QStringLiteral("--profile"), QStringLiteral("WMA 3000"),
                                                     QStringLiteral("one.mp3")}
                                      << 1 << QStringLiteral("WMA 3000");
@@ -218,40 +265,248 @@ void TestJoinCommand::reportsFailures()
     for (QString &argument : arguments)
         if (argument.contains(QLatin1Char('.')) && !argument.startsWith(QLatin1String("WMA")))
             argument = path(argument);
+    WriteFile(path(QStringLiteral("empty.mp3")), QByteArray());
     const QString output = path(QStringLiteral("failed.wma"));
     const Result result = RunJoin(QStringList{QStringLiteral("-o"), output} + arguments);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(!result.err.contains(QStringLiteral("Wrote")));
     QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
-void TestJoinCommand::interruptDeletesThePartialOutput_data()
+void TestJoinCommand::interruptKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("Ctrl-C") << int(SIGINT);
-    QTest::newRow("kill") << int(SIGTERM);
+    QTest::addColumn<bool>("oldFile"); // an older file of the output's name, replaced with --overwrite
+    QTest::newRow("Ctrl-C") << int(SIGINT) << false;
+    QTest::newRow("kill") << int(SIGTERM) << false;
+    QTest::newRow("Ctrl-C, --overwrite") << int(SIGINT) << true;
+    QTest::newRow("kill, --overwrite") << int(SIGTERM) << true;
 }
 
-// Ctrl-C or kill stops the encoder and leaves no half-written file; the exit code names the signal.
-void TestJoinCommand::interruptDeletesThePartialOutput()
+// Ctrl-C or kill stops the join and leaves nothing of it; an older file of the output's name is
+// byte for byte as it was. The exit code names the signal.
+void TestJoinCommand::interruptKeepsTheOldFile()
 {
     QFETCH(int, signalNumber);
-    const QString longInput = path(QStringLiteral("long.wav"));
-    if (!QFileInfo::exists(longInput))
-        QVERIFY(TestMedia::makeAudio(longInput, 900, 8000, 1));
+    QFETCH(bool, oldFile);
     const QString output = path(QStringLiteral("interrupted.wma"));
+    QFile::remove(output);
+    const QByteArray old = QByteArrayLiteral("an older join the user keeps");
+    if (oldFile)
+        WriteFile(output, old);
     QProcess process;
-    process.start(JoinProgram(), {QStringLiteral("--profile"), QStringLiteral("WMA 8 for Archiving (Stereo, 48 kHz, 192 Kbps)"),
-                                  QStringLiteral("-o"), output, longInput, longInput});
+    QStringList arguments{QStringLiteral("--profile"), QStringLiteral("WMA 8 for Archiving (Stereo, 48 kHz, 192 Kbps)"),
+                          QStringLiteral("-o"), output, longInput(), longInput()};
+    if (oldFile)
+        arguments.prepend(QStringLiteral("--overwrite"));
+    process.start(JoinProgram(), arguments);
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(output).size() > 0, 20000);
-    QTest::qWait(100);
+    // Interrupted while it writes.
+    QTRY_VERIFY_WITH_TIMEOUT(WritingStarted(dir_.path()), 20000);
     QCOMPARE(process.state(), QProcess::Running);
     ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + signalNumber);
+    if (oldFile)
+        QCOMPARE(ReadFile(output), old);
+    else
+        QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+// A disk that fills up during an --overwrite join: exit 1 with the error, the old file byte for
+// byte as it was, nothing of the join left. The file size limit stands in for the full disk.
+void TestJoinCommand::diskFullKeepsTheOldFile()
+{
+    const QString output = path(QStringLiteral("full.wma"));
+    const QByteArray old = QByteArrayLiteral("the only copy of something");
+    WriteFile(output, old);
+    QProcess process;
+    process.setChildProcessModifier([] {
+        rlimit limit = {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 100 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
+    process.start(JoinProgram(), {QStringLiteral("--overwrite"), QStringLiteral("-o"), output, longInput()});
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("(%1)").arg(AVERROR(EFBIG))) && err.contains(output), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("Wrote")), qPrintable(err));
+    QCOMPARE(ReadFile(output), old);
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+// Without --overwrite, not even a file that appears under the output's name during the join is
+// replaced: the join fails and that file stays as it is.
+void TestJoinCommand::doesNotReplaceAFileThatAppeared()
+{
+    const QString output = path(QStringLiteral("appeared.wma"));
+    QFile::remove(output);
+    QProcess process;
+    process.start(JoinProgram(), {QStringLiteral("--profile"), QStringLiteral("WMA 8 for Archiving (Stereo, 48 kHz, 192 Kbps)"),
+                                  QStringLiteral("-o"), output, longInput()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(WritingStarted(dir_.path()), 20000);
+    const QByteArray theirs = QByteArrayLiteral("made by another program meanwhile");
+    WriteFile(output, theirs);
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("(%1)").arg(int(ErrorOutputExists))) && err.contains(output), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("Wrote")), qPrintable(err));
+    QCOMPARE(ReadFile(output), theirs);
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+    QFile::remove(output);
+}
+
+// The output's folder goes away during the join: the join fails, and says so.
+void TestJoinCommand::outputFolderRemovedMidRun()
+{
+    const QString folder = path(QStringLiteral("doomed"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString output = QDir(folder).filePath(QStringLiteral("out.wma"));
+    QProcess process;
+    process.start(JoinProgram(), {QStringLiteral("--profile"), QStringLiteral("WMA 8 for Archiving (Stereo, 48 kHz, 192 Kbps)"),
+                                  QStringLiteral("-o"), output, longInput()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(WritingStarted(folder), 20000);
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(output), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("Wrote")), qPrintable(err));
     QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestJoinCommand::fitsTheOutputExtension_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("written"); // the file that must exist afterwards, or none
+    QTest::newRow("WMA list to .mp3") << QStringList{QStringLiteral("-o"), QStringLiteral("mix.mp3"), QStringLiteral("one.mp3")}
+                                      << 2 << QStringLiteral("written as a .wma file") << QString();
+    QTest::newRow("forced") << QStringList{QStringLiteral("--force-extension"), QStringLiteral("-o"), QStringLiteral("forced.mp3"),
+                                           QStringLiteral("one.mp3")}
+                            << 0 << QStringLiteral("Wrote") << QStringLiteral("forced.mp3");
+    QTest::newRow("no extension") << QStringList{QStringLiteral("-o"), QStringLiteral("plain"), QStringLiteral("one.mp3")} << 0
+                                  << QStringLiteral("the output has no extension; writing") << QStringLiteral("plain.wma");
+    QTest::newRow("WMV list to .wma") << QStringList{QStringLiteral("-o"), QStringLiteral("clip.wma"), QStringLiteral("clip.wmv")}
+                                      << 2 << QStringLiteral("written as a .wmv file") << QString();
+    QTest::newRow("capitals") << QStringList{QStringLiteral("-o"), QStringLiteral("LOUD.WMA"), QStringLiteral("two.wav")} << 0
+                              << QStringLiteral("Wrote") << QStringLiteral("LOUD.WMA");
+}
+
+// The output is ASF whatever its name: an extension that says otherwise is refused unless
+// forced, and a name without one gets the list type's.
+void TestJoinCommand::fitsTheOutputExtension()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QString, written);
+    QDir out(path(QStringLiteral("extensions_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    QVERIFY(out.mkpath(QStringLiteral(".")));
+    for (QString &argument : arguments)
+        argument = QFileInfo::exists(path(argument)) ? path(argument) : argument.startsWith(QLatin1Char('-')) ? argument : out.filePath(argument);
+    const Result result = RunJoin(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    if (written.isEmpty()) {
+        QCOMPARE(out.entryList(QDir::Files | QDir::Hidden), QStringList());
+    } else {
+        QCOMPARE(out.entryList(QDir::Files | QDir::Hidden), QStringList{written});
+        QCOMPARE(Probe(out.filePath(written)).value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString(),
+                 QStringLiteral("asf"));
+    }
+}
+
+void TestJoinCommand::refusesOutputsThatAreNotFiles_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("device") << "/dev/null" << false << "\"/dev/null\" is a device, not a file.";
+    QTest::newRow("device, --overwrite") << "/dev/null" << true << "\"/dev/null\" is a device, not a file.";
+    QTest::newRow("folder") << "a_folder.wma" << true << "a_folder.wma\" is a folder, not a file.";
+}
+
+void TestJoinCommand::refusesOutputsThatAreNotFiles()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, overwrite);
+    QFETCH(QString, says);
+    if (!output.startsWith(QLatin1Char('/'))) {
+        output = path(output);
+        QVERIFY(QDir().mkpath(output));
+    }
+    QStringList arguments{QStringLiteral("-o"), output, path(QStringLiteral("one.mp3"))};
+    if (overwrite)
+        arguments.prepend(QStringLiteral("--overwrite"));
+    const Result result = RunJoin(arguments);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    QVERIFY(!QFileInfo(output).isFile());
+    QVERIFY(QFileInfo::exists(output));
+    QVERIFY(!QFileInfo::exists(output + QStringLiteral(".wma")));
+}
+
+// --title, --artist and --album name the output by hand.
+void TestJoinCommand::setsTagsByHand()
+{
+    const QString output = path(QStringLiteral("tagged_by_hand.wma"));
+    const Result result = RunJoin({QStringLiteral("--title"), QStringLiteral("My Mix"), QStringLiteral("--artist"),
+                                   QStringLiteral("Me"), QStringLiteral("--album"), QStringLiteral("Hand Picked"),
+                                   QStringLiteral("-o"), output, path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav"))});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(MediaInfo(output, QStringLiteral("General;%Title%|%Performer%|%Album%")),
+             QStringLiteral("My Mix|Me|Hand Picked"));
+}
+
+// A long list shows the check of its files on stderr before the join.
+void TestJoinCommand::showsTheCheckOfLongLists()
+{
+    const QString tick = path(QStringLiteral("tick.wav"));
+    QVERIFY(TestMedia::makeAudio(tick, 0.05));
+    QStringList arguments{QStringLiteral("-o"), path(QStringLiteral("ticks.wma"))};
+    for (int n = 0; n < 120; ++n) {
+        arguments << path(QStringLiteral("tick%1.wav").arg(n));
+        QFile::remove(arguments.last());
+        QVERIFY(QFile::copy(tick, arguments.last()));
+    }
+    const Result result = RunJoin(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("Checking files... 0 of 120\n")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("Checking files... 120 of 120\n")), qPrintable(result.err));
+    QVERIFY(result.err.indexOf(QStringLiteral("120 of 120")) < result.err.indexOf(QStringLiteral("Wrote")));
+}
+
+// Skipped damage is reported when the join ends.
+void TestJoinCommand::reportsSkippedDamage()
+{
+    const QString damaged = path(QStringLiteral("damaged.mp3"));
+    QVERIFY(TestMedia::makeAudio(damaged, 3.0));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    for (const qint64 at : {10000, 20000, 30000}) {
+        QVERIFY(file.seek(at));
+        file.write(QByteArray(300, '\0'));
+    }
+    file.close();
+    const Result result = RunJoin({QStringLiteral("-o"), path(QStringLiteral("despite.wma")), path(QStringLiteral("one.mp3")), damaged});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(QRegularExpression(QStringLiteral("splicewell-join: \\d+ damaged packets? in 'damaged.mp3' (was|were) skipped\n"))
+                 .match(result.err)
+                 .hasMatch(),
+             qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(TestJoinCommand)

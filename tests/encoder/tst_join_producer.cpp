@@ -109,6 +109,7 @@ private slots:
     void keepsEveryDecodedSample();
     void padsTheShorterStreamOfEachFile();
     void interleavesFilesWithOneStream();
+    void holdsTheLastPictureOfAVariableRateFile();
 
 private:
     QTemporaryDir dir_;
@@ -250,6 +251,29 @@ void TestJoinProducer::interleavesFilesWithOneStream()
     QCOMPARE(joined.itemStarts, (std::vector<int64_t>{0, 132300}));
     QCOMPARE(qint64(joined.samples.size()) / 2, 2 * 132300);
     QVERIFY2(joined.maxDrift < 0.25, qPrintable(QString::number(joined.maxDrift)));
+}
+
+// The last picture of a variable-rate file has no duration of its own; it stays until the
+// container says the video ends, so the next file starts when this one has ended.
+void TestJoinProducer::holdsTheLastPictureOfAVariableRateFile()
+{
+    // Ten pictures 40 ms apart, the last one held for 130 ms: 490 ms in all, by the header.
+    const QString steady = dir_.filePath(QStringLiteral("steady.mkv"));
+    QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("color=white:size=160x120:rate=25:duration=0.4"), QStringLiteral("-c:v"),
+                            QStringLiteral("wmv2"), steady}));
+    const QString variable = dir_.filePath(QStringLiteral("variable.wmv"));
+    QVERIFY(TestMedia::run({QStringLiteral("-i"), steady, QStringLiteral("-c"), QStringLiteral("copy"),
+                            QStringLiteral("-bsf:v"), QStringLiteral("setts=duration='if(eq(N,9),130,DURATION)'"), variable}));
+    const QJsonObject probe = Probe(variable);
+    QCOMPARE(probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble(), 0.49);
+    const QString audio = dir_.filePath(QStringLiteral("after.wav"));
+    QVERIFY(TestMedia::makeAudio(audio, 0.5));
+
+    const Collected joined = Produce({variable, audio}, SmallVideoFormat());
+    QVERIFY(joined.ended);
+    QCOMPARE(joined.itemStarts, (std::vector<int64_t>{0, 21609})); // 0.49 s at 44.1 kHz
+    QCOMPARE(joined.itemFirstFrames, (std::vector<int64_t>{0, 13}));
 }
 
 QTEST_GUILESS_MAIN(TestJoinProducer)

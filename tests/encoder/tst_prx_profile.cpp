@@ -1,6 +1,7 @@
 #include "encoder_capabilities.h"
 #include "encoder_error.h"
 #include "join_plan.h"
+#include "output_file.h"
 #include "output_writer.h"
 #include "prx_file_reader.h"
 #include "prx_file_writer.h"
@@ -301,9 +302,11 @@ void TestPrxProfile::everyWritableChoiceEncodes()
     plan.outputPath = dir_.filePath(QStringLiteral("capability.asf"));
     plan.items.push_back(JoinItem{QStringLiteral("a.wav"), QStringLiteral("SG1"), QStringLiteral("a"), 1.0});
     {
-        OutputWriter writer(plan);
+        OutputFile file(plan.outputPath, OutputFile::Replace::Allowed);
+        OutputWriter writer(plan, file.io());
         QCOMPARE(writer.format().sampleRate, settings.sampleRate);
         writer.finish();
+        file.commit();
     }
     QVERIFY(QFileInfo(plan.outputPath).size() > 0);
     QFile::remove(plan.outputPath);

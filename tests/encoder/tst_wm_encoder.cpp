@@ -1,4 +1,5 @@
 #include "encoder_test_tools.h"
+#include "file_size_limit.h"
 #include "test_media.h"
 #include "wm_encoder.h"
 
@@ -6,8 +7,10 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cerrno>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavutil/error.h>
@@ -124,12 +127,23 @@ private slots:
     void keepsAudioAndVideoTogetherAtJoins();
     void followsTheRolloverChain_data();
     void followsTheRolloverChain();
-    void stopRightAfterStartReleasesTheFile();
+    void stopRightAfterStartLeavesNothing();
     void destroyingARunningEncoderIsSafe();
-    void fullDiskEndsInError();
+    void refusesOutputsThatAreNotFiles_data();
+    void refusesOutputsThatAreNotFiles();
+    void fullDiskKeepsTheOldFile();
+    void doesNotReplaceAFileThatAppeared();
     void failureDuringTheRunIsKept();
     void refusesBadSetups_data();
     void refusesBadSetups();
+    void lastSamplesComeOutWhole_data();
+    void lastSamplesComeOutWhole();
+    void headerSaysTheLengthHeard_data();
+    void headerSaysTheLengthHeard();
+    void carriesTheTagsTheFilesShare_data();
+    void carriesTheTagsTheFilesShare();
+    void checkingShowsProgressAndStops();
+    void reportsSkippedDamage();
     void refusesToWriteOverAnInput();
     void objectModelErrors_data();
     void objectModelErrors();
@@ -150,6 +164,21 @@ void TestWMEncoder::initTestCase()
     QVERIFY(TestMedia::makeVideo(path(QStringLiteral("clip.wmv")), 1.0, 320, 240));
     QVERIFY(TestMedia::makeVideo(path(QStringLiteral("wide.mpg")), 1.0, 640, 360));
     QVERIFY(TestMedia::makeVideo(path(QStringLiteral("silent.wmv")), 0.6, 176, 144, false));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("tone20.wav")), 20));
+    const auto tagged = [this](const QString &name, const QString &artist) {
+        QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("sine=frequency=440:sample_rate=44100:duration=0.8")};
+        if (name.endsWith(QLatin1String(".wma")))
+            args << QStringLiteral("-c:a") << QStringLiteral("wmav2");
+        for (const QString &tag : {QStringLiteral("artist=") + artist, QStringLiteral("album=Songs"),
+                                   QStringLiteral("genre=Pop"), QStringLiteral("date=2003")})
+            args << QStringLiteral("-metadata") << tag;
+        return TestMedia::run(args << path(name));
+    };
+    QVERIFY(tagged(QStringLiteral("tagged.mp3"), QStringLiteral("The Band")));
+    QVERIFY(tagged(QStringLiteral("tagged.wav"), QStringLiteral("The Band")));
+    QVERIFY(tagged(QStringLiteral("tagged.wma"), QStringLiteral("The Band")));
+    QVERIFY(tagged(QStringLiteral("other.mp3"), QStringLiteral("Someone Else")));
 }
 
 void TestWMEncoder::joinsAudioFiles_data()
@@ -198,8 +227,9 @@ void TestWMEncoder::joinsAudioFiles()
         sum += DecodedFrames(input, sampleRate, channels);
     }
     const qint64 decoded = DecodedFrames(output, sampleRate, channels);
-    // Only the codec's last frame may add to it (padding up to a whole frame).
-    QVERIFY2(decoded - sum >= -6 && decoded - sum < frameSize + 6,
+    // Only the end adds to it: the last frame completed with silence, and one frame of silence
+    // after it, which lets the decoder rebuild that last frame whole.
+    QVERIFY2(decoded - sum >= frameSize - 6 && decoded - sum < 2 * frameSize + 6,
              qPrintable(QStringLiteral("decoded %1, inputs %2").arg(decoded).arg(sum)));
 
     QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
@@ -250,7 +280,9 @@ void TestWMEncoder::joinsVideoFiles()
     const std::vector<double> brightness = FrameBrightness(output);
     QVERIFY2(qAbs(double(brightness.size()) - total * 25) <= 1.0, qPrintable(QString::number(brightness.size())));
     const double audioSeconds = double(DecodedFrames(output, 44100, 2)) / 44100;
-    QVERIFY2(audioSeconds >= total - 0.005 && audioSeconds < total + 0.05, qPrintable(QString::number(audioSeconds)));
+    // Up to two codec frames of silence at the end (see joinsAudioFiles).
+    QVERIFY2(audioSeconds >= total - 0.005 && audioSeconds < total + 2.0 * 2048 / 44100 + 0.005,
+             qPrintable(QString::number(audioSeconds)));
 
     // The audio-only file shows black.
     for (size_t i = size_t(starts[3] * 25) + 2; i < brightness.size(); ++i)
@@ -360,7 +392,7 @@ void TestWMEncoder::followsTheRolloverChain()
         QVERIFY(qAbs(starts[i] - 0.25 * i) < 0.002);
 }
 
-void TestWMEncoder::stopRightAfterStartReleasesTheFile()
+void TestWMEncoder::stopRightAfterStartLeavesNothing()
 {
     const QString output = path(QStringLiteral("stopped.wmv"));
     WMEncoder encoder;
@@ -373,9 +405,9 @@ void TestWMEncoder::stopRightAfterStartReleasesTheFile()
     encoder.Stop();
     QCOMPARE(encoder.RunState(), int(StateStopped));
     QVERIFY(!encoder.hasError());
-    // The caller deletes the partial file: it must be free to.
-    QVERIFY(QFile::remove(output));
+    // Nothing of the unfinished join is left, under any name.
     QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
     QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
 }
 
@@ -389,32 +421,118 @@ void TestWMEncoder::destroyingARunningEncoderIsSafe()
     encoder->Start();
     delete encoder;
     QCoreApplication::processEvents(); // the queued notices went with the encoder
-    QVERIFY(QFile::remove(output));
+    QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
-void TestWMEncoder::fullDiskEndsInError()
+void TestWMEncoder::refusesOutputsThatAreNotFiles_data()
 {
-    const QString full = QStringLiteral("/dev/full");
-    if (!QFileInfo::exists(full))
-        QSKIP("no /dev/full here");
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(QStringLiteral("three.wma"))}, false,
-              FindProfile(encoder, kAudioDefault), full);
-    int number = 0;
-    QString description;
-    try {
-        if (!RunToEnd(encoder))
-            QFAIL("the encoder never stopped");
-        QVERIFY(encoder.hasError());
-        number = encoder.lastError().number();
-        description = encoder.lastError().description();
-    } catch (const EncoderError &error) {
-        number = error.number();
-        description = error.description();
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("device") << "device" << "is a device, not a file.";
+    QTest::newRow("folder") << "folder" << "is a folder, not a file.";
+    QTest::newRow("named pipe") << "pipe" << "is a named pipe, not a file.";
+    QTest::newRow("link to a folder") << "link" << "is a link to a folder, not a file.";
+}
+
+// Only a regular file, or a new name, is written: the engine says why it refuses the others,
+// and leaves them as they were.
+void TestWMEncoder::refusesOutputsThatAreNotFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QString output;
+    if (kind == QLatin1String("device")) {
+        output = QStringLiteral("/dev/full");
+        if (!QFileInfo::exists(output))
+            QSKIP("no /dev/full here");
+    } else if (kind == QLatin1String("folder")) {
+        output = path(QStringLiteral("folder.wma"));
+        QVERIFY(QDir().mkpath(output));
+    } else if (kind == QLatin1String("pipe")) {
+        output = path(QStringLiteral("pipe.wma"));
+        QVERIFY(::mkfifo(QFile::encodeName(output).constData(), 0600) == 0);
+    } else {
+        output = path(QStringLiteral("link.wma"));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("target_folder"))));
+        QVERIFY(QFile::link(path(QStringLiteral("target_folder")), output));
     }
-    QCOMPARE(number, AVERROR(ENOSPC));
-    QVERIFY2(description.contains(full), qPrintable(description));
-    QVERIFY(QFileInfo::exists(full));
+    struct stat before = {};
+    QCOMPARE(::lstat(QFile::encodeName(output).constData(), &before), 0);
+    for (bool prepare : {true, false}) {
+        WMEncoder encoder;
+        SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(QStringLiteral("three.wma"))}, false,
+                  FindProfile(encoder, kAudioDefault), output);
+        try {
+            if (prepare)
+                encoder.PrepareToEncode(true);
+            else
+                encoder.Start();
+            QFAIL("the output was accepted");
+        } catch (const EncoderError &error) {
+            QCOMPARE(error.number(), int(ErrorOutputNotAFile));
+            QCOMPARE(error.description(), QStringLiteral("\"%1\" %2").arg(output, says));
+        }
+        QCOMPARE(encoder.RunState(), int(StateStopped));
+    }
+    struct stat after = {};
+    QCOMPARE(::lstat(QFile::encodeName(output).constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QVERIFY(PartFiles(QFileInfo(output).absolutePath()).isEmpty());
+}
+
+// A disk that fills up during the join: the run fails naming the output, an older file of its
+// name is byte for byte as it was, and nothing of the join is left. The process's file size
+// limit stands in for the full disk.
+void TestWMEncoder::fullDiskKeepsTheOldFile()
+{
+    const QString output = path(QStringLiteral("kept.wma"));
+    const QByteArray old = QByteArrayLiteral("the user's old file, which must survive");
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+
+    WMEncoder encoder;
+    SetUpJoin(encoder, {path(QStringLiteral("tone20.wav")), path(QStringLiteral("one.mp3"))}, false,
+              FindProfile(encoder, kAudioDefault), output);
+    {
+        const FileSizeLimit full(100 * 1024);
+        QVERIFY(full.set);
+        QVERIFY(RunToEnd(encoder));
+    }
+    QVERIFY(encoder.hasError());
+    QVERIFY(!encoder.errorWhilePreparing());
+    QCOMPARE(encoder.lastError().number(), AVERROR(EFBIG));
+    QVERIFY2(encoder.lastError().description().contains(output), qPrintable(encoder.lastError().description()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+// Told not to replace a file, the engine does not replace one that appears during the join.
+void TestWMEncoder::doesNotReplaceAFileThatAppeared()
+{
+    const QString output = path(QStringLiteral("appeared.wma"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, {path(QStringLiteral("tone20.wav")), path(QStringLiteral("one.mp3"))}, false,
+              FindProfile(encoder, kAudioDefault), output);
+    encoder.File().SetReplaceExisting(false);
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.Start();
+    QFile other(output);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("someone else's");
+    other.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped, 120000);
+    QVERIFY(encoder.hasError());
+    QCOMPARE(encoder.lastError().number(), int(ErrorOutputExists));
+    QVERIFY2(encoder.lastError().description().contains(output), qPrintable(encoder.lastError().description()));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArrayLiteral("someone else's"));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+    QFile::remove(output);
 }
 
 // A file that goes away after the start: the run ends, and says why.
@@ -444,17 +562,22 @@ void TestWMEncoder::refusesBadSetups_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("named");
-    QTest::newRow("missing file") << "missing.mp3" << false << kAudioDefault << "out.wma" << AVERROR(ENOENT) << "missing.mp3";
-    QTest::newRow("not media") << "notes.mp3" << false << kAudioDefault << "out.wma" << AVERROR(EINVAL) << "notes.mp3";
+    QTest::addColumn<bool>("ofAFile"); // found when the files are checked, not in the object model
+    QTest::newRow("missing file") << "missing.mp3" << false << kAudioDefault << "out.wma" << AVERROR(ENOENT)
+                                  << "missing.mp3\" does not exist." << true;
+    QTest::newRow("empty file") << "empty.mp3" << false << kAudioDefault << "out.wma" << AVERROR_INVALIDDATA
+                                << "empty.mp3\" is empty." << true;
+    QTest::newRow("not media") << "notes.mp3" << false << kAudioDefault << "out.wma" << AVERROR(EINVAL)
+                               << "notes.mp3\" is not an audio or video file Splicewell can read." << true;
     QTest::newRow("no audio in an audio join") << "silent.wmv" << false << kAudioDefault << "out.wma"
-                                               << int(ErrorNoAudioStream) << "silent.wmv";
-    QTest::newRow("no profile") << "one.mp3" << false << QString() << "out.wma" << int(ErrorNoProfile) << "SG1";
+                                               << int(ErrorNoAudioStream) << "silent.wmv\" has no audio." << true;
+    QTest::newRow("no profile") << "one.mp3" << false << QString() << "out.wma" << int(ErrorNoProfile) << "SG1" << false;
     QTest::newRow("audio profile for video") << "clip.wmv" << true << kAudioDefault << "out.wmv"
-                                             << int(ErrorProfileMismatch) << "SG1";
+                                             << int(ErrorProfileMismatch) << "SG1" << false;
     QTest::newRow("output folder missing") << "one.mp3" << false << kAudioDefault << "no/such/folder/out.wma"
-                                           << AVERROR(ENOENT) << "out.wma";
+                                           << AVERROR(ENOENT) << "out.wma" << true;
     QTest::newRow("no output name") << "one.mp3" << false << kAudioDefault << QString() << int(ErrorNoOutputFile)
-                                    << "output";
+                                    << "output" << false;
 }
 
 void TestWMEncoder::refusesBadSetups()
@@ -465,10 +588,14 @@ void TestWMEncoder::refusesBadSetups()
     QFETCH(QString, output);
     QFETCH(int, number);
     QFETCH(QString, named);
+    QFETCH(bool, ofAFile);
     QFile notes(path(QStringLiteral("notes.mp3")));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("These are not the sounds you are looking for.\n");
     notes.close();
+    QFile empty(path(QStringLiteral("empty.mp3")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
 
     WMEncoder encoder;
     const QString outputPath = output.isEmpty() ? QString() : path(output);
@@ -483,8 +610,22 @@ void TestWMEncoder::refusesBadSetups()
     }
     QCOMPARE(encoder.RunState(), int(StateStopped));
     QVERIFY(outputPath.isEmpty() || !QFileInfo::exists(outputPath));
-    // Start runs the same checks.
-    QVERIFY_THROWS_EXCEPTION(EncoderError, encoder.Start());
+
+    // Start runs the same checks: those of the object model at once, those of the files on its
+    // worker, ending the run with the same error.
+    if (!ofAFile) {
+        QVERIFY_THROWS_EXCEPTION(EncoderError, encoder.Start());
+        return;
+    }
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.Start();
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+    QVERIFY(encoder.hasError());
+    QVERIFY(encoder.errorWhilePreparing());
+    QCOMPARE(encoder.lastError().number(), number);
+    QVERIFY2(encoder.lastError().description().contains(named), qPrintable(encoder.lastError().description()));
+    QVERIFY(!QFileInfo::exists(outputPath));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
 // Creating the output empties its file, so an output that is also an input would lose it.
@@ -503,6 +644,230 @@ void TestWMEncoder::refusesToWriteOverAnInput()
         QVERIFY2(error.description().contains(victim), qPrintable(error.description()));
     }
     QCOMPARE(QFileInfo(victim).size(), size);
+}
+
+void TestWMEncoder::lastSamplesComeOutWhole_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("default") << kAudioDefault << 44100 << 2;
+    QTest::newRow("mono 22 kHz") << QStringLiteral("Windows Media Audio 8 for Dial-up Modem (Mono, 22.05 kHz, 32 Kbps)")
+                                 << 22050 << 1;
+    QTest::newRow("48 kHz") << QStringLiteral("Windows Media Audio 8 for Archiving (Stereo, 48 kHz, 192 Kbps)") << 48000
+                            << 2;
+}
+
+// The end of the join is as exact as its middle: the last samples do not fade out.
+void TestWMEncoder::lastSamplesComeOutWhole()
+{
+    QFETCH(QString, profile);
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    // Tones at the profile's own format, so nothing is resampled, ending mid-frame.
+    QStringList inputs;
+    for (const auto &[name, tone] : {std::pair{"first", "sine=frequency=440:duration=1.5:sample_rate=%1"},
+                                     std::pair{"second", "sine=frequency=660:duration=1.3:sample_rate=%1,volume=0.5"}}) {
+        inputs << path(QStringLiteral("%1_%2.wav").arg(QLatin1String(name)).arg(sampleRate));
+        QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                QString::fromLatin1(tone).arg(sampleRate),
+                                QStringLiteral("-ac"), QString::number(channels), QStringLiteral("-c:a"),
+                                QStringLiteral("pcm_s16le"), inputs.last()}));
+    }
+    const QString output = path(QStringLiteral("whole_%1.wma").arg(sampleRate));
+    WMEncoder encoder;
+    SetUpJoin(encoder, inputs, false, FindProfile(encoder, profile), output);
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+
+    std::vector<qint16> expected;
+    for (const QString &input : inputs) {
+        const std::vector<qint16> samples = DecodedSamples(input, sampleRate, channels);
+        expected.insert(expected.end(), samples.begin(), samples.end());
+    }
+    const std::vector<qint16> got = DecodedSamples(output, sampleRate, channels);
+    const qint64 frames = qint64(expected.size()) / channels;
+    QVERIFY(qint64(got.size()) / channels >= frames);
+
+    constexpr qint64 kWindow = 2048;
+    double middle = 0; // the worst window away from both ends
+    for (qint64 from = 2 * kWindow; from + 3 * kWindow <= frames; from += kWindow)
+        middle = std::max(middle, RelativeError(got, expected, channels, from, from + kWindow));
+    const double first = RelativeError(got, expected, channels, 0, kWindow);
+    const double last = RelativeError(got, expected, channels, frames - kWindow, frames);
+    const QString figures = QStringLiteral("first %1, middle at most %2, last %3").arg(first).arg(middle).arg(last);
+    QVERIFY2(middle > 0 && middle < 0.1, qPrintable(figures));
+    // The same as anywhere in the middle (a faded end measured 6 to 90 times the middle's).
+    QVERIFY2(first <= 2 * middle, qPrintable(figures));
+    QVERIFY2(last <= 2 * middle, qPrintable(figures));
+}
+
+void TestWMEncoder::headerSaysTheLengthHeard_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<bool>("video");
+    QTest::newRow("audio") << QStringList{QStringLiteral("one.mp3"), QStringLiteral("two.wav"), QStringLiteral("three.wma")}
+                           << false;
+    QTest::newRow("video") << QStringList{QStringLiteral("clip.wmv"), QStringLiteral("wide.mpg")} << true;
+}
+
+// ffprobe and MediaInfo give the length the decoder gives, within 5 ms, and no stream starts
+// before zero.
+void TestWMEncoder::headerSaysTheLengthHeard()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(bool, video);
+    for (QString &input : inputs)
+        input = path(input);
+    const QString output = path(video ? QStringLiteral("length.wmv") : QStringLiteral("length.wma"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, inputs, video, FindProfile(encoder, video ? kVideoDefault : kAudioDefault), output);
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+
+    const double heard = double(DecodedFrames(output, 44100, 2)) / 44100;
+    const QJsonObject probe = Probe(output);
+    const auto near = [heard](double seconds) { return std::abs(seconds - heard) <= 0.005; };
+    const double formatSeconds = probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    QVERIFY2(near(formatSeconds), qPrintable(QStringLiteral("ffprobe %1 s, decoded %2 s").arg(formatSeconds).arg(heard)));
+    for (const QJsonValue &value : probe.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject stream = value.toObject();
+        const double start = stream.value(QStringLiteral("start_time")).toString().toDouble();
+        QVERIFY2(start >= 0, qPrintable(QStringLiteral("a stream starts at %1 s").arg(start)));
+        if (stream.value(QStringLiteral("codec_type")).toString() == QLatin1String("audio")) {
+            const double seconds = stream.value(QStringLiteral("duration")).toString().toDouble();
+            QVERIFY2(near(seconds), qPrintable(QStringLiteral("audio stream %1 s, decoded %2 s").arg(seconds).arg(heard)));
+        }
+    }
+    for (const QString &inform : {QStringLiteral("General;%Duration%"), QStringLiteral("Audio;%Duration%")}) {
+        const double seconds = MediaInfo(output, inform).toDouble() / 1000;
+        QVERIFY2(near(seconds), qPrintable(QStringLiteral("MediaInfo %1: %2 s, decoded %3 s").arg(inform).arg(seconds).arg(heard)));
+    }
+}
+
+void TestWMEncoder::carriesTheTagsTheFilesShare_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<bool>("byHand");
+    QTest::addColumn<QStringList>("expected"); // Title, Album, Performer, Genre, Recorded date
+    QTest::newRow("all agree") << QStringList{QStringLiteral("tagged.mp3"), QStringLiteral("tagged.wav"), QStringLiteral("tagged.wma")}
+                               << false
+                               << QStringList{QStringLiteral("agree"), QStringLiteral("Songs"), QStringLiteral("The Band"),
+                                              QStringLiteral("Pop"), QStringLiteral("2003")};
+    QTest::newRow("artist differs") << QStringList{QStringLiteral("tagged.mp3"), QStringLiteral("other.mp3"), QStringLiteral("tagged.wma")}
+                                    << false
+                                    << QStringList{QStringLiteral("differs"), QStringLiteral("Songs"), QString(),
+                                                   QStringLiteral("Pop"), QStringLiteral("2003")};
+    QTest::newRow("one untagged") << QStringList{QStringLiteral("tagged.mp3"), QStringLiteral("one.mp3")} << false
+                                  << QStringList{QStringLiteral("untagged"), QString(), QString(), QString(), QString()};
+    QTest::newRow("set by hand") << QStringList{QStringLiteral("tagged.mp3"), QStringLiteral("tagged.wav")} << true
+                                 << QStringList{QStringLiteral("My Mix"), QStringLiteral("Hand Picked"), QStringLiteral("Me"),
+                                                QStringLiteral("Pop"), QStringLiteral("2003")};
+}
+
+// Where every file has the same album, artist, genre or year, the output has it too, under the
+// names MediaInfo (and Windows) read from ASF; the title is the output's name; chapters keep the
+// files' names.
+void TestWMEncoder::carriesTheTagsTheFilesShare()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(bool, byHand);
+    QFETCH(QStringList, expected);
+    for (QString &input : inputs)
+        input = path(input);
+    const QString output = path(QStringLiteral("%1.wma").arg(expected.first() == QLatin1String("My Mix") ? QStringLiteral("hand") : expected.first()));
+    WMEncoder encoder;
+    SetUpJoin(encoder, inputs, false, FindProfile(encoder, kAudioDefault), output);
+    if (byHand) {
+        encoder.DisplayInfo().SetTitle(QStringLiteral("My Mix"));
+        encoder.DisplayInfo().SetAuthor(QStringLiteral("Me"));
+        encoder.Attributes().Add(QStringLiteral("WM/AlbumTitle"), QStringLiteral("Hand Picked"));
+    }
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+
+    const QStringList got = MediaInfo(output, QStringLiteral("General;%Title%|%Album%|%Performer%|%Genre%|%Recorded_Date%"))
+                                .split(QLatin1Char('|'));
+    QCOMPARE(got, expected);
+    QStringList chapters;
+    for (const QString &input : inputs)
+        chapters << QFileInfo(input).completeBaseName();
+    QCOMPARE(ChapterTitles(Probe(output)), chapters);
+}
+
+// Started without PrepareToEncode, the engine checks the files on its worker, counting them as
+// it goes, and a Stop during the check leaves nothing behind.
+void TestWMEncoder::checkingShowsProgressAndStops()
+{
+    const QString tick = path(QStringLiteral("tick.wav"));
+    QVERIFY(TestMedia::makeAudio(tick, 0.05));
+    QStringList files;
+    for (int n = 0; n < 200; ++n) {
+        files << path(QStringLiteral("tick%1.wav").arg(n, 3, 10, QLatin1Char('0')));
+        QFile::remove(files.last());
+        QVERIFY(QFile::copy(tick, files.last()));
+    }
+    const QString output = path(QStringLiteral("ticks.wma"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, files, false, FindProfile(encoder, kAudioDefault), output);
+    QCOMPARE(encoder.CheckProgress().checking, false);
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.Start();
+    QCOMPARE(encoder.CheckProgress().total, 200);
+    QTRY_VERIFY(encoder.CheckProgress().checking && encoder.CheckProgress().checked > 0);
+    encoder.Stop();
+    const WMEncCheckProgress stopped = encoder.CheckProgress();
+    QVERIFY(!stopped.checking);
+    QVERIFY2(stopped.checked < 200, qPrintable(QString::number(stopped.checked)));
+    QCOMPARE(encoder.RunState(), int(StateStopped));
+    QVERIFY(!encoder.hasError());
+    QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+
+    // Left alone, the check counts every file, then the join runs.
+    spy.clear();
+    int lastSeen = 0;
+    bool grew = true;
+    encoder.Start();
+    while (spy.isEmpty() || spy.last().at(0).toInt() != StateStopped) {
+        const WMEncCheckProgress now = encoder.CheckProgress();
+        grew = grew && now.checked >= lastSeen;
+        lastSeen = now.checked;
+        spy.wait(20);
+    }
+    QVERIFY(grew);
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    QCOMPARE(encoder.CheckProgress().checked, 200);
+    QVERIFY(QFileInfo::exists(output));
+    QVERIFY(std::abs(encoder.inputDurationSeconds() - 200 * 0.05) < 200 * 0.03);
+    for (const QString &file : files)
+        QFile::remove(file);
+}
+
+// Damaged packets are skipped as players skip them, and said so when the join ends.
+void TestWMEncoder::reportsSkippedDamage()
+{
+    const QString damaged = path(QStringLiteral("damaged.mp3"));
+    QVERIFY(TestMedia::makeAudio(damaged, 3.0));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    for (const qint64 at : {10000, 20000, 30000}) {
+        QVERIFY(file.seek(at));
+        file.write(QByteArray(300, '\0'));
+    }
+    file.close();
+    const QString output = path(QStringLiteral("despite.wma"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), damaged}, false, FindProfile(encoder, kAudioDefault), output);
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    const QStringList warnings = encoder.warnings();
+    QCOMPARE(warnings.size(), 1);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^(\\d+) damaged packets? in 'damaged.mp3' (was|were) skipped$")).match(warnings.first());
+    QVERIFY2(match.hasMatch(), qPrintable(warnings.first()));
+    QVERIFY(match.captured(1).toInt() >= 1);
 }
 
 void TestWMEncoder::objectModelErrors_data()

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -55,6 +56,8 @@ private slots:
     void overwriteQuestion_data();
     void overwriteQuestion();
     void listFileIsNoOutput();
+    void refusesOutputsThatAreNotFiles_data();
+    void refusesOutputsThatAreNotFiles();
     void freeSpaceWarning_data();
     void freeSpaceWarning();
     void profileEditorLink_data();
@@ -433,6 +436,39 @@ void TestChooseOutputSettings::listFileIsNoOutput()
     QCOMPARE(fixture.platform.messages.shown.size(), 1);
     QVERIFY(fixture.platform.messages.lastText().startsWith(QStringLiteral("The output file cannot be one of the files in your list")));
     QCOMPARE(dialog.outputLocationText(), QStringLiteral("Use the '...' button to choose an output file."));
+}
+
+void TestChooseOutputSettings::refusesOutputsThatAreNotFiles_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("device") << "/dev/null" << "\"/dev/null\" is a device, not a file.";
+    QTest::newRow("folder") << "folder.wma" << "folder.wma\" is a folder, not a file.";
+}
+
+// A folder or a device is refused at once, with the reason, before any overwrite question
+// (which would otherwise try to delete it).
+void TestChooseOutputSettings::refusesOutputsThatAreNotFiles()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, says);
+    if (!chosen.startsWith(QLatin1Char('/'))) {
+        chosen = dir_->filePath(chosen);
+        QVERIFY(QDir().mkpath(chosen));
+    }
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(dir_->filePath(QStringLiteral("one.wma")), QStringLiteral("WMA"), 10, 1);
+    fixture.add(dir_->filePath(QStringLiteral("two.wma")), QStringLiteral("WMA"), 10, 1);
+    fixture.refresh();
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    fixture.platform.fileDialogs.saveAnswers << chosen;
+    dialog.ChooseOutputLocation();
+
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    QVERIFY2(fixture.platform.messages.lastText().endsWith(says), qPrintable(fixture.platform.messages.lastText()));
+    QCOMPARE(fixture.platform.messages.shown.constFirst().icon, MessageIcon::Exclamation);
+    QCOMPARE(dialog.outputLocationText(), QStringLiteral("Use the '...' button to choose an output file."));
+    QVERIFY(QFileInfo::exists(chosen));
 }
 
 void TestChooseOutputSettings::freeSpaceWarning_data()

@@ -3,11 +3,13 @@
 
 #include "encoder_error.h"
 #include "existing_profiles.h"
+#include "file_size_limit.h"
 #include "prx_file_writer.h"
 #include "test_media.h"
 #include "wm_encoder.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -20,6 +22,10 @@
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
+
+extern "C" {
+#include <libavutil/error.h>
+}
 
 namespace {
 
@@ -85,7 +91,9 @@ private slots:
     void startFailureEndsCancelled_data();
     void startFailureEndsCancelled();
     void failureDuringRunIsNotFinished();
-    void undeletableOutputEndsTheWait();
+    void outputThatCannotTakeItsPlaceFails();
+    void checkingShowsProgressAndCancels();
+    void showsWhatWasSkipped();
     void progressMaximumBeyondSixteenBits_data();
     void progressMaximumBeyondSixteenBits();
     void windowAtLoad();
@@ -102,6 +110,11 @@ private:
     // Checks the display every ended run shares; sizeText is the size label's text.
     static void verifyEnded(JoinWizard &wizard, const QString &sizeText, bool optionsEnabled);
     QString media(const QString &name) const { return media_.filePath(name); }
+    // The hidden files of a join in the making in the output folder.
+    QStringList partFiles() const
+    {
+        return QDir(out_->path()).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    }
 
     QTemporaryDir media_;
     std::unique_ptr<QTemporaryDir> out_;
@@ -302,7 +315,8 @@ void TestJoinWizard::startFailureEndsCancelled_data()
     QTest::newRow("profile the list type has not") << kVideoProfile << QByteArray() << false << int(ErrorProfileMismatch);
     QTest::newRow("bad .prx file") << "" << QByteArray("<profile version=\"589824\"><streamconfig>") << false
                                    << int(ErrorProfileMalformed);
-    QTest::newRow("missing input file") << kAudioProfile << QByteArray() << true << 0;
+    // Found when the engine checks the files, after StartJoinProcess has returned.
+    QTest::newRow("missing input file") << kAudioProfile << QByteArray() << true << AVERROR(ENOENT);
 }
 
 void TestJoinWizard::startFailureEndsCancelled()
@@ -328,8 +342,11 @@ void TestJoinWizard::startFailureEndsCancelled()
 
     JoinWizard wizard(fixture.context);
     wizard.StartJoinProcess(output, profile, custom);
-
-    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    // A fault of the setup is found before StartJoinProcess returns, one of a file by the check.
+    if (!missingInput)
+        QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    QTRY_COMPARE(fixture.platform.messages.shown.size(), 1);
+    QTRY_VERIFY(wizard.isFinished());
     const FakeMessageBoxes::Shown shown = fixture.platform.messages.shown.constFirst();
     QCOMPARE(shown.icon, MessageIcon::Critical);
     QCOMPARE(shown.buttons, MessageButtons::Ok);
@@ -348,20 +365,19 @@ void TestJoinWizard::startFailureEndsCancelled()
     QVERIFY(!QFile::exists(output));
 }
 
+// A disk that fills up during the run (the process's file size limit stands in for it).
 void TestJoinWizard::failureDuringRunIsNotFinished()
 {
-    // The second file vanishes after the start: the engine fails when it reaches it.
-    const QString second = out_->filePath(QStringLiteral("second.wav"));
-    QVERIFY(QFile::copy(media(QStringLiteral("b.wav")), second));
     JoinTestList fixture(QStringLiteral("WMA"));
     fixture.add(media(QStringLiteral("long.wav")), QStringLiteral("PCM"), 20);
-    fixture.add(second, QStringLiteral("WMA"), 1);
+    fixture.add(media(QStringLiteral("b.wav")), QStringLiteral("WMA"), 1);
     fixture.refresh();
     const QString output = out_->filePath(QStringLiteral("failed.wma"));
 
+    const FileSizeLimit full(100 * 1024);
+    QVERIFY(full.set);
     JoinWizard wizard(fixture.context);
     wizard.StartJoinProcess(output, kAudioProfile, QString());
-    QVERIFY(QFile::remove(second));
     QVERIFY(fixture.platform.messages.shown.isEmpty());
     // The window manager cannot close the window while the failure is still being handled.
     bool closedWhileReporting = false;
@@ -374,39 +390,117 @@ void TestJoinWizard::failureDuringRunIsNotFinished()
 
     QVERIFY(JoinWizard::objWMEncoder()->hasError());
     const EncoderError error = JoinWizard::objWMEncoder()->lastError();
+    QCOMPARE(error.number(), AVERROR(EFBIG));
     const FakeMessageBoxes::Shown shown = fixture.platform.messages.shown.constFirst();
     QCOMPARE(shown.text, kErrorStart + QStringLiteral("(%1) ").arg(error.number()) + error.description());
+    QVERIFY2(error.description().contains(output), qPrintable(error.description()));
     QCOMPARE(shown.icon, MessageIcon::Critical);
     verifyEnded(wizard, QStringLiteral("[Failed]"), false);
     QVERIFY(!QFile::exists(output));
+    QVERIFY(partFiles().isEmpty());
 }
 
-void TestJoinWizard::undeletableOutputEndsTheWait()
+// An output that cannot take its name's place (the old file there is immutable) fails the run;
+// the old file stays as it was and nothing of the join is left.
+void TestJoinWizard::outputThatCannotTakeItsPlaceFails()
 {
     JoinTestList fixture(QStringLiteral("WMA"));
     fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
     fixture.add(media(QStringLiteral("b.wav")), QStringLiteral("PCM"), 1);
     fixture.refresh();
-    // A file the encoder can neither write nor anyone delete.
     const QString output = out_->filePath(QStringLiteral("locked.wma"));
     {
         QFile file(output);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
     }
     ImmutableFile locked(output);
     if (!locked.set)
         QSKIP("chattr +i is not available here");
 
     JoinWizard wizard(fixture.context);
-    wizard.setDeleteWaitMilliseconds(300);
     wizard.StartJoinProcess(output, kAudioProfile, QString());
-
-    QCOMPARE(fixture.platform.messages.shown.size(), 2);
+    wizard.show();
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
+    QTRY_COMPARE(fixture.platform.messages.shown.size(), 1);
     QVERIFY(fixture.platform.messages.shown.at(0).text.startsWith(kErrorStart));
-    QCOMPARE(fixture.platform.messages.shown.at(1).text,
-             QStringLiteral("The partial output file could not be deleted:\n") + output);
+    QVERIFY2(fixture.platform.messages.shown.at(0).text.contains(output), qPrintable(fixture.platform.messages.lastText()));
+    verifyEnded(wizard, QStringLiteral("[Failed]"), false);
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArrayLiteral("old"));
+    QVERIFY(partFiles().isEmpty());
+}
+
+// A long list: the window shows the check of the files as it goes, and Cancel during it stops
+// the join with nothing written.
+void TestJoinWizard::checkingShowsProgressAndCancels()
+{
+    const QString tick = out_->filePath(QStringLiteral("tick.wav"));
+    QVERIFY(TestMedia::makeAudio(tick, 0.05));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    constexpr int kFiles = 300;
+    for (int n = 0; n < kFiles; ++n) {
+        const QString file = out_->filePath(QStringLiteral("tick%1.wav").arg(n, 3, 10, QLatin1Char('0')));
+        QVERIFY(QFile::copy(tick, file));
+        fixture.add(file, n == 0 ? QStringLiteral("WMA") : QStringLiteral("PCM"), 0);
+    }
+    fixture.refresh();
+    const QString output = out_->filePath(QStringLiteral("ticks.wma"));
+
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, kAudioProfile, QString());
+    wizard.show();
+    auto *bar = control<QProgressBar>(wizard, "ProgressBar");
+    const QRegularExpression checking(QStringLiteral("^Checking files\\.\\.\\. (\\d+) of 300$"));
+    const auto checked = [&] {
+        const QRegularExpressionMatch match = checking.match(text(wizard, "HeaderSubText"));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    QTRY_VERIFY(checked() > 0 && checked() < kFiles);
+    QCOMPARE(bar->maximum(), kFiles);
+    QCOMPARE(bar->value(), checked());
+    QCOMPARE(wizard.windowTitle(), QStringLiteral("Join Wizard"));
+
+    control<QPushButton>(wizard, "CancelButton")->click();
     QVERIFY(wizard.isFinished());
     verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
+    QVERIFY(JoinWizard::objWMEncoder()->CheckProgress().checked < kFiles);
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(partFiles().isEmpty());
+    QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+// What the join skipped is in the window when it ends.
+void TestJoinWizard::showsWhatWasSkipped()
+{
+    const QString damaged = out_->filePath(QStringLiteral("damaged.mp3"));
+    QVERIFY(TestMedia::makeAudio(damaged, 3.0));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    for (const qint64 at : {10000, 20000, 30000}) {
+        QVERIFY(file.seek(at));
+        file.write(QByteArray(300, '\0'));
+    }
+    file.close();
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
+    fixture.add(damaged, QStringLiteral("MPEG Audio"), 3);
+    fixture.refresh();
+
+    JoinWizard wizard(fixture.context);
+    auto *warnings = control<QLabel>(wizard, "WarningsLabel");
+    wizard.StartJoinProcess(out_->filePath(QStringLiteral("despite.wma")), kAudioProfile, QString());
+    wizard.show();
+    QVERIFY(warnings->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
+    QVERIFY(!warnings->isHidden());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ damaged packets? in 'damaged.mp3' (was|were) skipped$"))
+                 .match(warnings->text())
+                 .hasMatch(),
+             qPrintable(warnings->text()));
+    verifyEnded(wizard, FormatKilobytes(std::llround(QFileInfo(out_->filePath(QStringLiteral("despite.wma"))).size() / 1024.0)),
+                true);
 }
 
 void TestJoinWizard::progressMaximumBeyondSixteenBits_data()

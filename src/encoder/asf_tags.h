@@ -1,0 +1,15 @@
+#pragma once
+#include "media_tags.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+struct AVFormatContext;
+
+// Puts the output's tags into an ASF muxer's metadata under the names Windows players and
+// MediaInfo read: the content description's Title and Author, and the attributes WM/AlbumTitle,
+// WM/Genre and WM/Year (FFmpeg's muxer would write a "date" as an unknown attribute). Further
+// attributes go in as named. Call before the header is written.
+void SetAsfTags(AVFormatContext *output, const MediaTags &tags,
+                const std::vector<std::pair<QString, QString>> &attributes);
