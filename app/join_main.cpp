@@ -1,14 +1,20 @@
 #include "check_command.h"
 #include "join_command.h"
+#include "program_arguments.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("splicewell-join"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.contains(QStringLiteral("--version"))) {
+        std::printf("%s\n", qPrintable(VersionLine(QStringLiteral("splicewell-join"))));
+        return 0;
+    }
     if (arguments.contains(QStringLiteral("--check")))
         return RunCheckCommand(arguments);
     return RunJoinCommand(arguments);

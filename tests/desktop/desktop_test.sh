@@ -66,4 +66,5 @@ for program in splicewell splicewell-profile-editor; do
     || fail "$program without a display says: $message"
   [ $wrong -eq 2 ] || fail "$program with a wrong option exits $wrong"
 done
+[ "$(nodisplay "$build/bin/splicewell-join" --version)" = "splicewell-join 1.2.9" ] || fail "splicewell-join --version"
 echo "desktop files: all checks passed"
