@@ -60,7 +60,10 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     setWindowTitle(QStringLiteral("Choose Output Settings"));
 
     header_ = new HeaderBand(QStringLiteral("Choose Output Settings"),
-                             QStringLiteral("Choose an output profile and location..."), QStringLiteral(":/icons/header_output.svg"), this);
+                             QStringLiteral("Choose an output profile and location..."),
+                             context_.list->listType() == QLatin1String("WMV") ? QStringLiteral(":/icons/header_output_video.svg")
+                                                                               : QStringLiteral(":/icons/header_output.svg"),
+                             this);
     header_->titleLabel()->setObjectName(QStringLiteral("HeaderText"));
     header_->subtitleLabel()->setObjectName(QStringLiteral("HeaderSubText"));
 
@@ -82,10 +85,7 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     lnkCreateNewProfile->setObjectName(QStringLiteral("lnkCreateNewProfile"));
     lnkCreateNewProfile->setToolTip(
         QStringLiteral("Start the Splicewell Profile Editor to create your own output profile."));
-    QPalette linkPalette = lnkCreateNewProfile->palette();
-    linkPalette.setColor(QPalette::Active, QPalette::WindowText, Qt::blue);
-    linkPalette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::blue);
-    lnkCreateNewProfile->setPalette(linkPalette);
+    lnkCreateNewProfile->setLightThemeColour(Qt::blue);
     lnkCreateNewProfile->setEnabled(false);
 
     lblChooseOutputLocation = new QLabel(QStringLiteral("Choose Output Location:"), this);

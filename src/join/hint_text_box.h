@@ -14,9 +14,14 @@ public:
     bool showsHint() const { return showsHint_; }
     QString hint() const { return hint_; }
 
-    static QColor hintColor() { return QColor(64, 64, 64); }
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The hint's dark grey, or a grey readable on a dark theme's text box.
+    void applyColour();
+    bool applyingColour_ = false;
+    QColor chosenColour_;
     QString hint_;
     bool showsHint_ = true;
 };

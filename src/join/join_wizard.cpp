@@ -1,6 +1,7 @@
 #include "join_wizard.h"
 
 #include "cell_text.h"
+#include "clock.h"
 #include "existing_profiles.h"
 #include "header_band.h"
 #include "list_context.h"
@@ -240,6 +241,7 @@ void JoinWizard::LoadWindow()
     takeMeasuredLength();
     ProgressBar->setValue(0);
     ElapsedSeconds = 0;
+    startedAt_ = context_.services.clock->steadyMilliseconds();
     CancelRequested = false;
     Timer->start();
     ElapsedTimer->start();
@@ -308,7 +310,9 @@ void JoinWizard::TimerTick()
 
 void JoinWizard::ElapsedTimerTick()
 {
-    ++ElapsedSeconds;
+    // Measured, not counted: a tick that came late (the window was busy) must not make the
+    // time fall behind.
+    ElapsedSeconds = (context_.services.clock->steadyMilliseconds() - startedAt_) / 1000;
     ElapsedTimeLabel->setText(FormatDuration(ElapsedSeconds));
 }
 

@@ -65,6 +65,7 @@ private:
     bool failed_ = false;
     bool CancelRequested = false;
     qint64 ElapsedSeconds = 0;
+    qint64 startedAt_ = 0; // the clock's steady count when the window loaded
     qint64 progressMaximum_ = 0;
     bool checking_ = false; // the window shows the check of the files
 

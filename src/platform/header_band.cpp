@@ -7,7 +7,7 @@
 
 HeaderBand::HeaderBand(const QString &title, const QString &subtitle, const QString &iconResource,
                        QWidget *parent)
-    : QWidget(parent), title_(new QLabel(title, this)), subtitle_(new QLabel(subtitle, this))
+    : QWidget(parent), title_(new QLabel(title, this)), subtitle_(new QLabel(subtitle, this)), iconResource_(iconResource)
 {
     // White with black text on a light theme, like a text field: the theme's own colours for
     // those, so the band stays readable on a dark theme.

@@ -12,8 +12,10 @@ public:
                QWidget *parent = nullptr);
     QLabel *titleLabel() const { return title_; }
     QLabel *subtitleLabel() const { return subtitle_; }
+    QString iconResource() const { return iconResource_; }
 
 private:
     QLabel *title_;
     QLabel *subtitle_;
+    QString iconResource_;
 };

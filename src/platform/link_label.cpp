@@ -67,12 +67,18 @@ void LinkLabel::activate()
         emit clicked();
 }
 
+void LinkLabel::setLightThemeColour(const QColor &colour)
+{
+    lightThemeColour_ = colour;
+    applyColour();
+}
+
 void LinkLabel::applyColour()
 {
     // Setting the palette raises a palette change of its own.
     applyingColour_ = true;
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, LinkTextColor(pal));
+    pal.setColor(QPalette::WindowText, LinkTextColor(pal, lightThemeColour_));
     setPalette(pal);
     applyingColour_ = false;
 }

@@ -12,6 +12,8 @@ public:
 
     // What a click does: emits clicked() when the label is enabled.
     void activate();
+    // The colour on a light theme; the design's dark blue unless set.
+    void setLightThemeColour(const QColor &colour);
 
 signals:
     void clicked();
@@ -25,4 +27,5 @@ protected:
 private:
     void applyColour();
     bool applyingColour_ = false;
+    QColor lightThemeColour_;
 };

@@ -36,11 +36,19 @@ QColor Readable(const QColor &fg, const QColor &bg, const QColor &fallback, doub
     return ContrastRatio(fg, bg) >= minimumRatio ? fg : fallback;
 }
 
-QColor LinkTextColor(const QPalette &palette)
+QColor LinkTextColor(const QPalette &palette, const QColor &lightThemeColour)
 {
     const QColor window = palette.color(QPalette::Window);
-    const QColor wanted = IsDarkPalette(palette) ? palette.color(QPalette::Link) : kDarkBlue;
+    const QColor light = lightThemeColour.isValid() ? lightThemeColour : kDarkBlue;
+    const QColor wanted = IsDarkPalette(palette) ? palette.color(QPalette::Link) : light;
     return Readable(wanted, window, palette.color(QPalette::WindowText));
+}
+
+QColor HintTextColor(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor wanted = Luminance(base) < 0.2 ? palette.color(QPalette::PlaceholderText) : QColor(64, 64, 64);
+    return Readable(wanted, base, palette.color(QPalette::Text));
 }
 
 QColor AccentTextColor(const QPalette &palette)

@@ -12,8 +12,10 @@ double ContrastRatio(const QColor &a, const QColor &b);
 // True when the palette's window background is dark.
 bool IsDarkPalette(const QPalette &palette);
 // The colour of link labels ("(Change)", "(Cancel)", "Create a new output profile") on the
-// window background.
-QColor LinkTextColor(const QPalette &palette);
+// window background; lightThemeColour replaces the design's dark blue where given.
+QColor LinkTextColor(const QPalette &palette, const QColor &lightThemeColour = QColor());
+// The grey of a text box's hint ("Use the '...' button to choose a profile.").
+QColor HintTextColor(const QPalette &palette);
 // The accent colour of text on a text field's background (the tip of the day).
 QColor AccentTextColor(const QPalette &palette);
 // fg, or the palette's plain text colour for that background when fg is too faint on it.

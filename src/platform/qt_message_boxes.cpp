@@ -1,7 +1,10 @@
 #include "qt_message_boxes.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 MessageAnswer QtMessageBoxes::show(const QString &text, const QString &title, MessageIcon icon,
                                    MessageButtons buttons)
@@ -9,6 +12,17 @@ MessageAnswer QtMessageBoxes::show(const QString &text, const QString &title, Me
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
+    // The box wraps long lines wherever they are too wide, so a long path breaks in the middle
+    // of a folder's name. It grows instead to hold the longest line whole, up to most of the
+    // screen's width.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        int longest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+        const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+        const int limit = screen ? screen->availableGeometry().width() * 4 / 5 : 800;
+        label->setMinimumWidth(std::min(longest + label->fontMetrics().averageCharWidth(), limit));
+    }
     switch (icon) {
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;

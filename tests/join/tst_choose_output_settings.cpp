@@ -2,6 +2,7 @@
 #include "join_test_list.h"
 
 #include "application_settings.h"
+#include "header_band.h"
 #include "hint_text_box.h"
 #include "ini_file.h"
 #include "join_wizard.h"
@@ -184,6 +185,9 @@ void TestChooseOutputSettings::profileList()
     QCOMPARE(combo->currentText(), selected);
     QCOMPARE(combo->currentIndex() < 0, selected.isEmpty());
     QCOMPARE(dialog.existingProfileName(), selected);
+    // The header's picture is the list type's: a note for audio, a film for video.
+    const QString icon = dialog.findChild<HeaderBand *>()->iconResource();
+    QCOMPARE(icon.contains("video"), listType == "WMV");
 }
 
 void TestChooseOutputSettings::engineProfilesFollowListType_data()

@@ -557,9 +557,14 @@ void TestJoinWizard::windowAtLoad()
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     QCOMPARE(wizard.frameGeometry().center(), wizard.screen()->availableGeometry().center());
-    // Nothing written yet: the size has no digits. The first elapsed tick shows one second.
+    // Nothing written yet: the size has no digits. A tick a second in shows one second.
     QTRY_COMPARE(text(wizard, "WrittenSizeLabel"), QStringLiteral(" KB"));
+    fixture.platform.clock.steady += 1000;
     QTRY_COMPARE(text(wizard, "ElapsedTimeLabel"), QStringLiteral("00:00:01"));
+    // The time is measured, not counted in ticks: a window too busy to tick for an hour still
+    // shows the hour at its next tick.
+    fixture.platform.clock.steady += 3660 * 1000;
+    QTRY_COMPARE(text(wizard, "ElapsedTimeLabel"), QStringLiteral("01:01:01"));
     // A running join ignores the window manager's close.
     QVERIFY(!wizard.close());
     QVERIFY(wizard.isVisible());

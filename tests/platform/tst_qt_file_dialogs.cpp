@@ -1,8 +1,11 @@
 #include "qt_file_dialogs.h"
 #include "qt_folder_browser.h"
+#include "qt_message_boxes.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -41,6 +44,29 @@ private slots:
         QCOMPARE(caption, QString("Browse for a directory..."));
         QCOMPARE(filters, QStringList{"Supported Filetypes: *.wma;*.mp3;*.wav (*.wma *.mp3 *.wav)"});
         QCOMPARE(mode, QFileDialog::Directory);
+    }
+
+    void messageKeepsALongPathOnOneLine()
+    {
+        // Wider than Qt's own box wraps at (half this 800 pixel screen), narrower than the screen.
+        const QString path = "/media/someone/Music Collection/Albums/";
+        const QString text = "You do not have enough free diskspace on drive " + path + ".\nWould you like to continue?";
+        int labelWidth = 0;
+        int pathWidth = 0;
+        QTimer::singleShot(0, [&] {
+            QMessageBox *box = nullptr;
+            QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+            auto *label = box->findChild<QLabel *>("qt_msgbox_label");
+            QVERIFY(label);
+            QTRY_VERIFY(label->isVisible());
+            labelWidth = label->width();
+            pathWidth = label->fontMetrics().horizontalAdvance(text.section('\n', 0, 0));
+            box->reject();
+        });
+        QtMessageBoxes boxes;
+        boxes.show(text, "Splicewell", MessageIcon::Critical, MessageButtons::YesNo);
+        QVERIFY2(pathWidth > 420, "the test's line is not long enough to show anything");
+        QVERIFY2(labelWidth >= pathWidth, qPrintable(QStringLiteral("%1 < %2").arg(labelWidth).arg(pathWidth)));
     }
 
     void openDialogStartsOnTheSelectedFilter()

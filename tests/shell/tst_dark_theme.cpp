@@ -1,5 +1,8 @@
 #include "about_window.h"
 #include "application_settings.h"
+#include "choose_output_settings.h"
+#include "hint_text_box.h"
+#include "join_wizard.h"
 #include "fake_platform.h"
 #include "link_label.h"
 #include "list_layout.h"
@@ -113,7 +116,7 @@ private slots:
         MainWindow window(fake_.services());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        StartNewList(window.context(), "WMA");
+        StartNewList(window.context(), "WMV");
         window.showProgress("Adding Files...", 3); // shows the "(Cancel)" link
         checkLabels(&window, "main window");
         keepPicture(&window, theme + "_main_window");
@@ -127,6 +130,20 @@ private slots:
         QVERIFY2(ContrastRatio(tipPalette.color(QPalette::Text), tipPalette.color(QPalette::Base)) >= 4.5,
                  "the tip's text is too faint");
         keepPicture(&tips, theme + "_tips");
+
+        // The output settings of a video list: its link, hints and header.
+        JoinWizard::CreateEncoder();
+        ChooseOutputSettings output(window.context(), &window);
+        output.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&output));
+        checkLabels(&output, "output settings");
+        for (HintTextBox *box : output.findChildren<HintTextBox *>()) {
+            const QPalette boxPalette = box->palette();
+            QVERIFY2(ContrastRatio(boxPalette.color(QPalette::Text), boxPalette.color(QPalette::Base)) >= 4.5,
+                     qPrintable(box->objectName() + " shows its hint too faintly"));
+        }
+        keepPicture(&output, theme + "_output_settings");
+        output.hide();
 
         AboutWindow about(fake_.shell);
         about.show();
