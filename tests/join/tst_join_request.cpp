@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
+
 class TestJoinRequest : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ private slots:
     void refusals_data();
     void refusals();
     void greenListOpensOutputSettings();
+    void nameThatIsNotUtf8IsRefused();
     void handOverRunsTheJoin();
 
 private:
@@ -126,6 +129,42 @@ void TestJoinRequest::greenListOpensOutputSettings()
     QCOMPARE(caption, QStringLiteral("Choose Output Settings"));
     QVERIFY(applicationModal);
     QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+// A path holding U+FFFD for bytes that were not UTF-8 names no file: the join is refused with
+// the reason before any output is asked for.
+void TestJoinRequest::nameThatIsNotUtf8IsRefused()
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/\xff\xfe.wma";
+    QFile real(dir.path() + "/ok.wma");
+    QVERIFY(real.open(QIODevice::WriteOnly));
+    real.close();
+    QCOMPARE(::rename(QFile::encodeName(real.fileName()).constData(), bytes.constData()), 0);
+    const QString path = QFile::decodeName(bytes);
+
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(QStringLiteral("/media/a.wma"), QStringLiteral("WMA"), 10, 100);
+    fixture.add(path, QStringLiteral("WMA"), 10, 100);
+    fixture.refresh();
+    QCOMPARE(fixture.list.status(), QStringLiteral("Green"));
+
+    bool dialogOpened = false;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        if (auto *dialog = qobject_cast<ChooseOutputSettings *>(QApplication::activeModalWidget())) {
+            dialogOpened = true;
+            dialog->reject();
+        }
+    });
+    RequestJoin(fixture.context, nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!dialogOpened);
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    const QString text = fixture.platform.messages.lastText();
+    QVERIFY2(text.contains(QStringLiteral("item 2")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("not valid UTF-8")), qPrintable(text));
+    QCOMPARE(fixture.platform.messages.shown.constFirst().icon, MessageIcon::Critical);
 }
 
 void TestJoinRequest::handOverRunsTheJoin()

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 class TestMediaPropertyReader : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ private slots:
     void readsVideoFiles_data();
     void readsVideoFiles();
     void nonAsciiPath();
+    void nameThatIsNotUtf8IsMarked();
     void secondStreamsDoNotRunIntoFirst_data();
     void secondStreamsDoNotRunIntoFirst();
     void tagHoldingSeparatorsIsReadWhole();
@@ -354,6 +357,24 @@ void TestMediaPropertyReader::nonAsciiPath()
     QCOMPARE(cells.at(0), QStringLiteral("Grüße – ñ.wma"));
     QCOMPARE(cells.at(5), QStringLiteral("Ann Artist"));
     QCOMPARE(cells.at(10), QStringLiteral("3 seconds"));
+}
+
+// Bytes 0xFF 0xFE are no UTF-8: the name decodes to U+FFFD and no longer names the file.
+void TestMediaPropertyReader::nameThatIsNotUtf8IsMarked()
+{
+    const QByteArray bytes = QFile::encodeName(media_.folder) + "/\xff\xfe.wma";
+    QVERIFY(QFile::copy(media_.wma, media_.folder + "/plain-copy.wma"));
+    QCOMPARE(::rename(QFile::encodeName(media_.folder + "/plain-copy.wma").constData(), bytes.constData()), 0);
+    const QString path = QFile::decodeName(bytes);
+    QVERIFY(path.contains(QChar(QChar::ReplacementCharacter)));
+    for (const QString &type : {QStringLiteral("WMA"), QStringLiteral("WMV")}) {
+        const QStringList cells = readItem(type, path);
+        QCOMPARE(cells.at(MediaList::kCodecColumn), QStringLiteral("Unreadable file name"));
+    }
+    // A name that really holds U+FFFD is an ordinary name.
+    const QString real = media_.folder + QString::fromUtf8("/real-\uFFFD.wma");
+    QVERIFY(QFile::copy(media_.wma, real));
+    QCOMPARE(readItem(QStringLiteral("WMA"), real).at(MediaList::kCodecColumn), QStringLiteral("WMA"));
 }
 
 void TestMediaPropertyReader::secondStreamsDoNotRunIntoFirst_data()

@@ -1,0 +1,71 @@
+#include "ini_document.h"
+
+#include "text_codec.h"
+
+// Debian builds SimpleIni against ICU.
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+#include <string>
+
+struct IniDocument::Data
+{
+    CSimpleIniA ini{true};
+};
+
+IniDocument::IniDocument() : data_(std::make_unique<Data>())
+{
+    data_->ini.SetSpaces(false);
+}
+
+IniDocument::~IniDocument() = default;
+
+void IniDocument::parse(const QByteArray &bytes)
+{
+    clear();
+    const QByteArray utf8 = DecodeText(bytes).toUtf8();
+    if (data_->ini.LoadData(utf8.constData(), static_cast<size_t>(utf8.size())) < 0)
+        clear();
+}
+
+void IniDocument::clear()
+{
+    data_->ini.Reset();
+}
+
+bool IniDocument::has(const QString &section, const QString &key) const
+{
+    const QByteArray sectionUtf8 = section.toUtf8();
+    const QByteArray keyUtf8 = key.toUtf8();
+    return data_->ini.GetValue(sectionUtf8.constData(), keyUtf8.constData(), nullptr) != nullptr;
+}
+
+QString IniDocument::value(const QString &section, const QString &key) const
+{
+    const QByteArray sectionUtf8 = section.toUtf8();
+    const QByteArray keyUtf8 = key.toUtf8();
+    const char *value = data_->ini.GetValue(sectionUtf8.constData(), keyUtf8.constData(), nullptr);
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+bool IniDocument::setValue(const QString &section, const QString &key, const QString &value)
+{
+    if (!Storable(section) || !Storable(key) || !Storable(value))
+        return false;
+    const QByteArray sectionUtf8 = section.toUtf8();
+    const QByteArray keyUtf8 = key.toUtf8();
+    const QByteArray valueUtf8 = value.toUtf8();
+    return data_->ini.SetValue(sectionUtf8.constData(), keyUtf8.constData(), valueUtf8.constData()) >= 0;
+}
+
+QByteArray IniDocument::toBytes() const
+{
+    std::string text;
+    if (data_->ini.Save(text) < 0)
+        return {};
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool IniDocument::Storable(const QString &text)
+{
+    return !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(QChar(0));
+}
