@@ -31,8 +31,12 @@ std::vector<qsizetype> RunsLikeNameTail(const QStringList &fields)
     const qsizetype n = fields.size();
     QHash<QStringView, int> numbers;
     std::vector<int> symbol(static_cast<size_t>(n), 0);
-    for (qsizetype i = 1; i < n; ++i)
-        symbol[static_cast<size_t>(i)] = *numbers.insert(fields.at(i), int(numbers.size()));
+    for (qsizetype i = 1; i < n; ++i) {
+        auto found = numbers.constFind(fields.at(i));
+        if (found == numbers.constEnd())
+            found = numbers.insert(fields.at(i), int(numbers.size()));
+        symbol[static_cast<size_t>(i)] = *found;
+    }
     // z over the sequence symbol[1..n-1]; runs[i] = z at position i - 1.
     const qsizetype length = n - 1;
     std::vector<qsizetype> z(static_cast<size_t>(std::max<qsizetype>(length, 0)), 0);

@@ -121,10 +121,7 @@ void TestPrxProfile::writtenFilesReadBack_data()
     QTest::newRow("video 7.5 fps") << VideoSettings(QStringLiteral("wmv1"), 48000, 176, 144, 15, 2) << QStringLiteral("Tiny");
     QTest::newRow("video 25 fps") << VideoSettings(QStringLiteral("wmv2"), 20000000, 1920, 1080, 25, 1)
                                   << QStringLiteral("Big");
-    // Settings read from a file with a frame time of 333634 (no usual rate), and a bit rate
-    // that is not a multiple of 8: both once came back changed.
-    QTest::newRow("frame time 333634") << VideoSettings(QStringLiteral("wmv2"), 1000000, 640, 480, 5000000, 166817)
-                                       << QStringLiteral("Odd rate");
+    // A bit rate that is not a multiple of 8 once lost its last bits (frame times: below).
     QTest::newRow("bit rate 128007") << AudioSettings(QStringLiteral("wmav2"), 128007, 44100, 2) << QStringLiteral(" Padded ");
 }
 
