@@ -65,6 +65,24 @@ QByteArray IniDocument::toBytes() const
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QList<IniDocument::Entry> IniDocument::entries() const
+{
+    QList<Entry> result;
+    CSimpleIniA::TNamesDepend sections;
+    data_->ini.GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const CSimpleIniA::Entry &section : sections) {
+        CSimpleIniA::TNamesDepend keys;
+        data_->ini.GetAllKeys(section.pItem, keys);
+        keys.sort(CSimpleIniA::Entry::LoadOrder());
+        for (const CSimpleIniA::Entry &key : keys) {
+            const char *value = data_->ini.GetValue(section.pItem, key.pItem, "");
+            result.append({QString::fromUtf8(section.pItem), QString::fromUtf8(key.pItem), QString::fromUtf8(value)});
+        }
+    }
+    return result;
+}
+
 bool IniDocument::Storable(const QString &text)
 {
     return !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(QChar(0));

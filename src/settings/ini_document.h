@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -24,6 +25,16 @@ public:
     bool setValue(const QString &section, const QString &key, const QString &value);
     // The file's bytes (UTF-8).
     QByteArray toBytes() const;
+
+    struct Entry
+    {
+        QString section;
+        QString key;
+        QString value;
+        bool operator==(const Entry &other) const = default;
+    };
+    // Every value, section by section in file order.
+    QList<Entry> entries() const;
 
     // False for a text the file cannot hold as it is: a line break (it would start keys and
     // sections of its own) or a NUL (it would end the value early).
