@@ -3,8 +3,8 @@
 source "$(cd "$(dirname "$0")" && pwd)/scripts_common.sh"
 
 # Tests make their media fixtures with ffmpeg and check outputs with ffprobe and mediainfo;
-# the smoke test runs the real program under Xvfb.
-TEST_PACKAGES=(ffmpeg mediainfo xvfb xauth x11-utils xdotool imagemagick)
+# the smoke tests run the real program under Xvfb (xdotool types, xclip reads the clipboard).
+TEST_PACKAGES=(ffmpeg mediainfo xvfb xauth x11-utils xdotool xclip imagemagick)
 
 install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_splicewell

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "editing_fixture.h"
 #include "item_clipboard.h"
 #include "media_property_reader.h"
@@ -128,8 +129,7 @@ private slots:
 
     void pasteReadsItemAnewIntoOtherListType()
     {
-        if (!TestMedia::available())
-            QSKIP("ffmpeg is needed to make the media fixture");
+        SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixture");
         const QString path = dir_.filePath(QStringLiteral("clip.wmv"));
         QVERIFY(TestMedia::makeVideo(path, 0.5, 160, 120));
 

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "encoder_test_tools.h"
 #include "list_file_format.h"
 #include "prx_file_writer.h"
@@ -65,8 +66,7 @@ private:
 
 void TestJoinCommand::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is not installed");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is not installed");
     QVERIFY(QFileInfo(JoinProgram()).isExecutable());
     QVERIFY(dir_.isValid());
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("one.mp3")), 0.8));

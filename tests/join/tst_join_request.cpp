@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "choose_output_settings.h"
 #include "join_files.h"
 #include "join_test_list.h"
@@ -169,8 +170,7 @@ void TestJoinRequest::nameThatIsNotUtf8IsRefused()
 
 void TestJoinRequest::handOverRunsTheJoin()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media");
     QTemporaryDir media;
     QVERIFY(media.isValid());
     const QString first = media.filePath(QStringLiteral("one.wma"));

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "list_context.h"
 #include "list_layout.h"
 #include "media_fixtures.h"
@@ -61,8 +62,7 @@ private:
 void TestMediaPropertyReader::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media fixtures");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixtures");
     QVERIFY(dir_.isValid());
     QVERIFY(media_.make(dir_.path()));
 }
