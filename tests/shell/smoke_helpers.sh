@@ -16,8 +16,8 @@ wait_until() {
 # Prints the id of a visible window whose title matches, once there is one.
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
 wait_window() {
-  local id=""
-  wait_until eval 'id="$(visible_window "$1")"' || return 1
+  local pattern="$1" id=""
+  wait_until eval 'id="$(visible_window "$pattern")"' || return 1
   echo "$id"
 }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
