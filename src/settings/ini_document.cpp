@@ -22,7 +22,20 @@ IniDocument::~IniDocument() = default;
 void IniDocument::parse(const QByteArray &bytes)
 {
     clear();
-    const QByteArray utf8 = DecodeText(bytes).toUtf8();
+    // Every line on its own: a line opening a section without closing it names the section up
+    // to its end, as the Windows profile functions read it, and a lone CR ends a line. The parser
+    // would otherwise run a name on into the following lines, and a later write would change
+    // keys that were not written.
+    QString text = DecodeText(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines) {
+        const QStringView trimmed = QStringView(line).trimmed();
+        if (trimmed.startsWith(u'[') && !trimmed.contains(u']'))
+            line = trimmed.toString() + u']';
+    }
+    const QByteArray utf8 = lines.join(u'\n').toUtf8();
     if (data_->ini.LoadData(utf8.constData(), static_cast<size_t>(utf8.size())) < 0)
         clear();
 }

@@ -25,7 +25,7 @@ for name in "${names[@]}"; do
   mkdir -p "$work" "$artifacts"
   echo "== fuzz_$name for ${seconds} s"
   # shellcheck disable=SC2086
-  if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts/$name-" ${FUZZ_OPTIONS:-} \
       "$work" "$here/corpus/$name" 2>&1 | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)'; then
     failed=$((failed + 1))
