@@ -1,5 +1,6 @@
-# Shared by the smoke tests: waiting for what the next step needs instead of for a fixed time,
-# so that a busy machine only makes them slower. Needs xdotool, xclip and xwininfo.
+# Shared by the smoke tests: a private X server, and waiting for what the next step needs
+# instead of for a fixed time, so that a busy machine only makes them slower. Needs Xvfb, xauth,
+# xdpyinfo, xdotool, xclip and xwininfo.
 
 # The deadline of every wait, in seconds.
 SMOKE_WAIT_SECONDS="${SMOKE_WAIT_SECONDS:-60}"
@@ -11,6 +12,36 @@ wait_until() {
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+# Starts an X server of this test's own and points DISPLAY at it. The display number is taken
+# by the server itself (it refuses one in use), and the test's own cookie only opens its own
+# server, so tests running side by side can never meet on one display. Stopped at exit.
+SMOKE_XVFB_PID=""
+start_display() {
+  local folder="$1" number try
+  export XAUTHORITY="$folder/Xauthority"
+  : > "$XAUTHORITY"
+  for try in $(seq 1 20); do
+    number=$((100 + RANDOM % 800))
+    xauth -q -f "$XAUTHORITY" add ":$number" . "$(mcookie)"
+    Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp -auth "$XAUTHORITY" > "$folder/xvfb.log" 2>&1 &
+    SMOKE_XVFB_PID=$!
+    server_answers() { xdpyinfo -display ":$number" > /dev/null 2>&1 || ! kill -0 "$SMOKE_XVFB_PID" 2> /dev/null; }
+    if wait_until server_answers && kill -0 "$SMOKE_XVFB_PID" 2> /dev/null; then
+      export DISPLAY=":$number"
+      return 0
+    fi
+    wait "$SMOKE_XVFB_PID" 2> /dev/null || true
+  done
+  SMOKE_XVFB_PID=""
+  return 1
+}
+stop_display() {
+  if [ -n "$SMOKE_XVFB_PID" ]; then
+    kill "$SMOKE_XVFB_PID" 2> /dev/null || true
+    wait "$SMOKE_XVFB_PID" 2> /dev/null || true
+  fi
 }
 
 # Prints the id of a visible window whose title matches, once there is one.

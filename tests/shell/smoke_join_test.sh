@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
-# A whole join done as a person would, in the real program under Xvfb: two files added with
-# "Add File(s)", F5, the output file chosen in "Choose Output Settings", "Join Files", and the
-# finished Join Wizard saved as a screenshot into the build folder. The output must decode
+# A whole join done as a person would, in the real program under an X server of its own (Xvfb):
+# two files added with "Add File(s)", F5, the output file chosen in "Choose Output Settings",
+# "Join Files", and the finished Join Wizard saved as a screenshot into the build folder. The output must decode
 # with every sample of both inputs. Every step waits for what it needs (a window shown, the
 # typed name in the dialog's field, the item in the list), never for a fixed time.
 set -euo pipefail
 binary="$1"
 build_dir="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-
-if [ -z "${SMOKE_INNER:-}" ]; then
-  export SMOKE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-for tool in xdotool xclip xwininfo import ffmpeg ffprobe; do
+for tool in Xvfb xauth xdpyinfo mcookie xdotool xclip xwininfo import ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 # shellcheck source=smoke_helpers.sh
@@ -21,8 +16,9 @@ source "$here/smoke_helpers.sh"
 
 work="$(mktemp -d)"
 pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; stop_display; rm -rf "$work"; }
 trap cleanup EXIT
+start_display "$work" || { echo "no X server could be started"; exit 1; }
 fail() { echo "FAIL: $*"; import -window root "$build_dir/smoke_join_failure.png" 2>/dev/null || true; exit 1; }
 
 for name in first second; do

@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# Starts the real splicewell binary under Xvfb, waits for its main window, saves a screenshot
-# into the build folder and ends the program through "&Exit" (Ctrl+E).
+# Starts the real splicewell binary under an X server of its own (Xvfb), waits for its main
+# window, saves a screenshot into the build folder and ends the program through "&Exit" (Ctrl+E).
 set -euo pipefail
 binary="$1"
 build_dir="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-if [ -z "${SMOKE_INNER:-}" ]; then
-  export SMOKE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-
-for tool in xdotool xwininfo import; do
+for tool in Xvfb xauth xdpyinfo mcookie xdotool xwininfo import; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 # shellcheck source=smoke_helpers.sh
@@ -19,8 +14,9 @@ source "$here/smoke_helpers.sh"
 
 work="$(mktemp -d)"
 pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; stop_display; rm -rf "$work"; }
 trap cleanup EXIT
+start_display "$work" || { echo "no X server could be started"; exit 1; }
 
 export XDG_DATA_HOME="$work/data"
 settings="$XDG_DATA_HOME/Corvane/Splicewell"
