@@ -151,6 +151,8 @@ std::optional<QString> ListFileRefusal(const QString &listType, const std::vecto
             continue;
         QString path = cells.at(kItemPathField);
         const bool breaks = std::any_of(path.cbegin(), path.cend(), IsLineBreak);
+        if (!breaks && !path.contains(kCellSeparator))
+            continue; // a "|" in the name alone falls back to its look-alike
         if (!breaks && CellsAsWritten(cells, cellCount))
             continue;
         path.replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n"));
