@@ -18,8 +18,7 @@ using Attributes = QHash<QString, QString>;
 Attributes LowerCaseAttributes(const QXmlStreamAttributes &attributes)
 {
     Attributes result;
-    for (const QXmlStreamAttribute &attribute : attributes)
-    {
+    for (const QXmlStreamAttribute &attribute : attributes) {
         const QString name = attribute.name().toString().toLower();
         // The profile's name is kept as written, so that a saved profile reads back the same.
         const QString value = attribute.value().toString();
