@@ -3,8 +3,9 @@
 source "$(cd "$(dirname "$0")" && pwd)/scripts_common.sh"
 
 # Tests make their media fixtures with ffmpeg and check outputs with ffprobe and mediainfo;
-# the smoke test runs the real program under Xvfb; the desktop test validates what gets installed.
-TEST_PACKAGES=(ffmpeg mediainfo xvfb xauth x11-utils xdotool imagemagick
+# the smoke tests run the real program under Xvfb (xdotool types, xclip reads the clipboard);
+# the desktop test validates what gets installed.
+TEST_PACKAGES=(ffmpeg mediainfo xvfb xauth x11-utils xdotool xclip imagemagick
   desktop-file-utils appstream shared-mime-info libglib2.0-bin groff-base)
 
 install_packages "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"

@@ -1,6 +1,7 @@
 #include "item_clipboard.h"
 
 #include "clipboard_text.h"
+#include "item_line.h"
 #include "list_context.h"
 #include "list_functions.h"
 #include "list_totals.h"
@@ -9,14 +10,12 @@
 #include "media_property_reader.h"
 #include "message_boxes.h"
 
+#include <QFile>
+#include <climits>
+
 namespace {
 
 const QString kEntryPrefix = QStringLiteral("SWL:");
-
-bool EndsWithFileName(const QString &path, const QString &name)
-{
-    return path.size() > name.size() && path.endsWith(name) && path.at(path.size() - name.size() - 1) == u'/';
-}
 
 } // namespace
 
@@ -40,29 +39,16 @@ std::optional<QString> PathFromClipboardEntry(const QString &entry)
 {
     if (!entry.startsWith(kEntryPrefix))
         return std::nullopt;
-    const QStringList fields = entry.mid(kEntryPrefix.size()).split(u'|');
-    if (fields.size() < 4)
+    const QStringList fields = entry.sliced(kEntryPrefix.size()).split(u'|');
+    if (fields.size() <= kItemPathField)
         return std::nullopt;
-    // Fields: file name, size, date, full path ending in that name, then the type's cells.
-    // Size and date never hold a "|"; a name or a folder that does spreads over several
-    // fields, so try each split of the name and take the first absolute path ending in it.
-    for (qsizetype nameFields = 1; nameFields + 3 <= fields.size(); ++nameFields) {
-        if (!fields.at(nameFields).endsWith(QLatin1String(" KB")))
-            continue;
-        const QString name = fields.mid(0, nameFields).join(u'|');
-        const qsizetype first = nameFields + 2;
-        if (!fields.at(first).startsWith(u'/'))
-            continue;
-        QString path;
-        for (qsizetype i = first; i < fields.size(); ++i) {
-            if (i > first)
-                path += u'|';
-            path += fields.at(i);
-            if (i - first + 1 >= nameFields && EndsWithFileName(path, name))
-                return path;
-        }
-    }
-    return fields.at(MediaList::kFilepathColumn);
+    // Normally the fourth field; a name or folder holding "|" spreads over several fields.
+    const std::optional<ItemPathFields> found = FindItemPathFields(fields);
+    const QString path = found ? JoinItemPathFields(fields, *found).at(kItemPathField) : fields.at(kItemPathField);
+    // No file can have a longer name, and the entry may be anything another program put there.
+    if (QFile::encodeName(path).size() >= PATH_MAX)
+        return std::nullopt;
+    return path;
 }
 
 void CopyItem(ListContext &context, int index, bool cut)

@@ -7,8 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
-#include <cmath>
-#include <numeric>
+#include <climits>
 #include <optional>
 
 namespace {
@@ -19,14 +18,18 @@ using Attributes = QHash<QString, QString>;
 Attributes LowerCaseAttributes(const QXmlStreamAttributes &attributes)
 {
     Attributes result;
-    for (const QXmlStreamAttribute &attribute : attributes)
-        result.insert(attribute.name().toString().toLower(), attribute.value().toString().trimmed());
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        const QString name = attribute.name().toString().toLower();
+        // The profile's name is kept as written, so that a saved profile reads back the same.
+        const QString value = attribute.value().toString();
+        result.insert(name, name == QLatin1String("name") ? value : value.trimmed());
+    }
     return result;
 }
 
 std::optional<qint64> NumberValue(const Attributes &attributes, const QString &name)
 {
-    const QString text = attributes.value(name);
+    const QString text = attributes.value(name.toLower());
     if (text.isEmpty())
         return std::nullopt;
     bool ok = false;
@@ -138,19 +141,38 @@ private:
                             QStringLiteral("The profile file \"%1\" cannot be read: %2.").arg(fileName_, reason));
     }
 
-    qint64 required(const Attributes &attributes, const QString &name, const QString &element) const
+    // A number the file must hold, within [lowest, highest]: every value is checked before it
+    // takes part in arithmetic or is narrowed.
+    qint64 required(const Attributes &attributes, const QString &name, const QString &element, qint64 lowest,
+                    qint64 highest) const
     {
-        const std::optional<qint64> value = NumberValue(attributes, name);
+        const std::optional<qint64> value = optional(attributes, name, element, lowest, highest);
         if (!value)
             throw malformed(QStringLiteral("the %1 value \"%2\" is missing or not a number").arg(element, name));
         return *value;
+    }
+
+    // The same for a number the file may leave out.
+    std::optional<qint64> optional(const Attributes &attributes, const QString &name, const QString &element,
+                                   qint64 lowest, qint64 highest) const
+    {
+        const std::optional<qint64> value = NumberValue(attributes, name);
+        if (value && (*value < lowest || *value > highest))
+            throw malformed(QStringLiteral("the %1 value \"%2\" (%3) is outside %4 to %5")
+                                .arg(element, name)
+                                .arg(*value)
+                                .arg(lowest)
+                                .arg(highest));
+        return value;
     }
 
     void readAudio(const AudioStream &audio)
     {
         if (audio.format.isEmpty())
             throw malformed(QStringLiteral("its audio stream has no waveformatex element"));
-        const int formatTag = int(required(audio.format, QStringLiteral("wformattag"), QStringLiteral("waveformatex")));
+        const QString format = QStringLiteral("waveformatex");
+        const QString stream = QStringLiteral("streamconfig");
+        const int formatTag = int(required(audio.format, QStringLiteral("wFormatTag"), format, 0, 0xFFFF));
         const QString codec = AudioCodecForFormatTag(formatTag);
         if (codec.isEmpty())
             throw EncoderError(ErrorUnsupportedCodec,
@@ -158,21 +180,31 @@ private:
                                    .arg(fileName_, AudioFormatTagName(formatTag)));
         ProfileSettings &s = profile_.settings;
         s.audioCodec = codec;
-        s.channels = int(required(audio.format, QStringLiteral("nchannels"), QStringLiteral("waveformatex")));
-        s.sampleRate = int(required(audio.format, QStringLiteral("nsamplespersec"), QStringLiteral("waveformatex")));
-        if (const auto bytesPerSecond = NumberValue(audio.format, QStringLiteral("navgbytespersec")); bytesPerSecond && *bytesPerSecond > 0)
+        s.channels = int(required(audio.format, QStringLiteral("nChannels"), format, 0, 0xFFFF));
+        s.sampleRate = int(required(audio.format, QStringLiteral("nSamplesPerSec"), format, 0, INT_MAX));
+        // The byte rate loses the last bits of a bit rate that is not a multiple of 8; the
+        // stream's own bit rate keeps them, so it wins when the two agree.
+        const auto bytesPerSecond = optional(audio.format, QStringLiteral("nAvgBytesPerSec"), format, 0, INT_MAX / 8);
+        const auto bitRate = optional(audio.stream, QStringLiteral("bitrate"), stream, 0, INT_MAX);
+        if (bytesPerSecond && *bytesPerSecond > 0 && !(bitRate && *bitRate / 8 == *bytesPerSecond))
             s.audioBitRate = int(*bytesPerSecond * 8);
+        else if (bitRate)
+            s.audioBitRate = int(*bitRate);
         else
-            s.audioBitRate = int(required(audio.stream, QStringLiteral("bitrate"), QStringLiteral("streamconfig")));
+            required(audio.stream, QStringLiteral("bitrate"), stream, 0, INT_MAX);
     }
 
     void readVideo(const VideoStream &video)
     {
         if (video.bitmap.isEmpty())
             throw malformed(QStringLiteral("its video stream has no bitmapinfoheader element"));
+        const QString bitmap = QStringLiteral("bitmapinfoheader");
+        const QString info = QStringLiteral("videoinfoheader");
         QString fourCC = video.bitmap.value(QStringLiteral("bicompression"));
-        if (const auto number = NumberValue(video.bitmap, QStringLiteral("bicompression")); number && fourCC.size() != 4)
-            fourCC = FourCCText(quint32(*number));
+        if (fourCC.size() != 4) {
+            if (const auto number = optional(video.bitmap, QStringLiteral("biCompression"), bitmap, 0, 0xFFFFFFFFLL))
+                fourCC = FourCCText(quint32(*number));
+        }
         if (fourCC.isEmpty())
             throw malformed(QStringLiteral("its video stream names no codec (biCompression)"));
         const QString codec = VideoCodecForFourCC(fourCC);
@@ -183,15 +215,16 @@ private:
         ProfileSettings &s = profile_.settings;
         s.hasVideo = true;
         s.videoCodec = codec;
-        s.width = int(required(video.bitmap, QStringLiteral("biwidth"), QStringLiteral("bitmapinfoheader")));
-        s.height = int(std::abs(required(video.bitmap, QStringLiteral("biheight"), QStringLiteral("bitmapinfoheader"))));
-        if (const auto rate = NumberValue(video.info, QStringLiteral("dwbitrate")); rate && *rate > 0)
+        s.width = int(required(video.bitmap, QStringLiteral("biWidth"), bitmap, 0, INT_MAX));
+        // A negative height marks a top-down picture; its size is the same.
+        const qint64 height = required(video.bitmap, QStringLiteral("biHeight"), bitmap, -INT_MAX, INT_MAX);
+        s.height = int(height < 0 ? -height : height);
+        if (const auto rate = optional(video.info, QStringLiteral("dwBitRate"), info, 0, INT_MAX); rate && *rate > 0)
             s.videoBitRate = int(*rate);
         else
-            s.videoBitRate = int(required(video.stream, QStringLiteral("bitrate"), QStringLiteral("streamconfig")));
-        const qint64 timePerFrame = required(video.info, QStringLiteral("avgtimeperframe"), QStringLiteral("videoinfoheader"));
-        if (timePerFrame <= 0)
-            throw malformed(QStringLiteral("its frame time (AvgTimePerFrame) is %1").arg(timePerFrame));
+            s.videoBitRate = int(required(video.stream, QStringLiteral("bitrate"), QStringLiteral("streamconfig"), 0, INT_MAX));
+        // 100 ns units; the frame rate 10,000,000 / time must fit a fraction of ints.
+        const qint64 timePerFrame = required(video.info, QStringLiteral("AvgTimePerFrame"), info, 1, INT_MAX);
         const FrameRateFraction rate = FrameRateFromTimePerFrame(timePerFrame);
         s.frameRateNumerator = rate.numerator;
         s.frameRateDenominator = rate.denominator;

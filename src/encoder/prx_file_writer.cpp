@@ -3,6 +3,7 @@
 #include "encoder_capabilities.h"
 #include "encoder_error.h"
 #include "prx_format.h"
+#include "write_target.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -22,7 +23,9 @@ int WmaFrameLength(int sampleRate)
 void WriteAudioStream(QXmlStreamWriter &xml, const ProfileSettings &s)
 {
     const int formatTag = FormatTagForAudioCodec(s.audioCodec);
-    const int blockAlign = int(qint64(s.audioBitRate) * WmaFrameLength(s.sampleRate) / (qint64(s.sampleRate) * 8));
+    const int blockAlign = s.sampleRate > 0
+                               ? int(qint64(s.audioBitRate) * WmaFrameLength(s.sampleRate) / (qint64(s.sampleRate) * 8))
+                               : 0;
     xml.writeStartElement(QStringLiteral("streamconfig"));
     xml.writeAttribute(QStringLiteral("majortype"), QLatin1Char('{') + PrxAudioMajorType + QLatin1Char('}'));
     xml.writeAttribute(QStringLiteral("streamnumber"), QStringLiteral("1"));
@@ -126,6 +129,10 @@ QByteArray FormatPrxText(const ProfileSettings &settings, const QString &name)
 void WritePrxFile(const ProfileSettings &settings, const QString &name, const QString &path)
 {
     CheckProfileSettings(settings);
+    // The file is renamed into place, which would replace a device or pipe the name links to.
+    if (const std::optional<QString> refusal = WriteTargetRefusal(path))
+        throw EncoderError(ErrorProfileNotWritten,
+                           QStringLiteral("The profile file \"%1\" cannot be written: %2").arg(path, *refusal));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EncoderError(ErrorProfileNotWritten,

@@ -1,10 +1,9 @@
 #include "prx_format.h"
 
-extern "C" {
-#include <libavutil/rational.h>
-}
-
 #include <cmath>
+#include <limits>
+#include <numeric>
+#include <optional>
 
 namespace {
 const QString kGuidTail = QStringLiteral("-0000-0010-8000-00AA00389B71");
@@ -123,19 +122,40 @@ QString VideoSubtype(const QString &fourCC)
 
 FrameRateFraction FrameRateFromTimePerFrame(qint64 timePerFrame)
 {
+    if (timePerFrame <= 0)
+        return {0, 1};
+    // The simplest fraction that gives back the same frame time: whole rates first, then the
+    // NTSC family (30000/1001), then small denominators (15/2). A rate none of them hits
+    // exactly keeps the exact fraction 10,000,000 / time, so that a profile read and saved
+    // again always keeps its frame time.
     const double fps = 1e7 / double(timePerFrame);
-    const double ntsc = fps * 1.001;
-    if (std::abs(ntsc - std::round(ntsc)) < 0.002 && std::abs(fps - std::round(fps)) > 0.01)
-        return {int(std::lround(ntsc)) * 1000, 1001};
-    if (std::abs(fps - std::round(fps)) < 0.0005)
-        return {int(std::lround(fps)), 1};
-    const AVRational q = av_d2q(fps, 1000);
-    return {q.num, q.den};
+    const auto tryDenominator = [&](int denominator) -> std::optional<FrameRateFraction> {
+        const double numerator = std::round(fps * denominator);
+        if (numerator < 1 || numerator > std::numeric_limits<int>::max())
+            return std::nullopt;
+        if (TimePerFrame(int(numerator), denominator) != timePerFrame)
+            return std::nullopt;
+        return FrameRateFraction{int(numerator), denominator};
+    };
+    for (const int denominator : {1, 1001}) {
+        if (const auto rate = tryDenominator(denominator))
+            return *rate;
+    }
+    for (int denominator = 2; denominator <= 1000; ++denominator) {
+        if (const auto rate = tryDenominator(denominator))
+            return *rate;
+    }
+    const qint64 divisor = std::gcd(qint64(10'000'000), timePerFrame);
+    const qint64 denominator = timePerFrame / divisor;
+    if (denominator > std::numeric_limits<int>::max())
+        return {0, 1};
+    return {int(10'000'000 / divisor), int(denominator)};
 }
 
 qint64 TimePerFrame(int numerator, int denominator)
 {
-    if (numerator <= 0)
+    if (numerator <= 0 || denominator <= 0)
         return 0;
-    return std::llround(1e7 * double(denominator) / double(numerator));
+    // Whole numbers, rounded to nearest: 10,000,000 * INT_MAX still fits 64 bits.
+    return (qint64(10'000'000) * denominator + numerator / 2) / numerator;
 }

@@ -30,6 +30,8 @@ struct FrameRateFraction
     int numerator = 0;
     int denominator = 1;
 };
-// AvgTimePerFrame is in 100 ns units; NTSC-style rates come back as n*1000/1001.
+// AvgTimePerFrame is in 100 ns units; NTSC-style rates come back as n*1000/1001. The fraction
+// always gives back the same frame time through TimePerFrame; {0, 1} for a time of 0 or less.
 FrameRateFraction FrameRateFromTimePerFrame(qint64 timePerFrame);
+// The frame time of a rate, rounded to whole 100 ns units; 0 for a rate that is not positive.
 qint64 TimePerFrame(int numerator, int denominator);

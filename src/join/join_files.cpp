@@ -2,6 +2,7 @@
 
 #include "adding_progress.h"
 #include "choose_output_settings.h"
+#include "file_functions.h"
 #include "list_context.h"
 #include "media_list.h"
 #include "message_boxes.h"
@@ -24,6 +25,17 @@ bool JoinRefused(ListContext &context)
                                     "Tip: click the 'Red' icon in the bottom right corner for more information."),
                      MessageIcon::Critical);
         return true;
+    }
+    for (int pos = 1; pos <= context.list->count(); ++pos) {
+        if (FileNameIsUnreachable(context.list->filepath(pos))) {
+            messages.ask(QStringLiteral("Unable to join item %1, \"%2\": its file name is not valid UTF-8 text, so "
+                                        "the file cannot be opened by this name.\n\n"
+                                        "Please, rename the file and add it to the list again.")
+                             .arg(pos)
+                             .arg(context.list->filepath(pos)),
+                         MessageIcon::Critical);
+            return true;
+        }
     }
     return false;
 }

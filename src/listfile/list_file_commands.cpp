@@ -11,6 +11,7 @@
 #include "media_property_reader.h"
 #include "message_boxes.h"
 #include "settings_conversions.h"
+#include "write_target.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,9 +29,14 @@ void SetOutcome(SaveOutcome *outcome, SaveOutcome value)
 }
 
 // The file is written beside the target and renamed over it, so a failed write never
-// leaves a half-written list in place of the old one.
+// leaves a half-written list in place of the old one. The rename would also put a file in place
+// of a device or pipe the name links to, so only a regular file or a new name is written.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *reason)
 {
+    if (const std::optional<QString> refusal = WriteTargetRefusal(path)) {
+        *reason = *refusal;
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *reason = file.errorString();
@@ -64,7 +70,10 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
         items.push_back(list.item(pos));
 
     QString reason;
-    if (!WriteWholeFile(path, FormatListFile(list.listType(), items), &reason)) {
+    const std::optional<QString> refusal = ListFileRefusal(list.listType(), items);
+    if (refusal)
+        reason = *refusal;
+    if (refusal || !WriteWholeFile(path, FormatListFile(list.listType(), items), &reason)) {
         context.services.messages->ask(
             QStringLiteral("Unable to save the list to:\n%1\n\n%2").arg(path, reason),
             MessageIcon::Exclamation);

@@ -1,5 +1,6 @@
 #include "list_file_format.h"
 
+#include "item_line.h"
 #include "text_codec.h"
 
 #include <QFile>
@@ -15,37 +16,57 @@ constexpr QChar kCellSeparator = u'|';
 constexpr QChar kSeparatorStandIn = u'\u00A6';
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-bool IsCellBreaker(QChar c)
+bool IsLineBreak(QChar c)
 {
-    return c == kCellSeparator || c == u'\r' || c == u'\n';
+    return c == u'\r' || c == u'\n';
 }
 
-void AppendCleaned(QString &out, const QString &cell)
+bool IsCellBreaker(QChar c)
 {
+    return c == kCellSeparator || IsLineBreak(c);
+}
+
+// A tag cell: "|" becomes its look-alike and a line break a space.
+QString Cleaned(const QString &cell, bool keepSeparator)
+{
+    QString out;
+    out.reserve(cell.size());
     for (const QChar c : cell) {
-        if (c == kCellSeparator)
+        if (c == kCellSeparator && !keepSeparator)
             out += kSeparatorStandIn;
-        else if (c == u'\r' || c == u'\n')
+        else if (IsLineBreak(c))
             out += u' ';
         else
             out += c;
     }
+    return out;
 }
 
-QStringList SplitFields(QStringView line, qsizetype expectedFields)
+// The cells as the item line holds them. The path is kept exactly; so is a file name holding
+// "|" when the reader can join it back from the path it ends. Nothing when the path holds "|"
+// in a way the reader could not join back (a name that is not the path's last part).
+std::optional<QStringList> CellsAsWritten(const QStringList &cells, qsizetype cellCount)
 {
-    QStringList fields;
-    fields.reserve(expectedFields);
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype bar = line.indexOf(kCellSeparator, start);
-        if (bar < 0) {
-            fields.append(line.sliced(start).toString());
-            return fields;
+    QStringList written = cells;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        QString &cell = written[i];
+        if (i == kItemPathField) {
+            if (std::any_of(cell.cbegin(), cell.cend(), IsLineBreak))
+                cell = Cleaned(cell, true);
+        } else if (std::any_of(cell.cbegin(), cell.cend(), IsCellBreaker)) {
+            cell = Cleaned(cell, i == 0);
         }
-        fields.append(line.sliced(start, bar - start).toString());
-        start = bar + 1;
     }
+    const auto hasSeparator = [](const QString &cell) { return cell.contains(kCellSeparator); };
+    const bool pathSplits = written.size() > kItemPathField && hasSeparator(written.at(kItemPathField));
+    if (!pathSplits && (written.isEmpty() || !hasSeparator(written.constFirst())))
+        return written;
+    if (written.size() == cellCount && ItemLineReadsBack(written))
+        return written;
+    written[0] = Cleaned(written.at(0), false);
+    if (!pathSplits || (written.size() == cellCount && ItemLineReadsBack(written)))
+        return written;
+    return std::nullopt;
 }
 
 // The header is plain ASCII in every code page, so the first bytes tell a list file from
@@ -74,7 +95,7 @@ bool ParseListFileBytes(const QByteArray &bytes, ListFileContents *contents)
         return false;
 
     contents->items.reserve(static_cast<size_t>(all.count(u'\r')));
-    qsizetype expectedFields = 1;
+    qsizetype cellCount = ItemCellCount(QString());
     qsizetype pos = 0;
     int lineNumber = 0;
     while (pos < all.size()) {
@@ -92,9 +113,9 @@ bool ParseListFileBytes(const QByteArray &bytes, ListFileContents *contents)
             type.remove(u'>');
             contents->listType = type;
             contents->hasListType = true;
+            cellCount = ItemCellCount(type);
         } else if (!line.isEmpty()) {
-            contents->items.push_back(SplitFields(line, expectedFields));
-            expectedFields = contents->items.back().size();
+            contents->items.push_back(SplitItemLine(line, cellCount));
         }
         pos = end;
         if (pos < all.size()) {
@@ -121,6 +142,28 @@ bool ReadListFileContents(const QString &path, ListFileContents *contents)
     return ParseListFileBytes(file.readAll(), contents);
 }
 
+std::optional<QString> ListFileRefusal(const QString &listType, const std::vector<QStringList> &items)
+{
+    const qsizetype cellCount = ItemCellCount(listType);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QStringList &cells = items[i];
+        if (cells.size() <= kItemPathField)
+            continue;
+        QString path = cells.at(kItemPathField);
+        const bool breaks = std::any_of(path.cbegin(), path.cend(), IsLineBreak);
+        if (!breaks && !path.contains(kCellSeparator))
+            continue; // a "|" in the name alone falls back to its look-alike
+        if (!breaks && CellsAsWritten(cells, cellCount))
+            continue;
+        path.replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n"));
+        return QStringLiteral("The file path of item %1, \"%2\", %3, which a list file cannot keep.")
+            .arg(i + 1)
+            .arg(path, breaks ? QStringLiteral("holds a line break")
+                              : QStringLiteral("holds a \"|\" outside its file name"));
+    }
+    return std::nullopt;
+}
+
 QByteArray FormatListFile(const QString &listType, const std::vector<QStringList> &items)
 {
     // Sized once and encoded straight into the byte buffer: a 32,767-item list is several
@@ -137,19 +180,25 @@ QByteArray FormatListFile(const QString &listType, const std::vector<QStringList
     const auto put = [&](QStringView text) { out = encoder.appendToBuffer(out, text); };
 
     put(QLatin1String(kListFileHeader) + QLatin1String("\r\n<") + listType + QLatin1String(">\r\n"));
-    QString cleaned;
+    const qsizetype cellCount = ItemCellCount(listType);
     for (const QStringList &cells : items) {
-        for (qsizetype i = 0; i < cells.size(); ++i) {
+        const bool plain = std::none_of(cells.cbegin(), cells.cend(), [](const QString &cell) {
+            return std::any_of(cell.cbegin(), cell.cend(), IsCellBreaker);
+        });
+        std::optional<QStringList> written;
+        if (!plain) {
+            written = CellsAsWritten(cells, cellCount);
+            if (!written) { // refused before a save; written as it will read back
+                written = cells;
+                for (QString &cell : *written)
+                    cell = Cleaned(cell, false);
+            }
+        }
+        const QStringList &line = plain ? cells : *written;
+        for (qsizetype i = 0; i < line.size(); ++i) {
             if (i > 0)
                 *out++ = '|';
-            const QString &cell = cells.at(i);
-            if (std::none_of(cell.cbegin(), cell.cend(), IsCellBreaker)) {
-                put(cell);
-            } else {
-                cleaned.clear();
-                AppendCleaned(cleaned, cell);
-                put(cleaned);
-            }
+            put(line.at(i));
         }
         *out++ = '\r';
         *out++ = '\n';

@@ -1,6 +1,7 @@
 #include "media_property_reader.h"
 
 #include "cell_text.h"
+#include "file_functions.h"
 #include "list_context.h"
 #include "media_info_handle.h"
 #include "media_list.h"
@@ -241,6 +242,13 @@ void ReadMediaPropertiesInto(const QString &listType, QStringList &cells)
         ReadWmaProperties(cells, info);
     else
         ReadWmvProperties(cells, info);
+    if (FileNameIsUnreachable(path))
+        Put(cells, MediaList::kCodecColumn, UnreadableFileNameText());
+}
+
+QString UnreadableFileNameText()
+{
+    return QStringLiteral("Unreadable file name");
 }
 
 QString FileNameFromPath(const QString &path)

@@ -13,6 +13,8 @@ void ReadMediaProperties(ListContext &context, int &index);
 // The same reading into an item's cells (one per column of a list of listType), before the
 // item joins the list.
 void ReadMediaPropertiesInto(const QString &listType, QStringList &cells);
+// The codec cell of an item whose file name is not valid UTF-8 (see FileNameIsUnreachable).
+QString UnreadableFileNameText();
 // The text after the last "/" of path, or the whole path when it has none.
 QString FileNameFromPath(const QString &path);
 

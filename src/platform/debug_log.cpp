@@ -1,5 +1,7 @@
 #include "debug_log.h"
 
+#include "write_target.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -19,6 +21,9 @@ QString eventTypeName(int eventType)
 
 bool DebugLog::start(const QString &path)
 {
+    // Appending to a name that links to a device or pipe would write there, or block.
+    if (WriteTargetProblem(path))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return false;
@@ -38,7 +43,7 @@ void DebugLog::stop()
 
 void LogDebugEvent(const QString &text, int eventType)
 {
-    if (g_logPath.isEmpty())
+    if (g_logPath.isEmpty() || WriteTargetProblem(g_logPath))
         return;
     QFile file(g_logPath);
     if (!file.open(QIODevice::Append))

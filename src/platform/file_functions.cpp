@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 bool FileExists(const QString &path)
 {
@@ -36,6 +38,14 @@ void CreateDirectoryChain(const QString &path)
         if (!DirectoryExists(prefix))
             QDir().mkdir(prefix);
     }
+}
+
+bool FileNameIsUnreachable(const QString &path)
+{
+    if (!path.contains(QChar(QChar::ReplacementCharacter)))
+        return false;
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0;
 }
 
 QString SpecialFolderPath(SpecialFolder folder)

@@ -1,71 +1,180 @@
 #include "ini_file.h"
 
-#include "text_codec.h"
+#include "debug_log.h"
+#include "ini_document.h"
+#include "write_target.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
-
-// Debian builds SimpleIni against ICU.
-#define SI_CONVERT_ICU
-#include <SimpleIni.h>
-#include <string>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kMaxReadLength = 254;
 
-bool loadIni(CSimpleIniA &ini, const QString &filePath)
+// What tells one state of a file from another without reading it.
+struct FileSignature
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray utf8 = DecodeText(file.readAll()).toUtf8();
-    return ini.LoadData(utf8.constData(), static_cast<size_t>(utf8.size())) >= 0;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    timespec changed = {};
+
+    static FileSignature Of(const struct stat &st)
+    {
+        return {true, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim, st.st_ctim};
+    }
+    bool operator==(const FileSignature &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && mode == o.mode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+struct CachedFile
+{
+    bool loaded = false;
+    // File times are kept in clock ticks of a few milliseconds: a file changed within a tick of
+    // being read may look unchanged. Until its last change is a while in the past, it is read
+    // again at every access.
+    bool recentlyChanged = false;
+    FileSignature signature;
+    bool usable = true; // false: there is something that must be left alone
+    IniDocument document;
+};
+
+std::mutex g_mutex;
+QHash<QString, std::shared_ptr<CachedFile>> g_files;
+
+std::optional<QString> ProblemOf(const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("is not a regular file");
+    if (st.st_size > kLargestIniFile)
+        return QStringLiteral("is larger than %1 bytes").arg(kLargestIniFile);
+    return std::nullopt;
+}
+
+void Unusable(CachedFile &file, const QString &path, const QString &problem)
+{
+    file.usable = false;
+    LogDebugEvent(QStringLiteral("The settings file \"%1\" %2: it is left alone and the built-in settings are used.")
+                      .arg(path, problem));
+}
+
+// Brings the kept contents up to date with the file: one stat, and a reading only when the
+// file changed.
+CachedFile &Current(const QString &path)
+{
+    std::shared_ptr<CachedFile> &slot = g_files[path];
+    if (!slot)
+        slot = std::make_shared<CachedFile>();
+    CachedFile &file = *slot;
+    const QByteArray local = QFile::encodeName(path);
+    struct stat st = {};
+    const FileSignature now = ::stat(local.constData(), &st) == 0 ? FileSignature::Of(st) : FileSignature();
+    if (file.loaded && !file.recentlyChanged && file.signature == now)
+        return file;
+    file.loaded = true;
+    file.recentlyChanged = now.exists && std::abs(std::time(nullptr) - now.modified.tv_sec) < 3;
+    file.signature = now;
+    file.usable = true;
+    file.document.clear();
+    if (!now.exists)
+        return file;
+    if (const std::optional<QString> problem = ProblemOf(st)) {
+        Unusable(file, path, *problem);
+        return file;
+    }
+    // Not blocking, and checked again once open: the name may have been replaced since.
+    const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        file.usable = false; // unreadable: a write would lose what it holds
+        return file;
+    }
+    struct stat opened = {};
+    std::optional<QString> problem;
+    if (::fstat(fd, &opened) != 0)
+        problem = QStringLiteral("cannot be read");
+    else
+        problem = ProblemOf(opened);
+    QByteArray bytes;
+    if (!problem) {
+        bytes.resize(opened.st_size);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(done);
+        file.signature = FileSignature::Of(opened);
+    }
+    ::close(fd);
+    if (problem) {
+        Unusable(file, path, *problem);
+        return file;
+    }
+    file.document.parse(bytes);
+    return file;
 }
 
 } // namespace
 
 QString ReadIniValue(const QString &section, const QString &key, const QString &filePath)
 {
-    CSimpleIniA ini(true);
-    if (!loadIni(ini, filePath))
-        return {};
-    const QByteArray sectionUtf8 = section.toUtf8();
-    const QByteArray keyUtf8 = key.toUtf8();
-    const char *value = ini.GetValue(sectionUtf8.constData(), keyUtf8.constData(), nullptr);
-    if (!value)
-        return {};
-    QString text = QString::fromUtf8(value).trimmed();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const CachedFile &file = Current(filePath);
+    QString text = file.document.value(section, key).trimmed();
     if (text.size() > kMaxReadLength)
         text.truncate(kMaxReadLength);
     return text;
 }
 
-void WriteIniValue(const QString &section, const QString &key, const QString &value,
-                   const QString &filePath)
+bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &filePath)
 {
-    CSimpleIniA ini(true);
-    QFile existing(filePath);
-    if (existing.exists()) {
-        // A read-only settings file is made writable first.
-        existing.setPermissions(existing.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        // A file that cannot be read would be replaced by one holding only this key.
-        if (!loadIni(ini, filePath))
-            return;
+    if (!IniDocument::Storable(section) || !IniDocument::Storable(key) || !IniDocument::Storable(value)) {
+        LogDebugEvent(QStringLiteral("[%1] %2 was not written to the settings file: its value holds a line break.")
+                          .arg(section, key));
+        return false;
     }
-    ini.SetSpaces(false);
-    const QByteArray sectionUtf8 = section.toUtf8();
-    const QByteArray keyUtf8 = key.toUtf8();
-    const QByteArray valueUtf8 = value.toUtf8();
-    if (ini.SetValue(sectionUtf8.constData(), keyUtf8.constData(), valueUtf8.constData()) < 0)
-        return;
-    std::string data;
-    if (ini.Save(data) < 0)
-        return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    // A read-only (or unreadable) settings file is made readable and writable first.
+    const QByteArray local = QFile::encodeName(filePath);
+    struct stat st = {};
+    const mode_t ownerReadWrite = S_IRUSR | S_IWUSR;
+    if (::stat(local.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & ownerReadWrite) != ownerReadWrite)
+        ::chmod(local.constData(), (st.st_mode & 07777) | ownerReadWrite);
+    CachedFile &file = Current(filePath);
+    if (!file.usable)
+        return false;
+    if (file.document.has(section, key) && file.document.value(section, key) == value)
+        return true;
+    if (const std::optional<QString> refusal = WriteTargetRefusal(filePath)) {
+        LogDebugEvent(*refusal);
+        return false;
+    }
+    file.document.setValue(section, key, value);
+    const QByteArray bytes = file.document.toBytes();
     // Written beside the target and renamed over it, so a failed write leaves the old file.
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(data.data(), static_cast<qint64>(data.size()));
-    file.commit();
+    QSaveFile out(filePath);
+    const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    // Read again at the next access: after a failure the kept contents are not the file's, and
+    // after a success the file has a new signature.
+    file.loaded = false;
+    return written;
 }

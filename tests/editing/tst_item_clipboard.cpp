@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "editing_fixture.h"
 #include "item_clipboard.h"
 #include "media_property_reader.h"
@@ -5,6 +6,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <climits>
 
 class TestItemClipboard : public QObject
 {
@@ -49,6 +52,9 @@ private slots:
         QTest::newRow("other text") << QStringLiteral("hello");
         // No fourth field means no path to read.
         QTest::newRow("fewer than four fields") << QStringLiteral("SWL:a|b|c");
+        // No file has a name that long.
+        QTest::newRow("path beyond the system's limit") << QStringLiteral("SWL:n|1 KB|d|/") + QString(PATH_MAX, u'n');
+        QTest::newRow("path beyond the limit in bytes") << QStringLiteral("SWL:n|1 KB|d|/") + QString(PATH_MAX / 2, QChar(0xE9));
     }
     void invalidEntriesAreRefused()
     {
@@ -75,6 +81,11 @@ private slots:
             << QStringLiteral("SWL:c.wma|9 KB|d|/m|x/c.wma|WMA|AC|DC") << QStringLiteral("/m|x/c.wma");
         QTest::newRow("path from another system") << QStringLiteral("SWL:c.wma|9 KB|d|C:\\m\\c.wma|WMA")
                                                   << QStringLiteral("C:\\m\\c.wma");
+        QTest::newRow("name again in a folder") << QStringLiteral("SWL:a|b|1 KB|d|/a|b/a|b|WMA") << QStringLiteral("/a|b/a|b");
+        QTest::newRow("bars around the name") << QStringLiteral("SWL:|a||.wma|1 KB|d|/|/x||/|a||.wma|WMA|t|u")
+                                              << QStringLiteral("/|/x||/|a||.wma");
+        QTest::newRow("longest path there can be") << QStringLiteral("SWL:n|1 KB|d|/") + QString(PATH_MAX - 2, u'n')
+                                                   << QStringLiteral("/") + QString(PATH_MAX - 2, u'n');
     }
     void pathFromEntry()
     {
@@ -83,6 +94,17 @@ private slots:
         const std::optional<QString> found = PathFromClipboardEntry(entry);
         QVERIFY(found.has_value());
         QCOMPARE(*found, path);
+    }
+
+    // Once quadratic: 4,000 fields took seconds, and the time grew with the square.
+    void craftedEntryIsReadInLinearTime()
+    {
+        QString entry = QStringLiteral("SWL:/ KB");
+        for (int i = 0; i < 100000; ++i)
+            entry += QStringLiteral("|/ KB");
+        const std::optional<QString> path = PathFromClipboardEntry(entry);
+        QVERIFY(path.has_value());
+        QCOMPARE(*path, QStringLiteral("/ KB"));
     }
 
     void copyListText()
@@ -107,8 +129,7 @@ private slots:
 
     void pasteReadsItemAnewIntoOtherListType()
     {
-        if (!TestMedia::available())
-            QSKIP("ffmpeg is needed to make the media fixture");
+        SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixture");
         const QString path = dir_.filePath(QStringLiteral("clip.wmv"));
         QVERIFY(TestMedia::makeVideo(path, 0.5, 160, 120));
 

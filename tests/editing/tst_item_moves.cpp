@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "editing_fixture.h"
 #include "item_moves.h"
 #include "media_property_reader.h"
@@ -38,8 +39,7 @@ class TestItemMoves : public QObject
 private slots:
     void initTestCase()
     {
-        if (!TestMedia::available())
-            QSKIP("ffmpeg is needed to make the media fixtures");
+        SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixtures");
         for (int i = 1; i <= 5; ++i) {
             const QString path = dir_.filePath(QStringLiteral("song%1.mp3").arg(i));
             QVERIFY(TestMedia::makeAudio(path, 0.3 * i, 44100, 2, QStringLiteral("Artist %1").arg(i)));

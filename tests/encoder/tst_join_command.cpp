@@ -1,4 +1,5 @@
 #include "encoder_error.h"
+#include "required_tool.h"
 #include "encoder_test_tools.h"
 #include "list_file_format.h"
 #include "prx_file_writer.h"
@@ -110,8 +111,7 @@ private:
 
 void TestJoinCommand::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is not installed");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is not installed");
     QVERIFY(QFileInfo(JoinProgram()).isExecutable());
     QVERIFY(dir_.isValid());
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("one.mp3")), 0.8));

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "encoder_test_tools.h"
 #include "join_producer.h"
 #include "test_media.h"
@@ -117,8 +118,7 @@ private:
 
 void TestJoinProducer::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is not installed");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is not installed");
     QVERIFY(dir_.isValid());
 }
 

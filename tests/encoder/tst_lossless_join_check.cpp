@@ -1,4 +1,5 @@
 #include "audio_seam_trial.h"
+#include "required_tool.h"
 #include "encoder_error.h"
 #include "ffmpeg_handles.h"
 #include "lossless_join_check.h"
@@ -76,8 +77,7 @@ void LosslessJoinCheckTest::make(const QString &name, const QStringList &argumen
 
 void LosslessJoinCheckTest::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("the ffmpeg program is needed for the fixtures");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "the ffmpeg program is needed for the fixtures");
     QVERIFY(dir_.isValid());
     const QString wmav2 = QStringLiteral("wmav2");
     make(QStringLiteral("a1.wma"), Tone(440, 44100, 1.0) + Wma(wmav2, QStringLiteral("128k"), 2));

@@ -1,4 +1,5 @@
 #include "encoder_error.h"
+#include "required_tool.h"
 #include "encoder_test_tools.h"
 #include "ffmpeg_handles.h"
 #include "lossless_join_copier.h"
@@ -303,8 +304,7 @@ void LosslessJoinCopierTest::make(const QString &name, const QStringList &argume
 
 void LosslessJoinCopierTest::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("the ffmpeg program is needed for the fixtures");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "the ffmpeg program is needed for the fixtures");
     QVERIFY(dir_.isValid());
 }
 

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(ProfileSettings)
 
 namespace {
@@ -90,6 +92,9 @@ private slots:
     void writtenFilesReadBack_data();
     void writtenFilesReadBack();
     void readsAWindowsProfile();
+    void frameTimeIsKept_data();
+    void frameTimeIsKept();
+    void writerRefusesNamedPipe();
     void refusesBadProfiles_data();
     void refusesBadProfiles();
     void writerRefusesWhatCannotBeWritten();
@@ -117,6 +122,8 @@ void TestPrxProfile::writtenFilesReadBack_data()
     QTest::newRow("video 7.5 fps") << VideoSettings(QStringLiteral("wmv1"), 48000, 176, 144, 15, 2) << QStringLiteral("Tiny");
     QTest::newRow("video 25 fps") << VideoSettings(QStringLiteral("wmv2"), 20000000, 1920, 1080, 25, 1)
                                   << QStringLiteral("Big");
+    // A bit rate that is not a multiple of 8 once lost its last bits (frame times: below).
+    QTest::newRow("bit rate 128007") << AudioSettings(QStringLiteral("wmav2"), 128007, 44100, 2) << QStringLiteral(" Padded ");
 }
 
 void TestPrxProfile::writtenFilesReadBack()
@@ -129,6 +136,53 @@ void TestPrxProfile::writtenFilesReadBack()
     profile.LoadFromFile(path);
     QCOMPARE(profile.Name(), name);
     QVERIFY(Same(profile.settings(), settings));
+}
+
+void TestPrxProfile::frameTimeIsKept_data()
+{
+    QTest::addColumn<QByteArray>("frameTime");
+    QTest::addColumn<int>("numerator");
+    QTest::addColumn<int>("denominator");
+    QTest::newRow("NTSC") << QByteArray("333667") << 30000 << 1001;
+    QTest::newRow("30 fps") << QByteArray("333333") << 30 << 1;
+    QTest::newRow("7.5 fps") << QByteArray("1333333") << 15 << 2;
+    QTest::newRow("no usual rate") << QByteArray("333634") << 0 << 0;
+    QTest::newRow("prime frame time") << QByteArray("2147483647") << 0 << 0;
+}
+
+// What a file says is what is saved again.
+void TestPrxProfile::frameTimeIsKept()
+{
+    QFETCH(QByteArray, frameTime);
+    QFETCH(int, numerator);
+    QFETCH(int, denominator);
+    const PrxProfile read = ParsePrxText(
+        ReplaceIn(QByteArray(kWindowsProfile), "avgtimeperframe=\"333667\"", "avgtimeperframe=\"" + frameTime + "\""),
+        QStringLiteral("kept.prx"));
+    if (numerator) {
+        QCOMPARE(read.settings.frameRateNumerator, numerator);
+        QCOMPARE(read.settings.frameRateDenominator, denominator);
+    }
+    QVERIFY(FormatPrxText(read.settings, read.name).contains("avgtimeperframe=\"" + frameTime + "\""));
+}
+
+void TestPrxProfile::writerRefusesNamedPipe()
+{
+    const QString pipe = dir_.filePath(QStringLiteral("pipe.prx"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = dir_.filePath(QStringLiteral("link.prx"));
+    QVERIFY(QFile::link(pipe, link));
+    for (const QString &path : {pipe, link}) {
+        try {
+            WritePrxFile(AudioSettings(QStringLiteral("wmav2"), 128000, 44100, 2), QStringLiteral("x"), path);
+            QFAIL("written onto a named pipe");
+        } catch (const EncoderError &error) {
+            QCOMPARE(error.number(), int(ErrorProfileNotWritten));
+            QVERIFY2(error.description().contains(QStringLiteral("named pipe")), qPrintable(error.description()));
+        }
+    }
+    QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 void TestPrxProfile::readsAWindowsProfile()
@@ -181,6 +235,17 @@ void TestPrxProfile::refusesBadProfiles_data()
                                       << "321x240";
     QTest::newRow("no frame time") << ReplaceIn(good, "avgtimeperframe=\"333667\"", "avgtimeperframe=\"0\"")
                                    << int(ErrorProfileMalformed) << "AvgTimePerFrame";
+    // Numbers out of range are refused by name before any arithmetic or narrowing.
+    QTest::newRow("byte rate overflowing") << ReplaceIn(good, "nAvgBytesPerSec=\"12000\"", "nAvgBytesPerSec=\"0x1000000000000000\"")
+                                           << int(ErrorProfileMalformed) << "nAvgBytesPerSec";
+    QTest::newRow("sample rate beyond 32 bits") << ReplaceIn(good, "nSamplesPerSec=\"44100\"", "nSamplesPerSec=\"4295011396\"")
+                                                << int(ErrorProfileMalformed) << "nSamplesPerSec";
+    QTest::newRow("smallest 64-bit height") << ReplaceIn(good, "biheight=\"240\"", "biheight=\"-9223372036854775808\"")
+                                            << int(ErrorProfileMalformed) << "biHeight";
+    QTest::newRow("negative channels") << ReplaceIn(good, "nChannels=\"2\"", "nChannels=\"-2\"")
+                                       << int(ErrorProfileMalformed) << "nChannels";
+    QTest::newRow("frame time beyond 32 bits") << ReplaceIn(good, "avgtimeperframe=\"333667\"", "avgtimeperframe=\"4294967296\"")
+                                               << int(ErrorProfileMalformed) << "AvgTimePerFrame";
 }
 
 void TestPrxProfile::refusesBadProfiles()

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "encoder_test_tools.h"
 #include "file_size_limit.h"
 #include "test_media.h"
@@ -155,8 +156,7 @@ private:
 
 void TestWMEncoder::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is not installed");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is not installed");
     QVERIFY(dir_.isValid());
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("one.mp3")), 1.2));
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("two.wav")), 0.7, 22050, 1));

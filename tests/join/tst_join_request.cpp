@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "choose_output_settings.h"
 #include "join_files.h"
 #include "join_test_list.h"
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
+
 class TestJoinRequest : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,7 @@ private slots:
     void refusals_data();
     void refusals();
     void greenListOpensOutputSettings();
+    void nameThatIsNotUtf8IsRefused();
     void handOverRunsTheJoin();
 
 private:
@@ -128,10 +132,45 @@ void TestJoinRequest::greenListOpensOutputSettings()
     QVERIFY(fixture.platform.messages.shown.isEmpty());
 }
 
+// A path holding U+FFFD for bytes that were not UTF-8 names no file: the join is refused with
+// the reason before any output is asked for.
+void TestJoinRequest::nameThatIsNotUtf8IsRefused()
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/\xff\xfe.wma";
+    QFile real(dir.path() + "/ok.wma");
+    QVERIFY(real.open(QIODevice::WriteOnly));
+    real.close();
+    QCOMPARE(::rename(QFile::encodeName(real.fileName()).constData(), bytes.constData()), 0);
+    const QString path = QFile::decodeName(bytes);
+
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(QStringLiteral("/media/a.wma"), QStringLiteral("WMA"), 10, 100);
+    fixture.add(path, QStringLiteral("WMA"), 10, 100);
+    fixture.refresh();
+    QCOMPARE(fixture.list.status(), QStringLiteral("Green"));
+
+    bool dialogOpened = false;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        if (auto *dialog = qobject_cast<ChooseOutputSettings *>(QApplication::activeModalWidget())) {
+            dialogOpened = true;
+            dialog->reject();
+        }
+    });
+    RequestJoin(fixture.context, nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!dialogOpened);
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    const QString text = fixture.platform.messages.lastText();
+    QVERIFY2(text.contains(QStringLiteral("item 2")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("not valid UTF-8")), qPrintable(text));
+    QCOMPARE(fixture.platform.messages.shown.constFirst().icon, MessageIcon::Critical);
+}
+
 void TestJoinRequest::handOverRunsTheJoin()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media");
     QTemporaryDir media;
     QVERIFY(media.isValid());
     const QString first = media.filePath(QStringLiteral("one.wma"));

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "join_wizard.h"
 #include "join_test_list.h"
 
@@ -123,8 +124,7 @@ private:
 
 void TestJoinWizard::initTestCase()
 {
-    if (!TestMedia::available() || QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
-        QSKIP("ffmpeg and ffprobe are needed to make and check the media");
+    SKIP_WITHOUT_TOOL(TestMedia::available() && !QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty(), "ffmpeg and ffprobe are needed to make and check the media");
     QVERIFY(media_.isValid());
     QVERIFY(TestMedia::makeAudio(media(QStringLiteral("a.wma")), 1.5));
     QVERIFY(TestMedia::makeAudio(media(QStringLiteral("b.wav")), 1.0, 22050, 1));

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Fixture
@@ -173,6 +176,80 @@ private slots:
             QVERIFY(!QFile::exists(path));
         // Nothing half-written is left behind.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), oldFileExists ? 1 : 0);
+    }
+
+    // A list is written only onto a regular file or a new name. Writing through a temporary
+    // file renamed over the target used to replace whatever the name was, or linked to (a
+    // device, when run as root), by a plain file. Pipes stand in for devices here.
+    void saveRefusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << false << QStringLiteral("is a named pipe, not a file");
+        QTest::newRow("link to a named pipe") << true << QStringLiteral("is a link to a named pipe, not a file");
+    }
+    void saveRefusesWhatIsNoFile()
+    {
+        QFETCH(bool, throughLink);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString target = throughLink ? dir.filePath(QStringLiteral("out.swl")) : pipe;
+        if (throughLink)
+            QVERIFY(QFile::link(pipe, target));
+
+        Fixture f(QStringLiteral("WMA"));
+        f.list.appendItem(WmaItem(QStringLiteral("a.wma")));
+        f.platform.fileDialogs.saveAnswers << target;
+        SaveOutcome outcome = SaveOutcome::Saved;
+        QCOMPARE(SaveListFile(f.context, true, &outcome), QString());
+        QCOMPARE(outcome, SaveOutcome::Failed);
+        QCOMPARE(f.list.listPath(), QString());
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QVERIFY2(f.platform.messages.lastText().contains(target), qPrintable(f.platform.messages.lastText()));
+        QVERIFY2(f.platform.messages.lastText().contains(reason), qPrintable(f.platform.messages.lastText()));
+        struct stat st = {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode)); // still the pipe
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), throughLink ? 2 : 1);
+    }
+
+    void saveRefusesPathWithLineBreak()
+    {
+        Fixture f(QStringLiteral("WMA"));
+        f.list.appendItem(WmaItem(QStringLiteral("a.wma")));
+        QStringList broken = WmaItem(QStringLiteral("b\n[x].wma"));
+        f.list.appendItem(broken);
+        const QString path = file(QStringLiteral("broken.swl"));
+        WriteBytes(path, "the old list");
+        f.list.setListPath(path);
+        SaveOutcome outcome = SaveOutcome::Saved;
+        QCOMPARE(SaveListFile(f.context, false, &outcome), QString());
+        QCOMPARE(outcome, SaveOutcome::Failed);
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QVERIFY2(f.platform.messages.lastText().contains(QStringLiteral("item 2, \"/music/b\\n[x].wma\"")),
+                 qPrintable(f.platform.messages.lastText()));
+        QCOMPARE(ReadBytes(path), QByteArray("the old list"));
+    }
+
+    void pathWithBarsSurvivesSaveAndOpen()
+    {
+        Fixture f(QStringLiteral("WMA"));
+        QStringList item = WmaItem(QStringLiteral("a|b.wma"), QStringLiteral("AC|DC"));
+        item[3] = QStringLiteral("/music|x/a|b.wma");
+        f.list.appendItem(item);
+        const QString path = file(QStringLiteral("bars.swl"));
+        f.list.setListPath(path);
+        QCOMPARE(SaveListFile(f.context, false), path);
+
+        Fixture g(QStringLiteral("WMV"));
+        g.platform.fileDialogs.openAnswers << QStringList{path};
+        OpenListFile(g.context);
+        QCOMPARE(g.list.count(), 1);
+        QCOMPARE(g.list.filepath(1), QStringLiteral("/music|x/a|b.wma"));
+        QCOMPARE(g.list.cell(1, 0), QStringLiteral("a|b.wma"));
+        QCOMPARE(g.list.cell(1, 5), QString::fromUtf8("AC\u00a6DC"));
     }
 
     void roundTripKeepsTypeItemsOrderAndCells_data()

@@ -175,6 +175,92 @@ private slots:
         QCOMPARE(contents.items.at(0), expected);
         QCOMPARE(contents.items.at(1), expected);
     }
+
+    // The path is the item's identity: it must come back exactly, "|" and all, while tag cells
+    // keep their look-alike.
+    void pathsComeBackExactly_data()
+    {
+        QTest::addColumn<QString>("listType");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QStringList>("readBack");
+        const QStringList tail{"WMA", "AC|DC", "T", "Al", "2007", "Rock", "215 seconds", "128 kbps", "44100 (Stereo)"};
+        QStringList readTail = tail;
+        readTail[1] = QString::fromUtf8("AC\u00a6DC");
+        const auto wma = [&](const QString &name, const QString &path) {
+            return QStringList{name, "4 KB", "d"} << path << tail;
+        };
+        const auto wmaRead = [&](const QString &name, const QString &path) {
+            return QStringList{name, "4 KB", "d"} << path << readTail;
+        };
+        QTest::newRow("bar in the file name") << "WMA" << wma("a|b.wma", "/m/a|b.wma") << wmaRead("a|b.wma", "/m/a|b.wma");
+        QTest::newRow("bars in folders") << "WMA" << wma("c.wma", "/m|x/y|z/c.wma") << wmaRead("c.wma", "/m|x/y|z/c.wma");
+        QTest::newRow("bars everywhere") << "WMA" << wma("|a||b|.wma", "/|/x||/|a||b|.wma")
+                                         << wmaRead("|a||b|.wma", "/|/x||/|a||b|.wma");
+        QTest::newRow("name repeated in the folder") << "WMA" << wma("a|b", "/a|b/a|b") << wmaRead("a|b", "/a|b/a|b");
+        QTest::newRow("WMV item") << "WMV" << QStringList{"v|w.wmv", "9 KB", "d", "/v|w.wmv", "WMV2", "320x240", "3 seconds"}
+                                  << QStringList{"v|w.wmv", "9 KB", "d", "/v|w.wmv", "WMV2", "320x240", "3 seconds"};
+        QTest::newRow("list of another type") << "wma" << QStringList{"a|b", "1 KB", "", "/a|b"}
+                                              << QStringList{"a|b", "1 KB", "", "/a|b"};
+    }
+    void pathsComeBackExactly()
+    {
+        QFETCH(QString, listType);
+        QFETCH(QStringList, cells);
+        QFETCH(QStringList, readBack);
+        QVERIFY(!ListFileRefusal(listType, {cells}));
+        ListFileContents contents;
+        QVERIFY(ParseListFileBytes(FormatListFile(listType, {cells, cells}), &contents));
+        QCOMPARE(contents.items.size(), size_t(2));
+        QCOMPARE(contents.items.at(0), readBack);
+        QCOMPARE(contents.items.at(1), readBack);
+    }
+
+    // Files from older versions and Windows peers hold a raw "|" only inside tags; they open
+    // as before: the leading fields, the rest dropped by the list.
+    void peerFilesOpenAsBefore()
+    {
+        const QByteArray bytes = "SWL List v1.0\r\n<WMA>\r\n"
+                                 "a.wma|4 KB|d|C:\\m\\a.wma|WMA|AC|DC|T|Al|2007|Rock|215 seconds|128 kbps|44100 (Stereo)\r\n";
+        ListFileContents contents;
+        QVERIFY(ParseListFileBytes(bytes, &contents));
+        QCOMPARE(contents.items.at(0).size(), 14);
+        QCOMPARE(contents.items.at(0).at(3), QStringLiteral("C:\\m\\a.wma"));
+        QCOMPARE(contents.items.at(0).at(5), QStringLiteral("AC"));
+    }
+
+    void pathWithLineBreakIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("LF") << QStringLiteral("/m/a\nb.wma") << QStringLiteral("\"/m/a\\nb.wma\"");
+        QTest::newRow("CR") << QStringLiteral("/m/a\rb.wma") << QStringLiteral("\"/m/a\\rb.wma\"");
+    }
+    void pathWithLineBreakIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, named);
+        const std::vector<QStringList> items{{"ok.wma", "1 KB", "", "/m/ok.wma"},
+                                             {FileNameOf(path), "1 KB", "", path}};
+        const std::optional<QString> refusal = ListFileRefusal(QStringLiteral("WMA"), items);
+        QVERIFY(refusal);
+        QVERIFY2(refusal->contains(QStringLiteral("item 2")), qPrintable(*refusal));
+        QVERIFY2(refusal->contains(named), qPrintable(*refusal));
+        QVERIFY(refusal->contains(QStringLiteral("line break")));
+    }
+
+    void hugeItemLineIsReadInLinearTime()
+    {
+        // A crafted line of 100,001 fields that each could be a size and a path.
+        QByteArray line = "/ KB";
+        for (int i = 0; i < 100000; ++i)
+            line += "|/ KB";
+        ListFileContents contents;
+        QVERIFY(ParseListFileBytes("SWL List v1.0\r\n<WMV>\r\n" + line + "\r\n", &contents));
+        QCOMPARE(contents.items.size(), size_t(1));
+    }
+
+private:
+    static QString FileNameOf(const QString &path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 };
 
 QTEST_GUILESS_MAIN(TestListFileFormat)

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "add_files.h"
 #include "application_settings.h"
 #include "change_list_type.h"
@@ -89,8 +90,7 @@ private:
 
 void TestAddFiles::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media fixtures");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixtures");
     QVERIFY(dir_.isValid() && settings_.isValid());
     QVERIFY(media_.make(dir_.path()));
 

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "list_file_format.h"
 #include "media_fixtures.h"
 
@@ -39,8 +40,7 @@ void TestCheckCommand::initTestCase()
 {
     program_ = QCoreApplication::applicationDirPath() + QStringLiteral("/splicewell-join");
     QVERIFY2(QFileInfo(program_).isExecutable(), qPrintable(program_));
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media fixtures");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixtures");
     QVERIFY(dir_.isValid());
     QVERIFY(media_.make(dir_.path()));
 }

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "file_properties_window.h"
 #include "media_fixtures.h"
 #include "media_info_report.h"
@@ -26,8 +27,7 @@ private:
 
 void TestFilePropertiesWindow::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media fixtures");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixtures");
     QVERIFY(dir_.isValid());
     QVERIFY(media_.make(dir_.path()));
 }

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "add_files.h"
 #include "fake_platform.h"
 #include "list_context.h"
@@ -36,8 +37,7 @@ private:
 void TestListStatus::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media fixtures");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixtures");
     QVERIFY(dir_.isValid());
     QVERIFY(media_.make(dir_.path()));
 }

@@ -1,3 +1,4 @@
+#include "required_tool.h"
 #include "list_context.h"
 #include "list_layout.h"
 #include "media_fixtures.h"
@@ -9,6 +10,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
 
 class TestMediaPropertyReader : public QObject
 {
@@ -41,6 +44,7 @@ private slots:
     void readsVideoFiles_data();
     void readsVideoFiles();
     void nonAsciiPath();
+    void nameThatIsNotUtf8IsMarked();
     void secondStreamsDoNotRunIntoFirst_data();
     void secondStreamsDoNotRunIntoFirst();
     void tagHoldingSeparatorsIsReadWhole();
@@ -58,8 +62,7 @@ private:
 void TestMediaPropertyReader::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media fixtures");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixtures");
     QVERIFY(dir_.isValid());
     QVERIFY(media_.make(dir_.path()));
 }
@@ -354,6 +357,24 @@ void TestMediaPropertyReader::nonAsciiPath()
     QCOMPARE(cells.at(0), QStringLiteral("Grüße – ñ.wma"));
     QCOMPARE(cells.at(5), QStringLiteral("Ann Artist"));
     QCOMPARE(cells.at(10), QStringLiteral("3 seconds"));
+}
+
+// Bytes 0xFF 0xFE are no UTF-8: the name decodes to U+FFFD and no longer names the file.
+void TestMediaPropertyReader::nameThatIsNotUtf8IsMarked()
+{
+    const QByteArray bytes = QFile::encodeName(media_.folder) + "/\xff\xfe.wma";
+    QVERIFY(QFile::copy(media_.wma, media_.folder + "/plain-copy.wma"));
+    QCOMPARE(::rename(QFile::encodeName(media_.folder + "/plain-copy.wma").constData(), bytes.constData()), 0);
+    const QString path = QFile::decodeName(bytes);
+    QVERIFY(path.contains(QChar(QChar::ReplacementCharacter)));
+    for (const QString &type : {QStringLiteral("WMA"), QStringLiteral("WMV")}) {
+        const QStringList cells = readItem(type, path);
+        QCOMPARE(cells.at(MediaList::kCodecColumn), QStringLiteral("Unreadable file name"));
+    }
+    // A name that really holds U+FFFD is an ordinary name.
+    const QString real = media_.folder + QString::fromUtf8("/real-\uFFFD.wma");
+    QVERIFY(QFile::copy(media_.wma, real));
+    QCOMPARE(readItem(QStringLiteral("WMA"), real).at(MediaList::kCodecColumn), QStringLiteral("WMA"));
 }
 
 void TestMediaPropertyReader::secondStreamsDoNotRunIntoFirst_data()

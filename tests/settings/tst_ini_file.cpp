@@ -1,8 +1,15 @@
+#include "debug_log.h"
 #include "ini_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class tst_ini_file : public QObject
 {
@@ -13,6 +20,32 @@ class tst_ini_file : public QObject
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static bool isPipe(const QString &path)
+    {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    }
+
+    // Runs f on another thread; false when it has not returned after some seconds (a reader
+    // stuck in opening a pipe is then let go by a writer that comes and goes).
+    template<typename F>
+    static bool answersWithoutWaiting(const QString &pipe, F f)
+    {
+        auto running = std::async(std::launch::async, f);
+        if (running.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+            return true;
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
     }
 
 private slots:
@@ -83,6 +116,112 @@ private slots:
         QCOMPARE(ReadIniValue("Commondialog", "AddFiles", path), QString::fromUtf8("C:\\Musik\\Grüße\\"));
         WriteIniValue("Tips", "Count", "3", path); // rewriting keeps the other value intact
         QCOMPARE(ReadIniValue("Commondialog", "AddFiles", path), QString::fromUtf8("C:\\Musik\\Grüße\\"));
+    }
+
+    // A folder name holding a line break, remembered as a dialog folder, once wrote keys and
+    // sections of its own into the file.
+    void lineBreaksAreNeverWritten_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("LF") << QStringLiteral("/home/user/evil\n[Tips]\nShowAtStartup=0");
+        QTest::newRow("CR LF") << QStringLiteral("/home/user/evil\r\n[Tips]\r\nShowAtStartup=0");
+        QTest::newRow("lone CR") << QStringLiteral("/home/user/evil\r[Tips]\rShowAtStartup=0");
+    }
+    void lineBreaksAreNeverWritten()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir temp;
+        const QString path = temp.filePath("Settings.ini");
+        writeFile(path, "[Tips]\r\nShowAtStartup=1\r\n");
+        const QByteArray before = readFile(path);
+        QVERIFY(!WriteIniValue("Commondialog", "SaveList", value, path));
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(ReadIniValue("Tips", "ShowAtStartup", path), QString("1"));
+        QCOMPARE(ReadIniValue("Commondialog", "SaveList", path), QString());
+        // An ordinary folder is still remembered.
+        QVERIFY(WriteIniValue("Commondialog", "SaveList", "/home/user/[music]=1/", path));
+        QCOMPARE(ReadIniValue("Commondialog", "SaveList", path), QString("/home/user/[music]=1/"));
+        QCOMPARE(ReadIniValue("Tips", "ShowAtStartup", path), QString("1"));
+    }
+
+    // Opening a named pipe waits for a writer: start-up hung on a Settings.ini that was one.
+    void namedPipeIsLeftAlone()
+    {
+        QTemporaryDir temp;
+        const QString path = temp.filePath("Settings.ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const QString log = temp.filePath("debug.log");
+        QVERIFY(DebugLog::start(log));
+        QString read = QStringLiteral("not read");
+        bool written = true;
+        QVERIFY(answersWithoutWaiting(path, [&] {
+            read = ReadIniValue("Tips", "ShowAtStartup", path);
+            written = WriteIniValue("Tips", "ShowAtStartup", "1", path);
+        }));
+        DebugLog::stop();
+        QCOMPARE(read, QString());
+        QVERIFY(!written);
+        QVERIFY(isPipe(path));
+        QVERIFY(readFile(log).contains("is not a regular file"));
+    }
+
+    void oversizedFileIsLeftAlone()
+    {
+        QTemporaryDir temp;
+        const QString path = temp.filePath("Settings.ini");
+        QByteArray big = "[Tips]\r\nShowAtStartup=1\r\n[Padding]\r\n";
+        while (big.size() <= kLargestIniFile)
+            big += "Key" + QByteArray::number(big.size()) + "=" + QByteArray(80, 'x') + "\r\n";
+        writeFile(path, big);
+        QCOMPARE(ReadIniValue("Tips", "ShowAtStartup", path), QString());
+        QVERIFY(!WriteIniValue("Tips", "ShowAtStartup", "0", path));
+        QCOMPARE(readFile(path), big);
+    }
+
+    // The file is kept parsed, but a change made by someone else is seen at the next read.
+    void changesFromOutsideAreSeen()
+    {
+        QTemporaryDir temp;
+        const QString path = temp.filePath("Settings.ini");
+        writeFile(path, "[NewList]\nListType=WMA\n");
+        QCOMPARE(ReadIniValue("NewList", "ListType", path), QString("WMA"));
+        writeFile(path, "[NewList]\nListType=WMV\n"); // same size, written in place
+        QCOMPARE(ReadIniValue("NewList", "ListType", path), QString("WMV"));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(ReadIniValue("NewList", "ListType", path), QString());
+        // The next write creates a file holding only that key.
+        QVERIFY(WriteIniValue("Tips", "ShowAtStartup", "1", path));
+        QCOMPARE(ReadIniValue("NewList", "ListType", path), QString());
+        QCOMPARE(ReadIniValue("Tips", "ShowAtStartup", path), QString("1"));
+        const QString other = temp.filePath("Other.ini");
+        writeFile(other, "[NewList]\nListType=WMV\n");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(other, path)); // another file under the same name
+        QCOMPARE(ReadIniValue("NewList", "ListType", path), QString("WMV"));
+    }
+
+    void unchangedValueIsNotRewritten()
+    {
+        QTemporaryDir temp;
+        const QString path = temp.filePath("Settings.ini");
+        const QByteArray bytes = "; kept as the user wrote it\r\n[NewList]\r\nListType = WMV\r\n";
+        writeFile(path, bytes);
+        QVERIFY(WriteIniValue("NewList", "ListType", "WMV", path));
+        QCOMPARE(readFile(path), bytes);
+    }
+
+    void settingsLinkedToPipeAreLeftAlone()
+    {
+        QTemporaryDir temp;
+        const QString pipe = temp.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString path = temp.filePath("Settings.ini");
+        QVERIFY(QFile::link(pipe, path));
+        bool written = true;
+        QVERIFY(answersWithoutWaiting(pipe, [&] { written = WriteIniValue("Tips", "ShowAtStartup", "1", path); }));
+        QVERIFY(!written);
+        QVERIFY(isPipe(pipe));
+        QVERIFY(QFileInfo(path).isSymLink());
     }
 };
 

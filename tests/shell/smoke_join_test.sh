@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# A whole join done as a person would, in the real program under Xvfb: two files added with
-# "Add File(s)", F5, the output file chosen in "Choose Output Settings", "Join Files", and the
-# finished Join Wizard saved as a screenshot into the build folder. The output must decode
-# with every sample of both inputs.
+# A whole join done as a person would, in the real program under an X server of its own (Xvfb):
+# two files added with "Add File(s)", F5, the output file chosen in "Choose Output Settings",
+# "Join Files", and the finished Join Wizard saved as a screenshot into the build folder. The output must decode
+# with every sample of both inputs. Every step waits for what it needs (a window shown, the
+# typed name in the dialog's field, the item in the list), never for a fixed time.
 set -euo pipefail
 binary="$1"
 build_dir="$2"
-
-if [ -z "${SMOKE_INNER:-}" ]; then
-  export SMOKE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+here="$(cd "$(dirname "$0")" && pwd)"
+for tool in Xvfb xauth xdpyinfo mcookie xdotool xclip xwininfo import ffmpeg ffprobe; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+# shellcheck source=smoke_helpers.sh
+source "$here/smoke_helpers.sh"
 
 work="$(mktemp -d)"
 pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; stop_display; rm -rf "$work"; }
 trap cleanup EXIT
+start_display "$work" || { echo "no X server could be started"; exit 1; }
 fail() { echo "FAIL: $*"; import -window root "$build_dir/smoke_join_failure.png" 2>/dev/null || true; exit 1; }
 
 for name in first second; do
@@ -28,58 +31,35 @@ printf '[Splashscreen]\r\nDoNotShowAtStartup=1\r\n[NewList]\r\nDoNotAskMeAgain=1
   > "$XDG_DATA_HOME/Corvane/Splicewell/Settings.ini"
 unset QT_QPA_PLATFORM
 
-# Waits for a visible window whose title matches, prints its id.
-wait_window() {
-  local pattern="$1" id=""
-  for _ in $(seq 1 100); do
-    id="$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.2; }
-
 "$binary" &
 pid=$!
 main="$(wait_window '^Splicewell - \(Untitled List\)$')" || fail "main window"
 
+count=0
 for name in first second; do
-  focus "$main"
-  xdotool key ctrl+f
+  focus "$main" || fail "focus on the main window"
+  xdotool key --clearmodifiers ctrl+f
   dialog="$(wait_window '^Add File\(s\)$')" || fail "Add File(s) dialog"
-  focus "$dialog"
-  xdotool type --delay 5 "$work/$name.wma"
-  xdotool key Return
-  sleep 1
+  enter_file_name "$dialog" "$work/$name.wma" || fail "typing $name.wma into Add File(s)"
+  count=$((count + 1))
+  wait_items "$main" "$count" || fail "$name.wma is not in the list"
 done
 
-focus "$main"
-xdotool key F5
+focus "$main" || fail "focus on the main window"
+xdotool key --clearmodifiers F5
 settings="$(wait_window '^Choose Output Settings$')" || fail "Choose Output Settings"
-focus "$settings"
+focus "$settings" || fail "focus on Choose Output Settings"
 # Tab to the output location's "..." button and press it.
-xdotool key Tab Tab Tab space
+xdotool key --clearmodifiers Tab Tab Tab space
 save="$(wait_window '^Create Output File$')" || fail "Create Output File dialog"
-focus "$save"
-xdotool type --delay 5 "$work/joined.wma"
-xdotool key Return
-sleep 1
-focus "$settings"
-xdotool key alt+j
+enter_file_name "$save" "$work/joined.wma" || fail "typing the output file into Create Output File"
+focus "$settings" || fail "focus on Choose Output Settings"
+xdotool key --clearmodifiers alt+j
 
 wizard="$(wait_window '^Join Wizard')" || fail "Join Wizard"
-finished=""
-for _ in $(seq 1 300); do
-  title="$(xdotool getwindowname "$wizard" 2>/dev/null || true)"
-  if [ "$title" = "Join Wizard" ] && [ -s "$work/joined.wma" ]; then
-    finished=1
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$finished" ] || fail "the join did not finish"
-sleep 1.5
+finished() { [ "$(xdotool getwindowname "$wizard" 2>/dev/null)" = "Join Wizard" ] && [ -s "$work/joined.wma" ]; }
+wait_until finished || fail "the join did not finish"
+wait_until window_viewable "$wizard" || fail "the finished Join Wizard is not shown"
 import -window "$wizard" "$build_dir/smoke_join_wizard.png"
 echo "screenshot: $build_dir/smoke_join_wizard.png"
 
@@ -92,18 +72,13 @@ awk -v a="$actual" -v e="$expected" 'BEGIN { d = a - e; if (d < 0) d = -d; exit 
   || fail "joined output has $actual bytes of samples, expected $expected"
 [ "$codec" = "wmav2" ] || fail "joined codec $codec"
 
-focus "$wizard"
-xdotool key alt+c   # "&Close"
-sleep 0.5
-focus "$main"
-xdotool key ctrl+e
-for _ in $(seq 1 50); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid" || fail "splicewell exited with an error"
-    pid=""
-    echo "1 passed, 0 failed"
-    exit 0
-  fi
-  sleep 0.2
-done
-fail "splicewell did not end"
+focus "$wizard" || fail "focus on the Join Wizard"
+xdotool key --clearmodifiers alt+c   # "&Close"
+wait_until window_gone "$wizard" || fail "the Join Wizard did not close"
+focus "$main" || fail "focus on the main window"
+xdotool key --clearmodifiers ctrl+e
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until ended || fail "splicewell did not end"
+wait "$pid" || fail "splicewell exited with an error"
+pid=""
+echo "1 passed, 0 failed"

@@ -1,24 +1,22 @@
 #!/usr/bin/env bash
-# Starts the real splicewell binary under Xvfb, waits for its main window, saves a screenshot
-# into the build folder and ends the program through "&Exit" (Ctrl+E).
+# Starts the real splicewell binary under an X server of its own (Xvfb), waits for its main
+# window, saves a screenshot into the build folder and ends the program through "&Exit" (Ctrl+E).
 set -euo pipefail
 binary="$1"
 build_dir="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-if [ -z "${SMOKE_INNER:-}" ]; then
-  export SMOKE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-
-for tool in xdotool import; do
+for tool in Xvfb xauth xdpyinfo mcookie xdotool xwininfo import; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
+# shellcheck source=smoke_helpers.sh
+source "$here/smoke_helpers.sh"
 
 work="$(mktemp -d)"
 pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; stop_display; rm -rf "$work"; }
 trap cleanup EXIT
+start_display "$work" || { echo "no X server could be started"; exit 1; }
 
 export XDG_DATA_HOME="$work/data"
 settings="$XDG_DATA_HOME/Corvane/Splicewell"
@@ -31,30 +29,17 @@ unset QT_QPA_PLATFORM
 "$binary" &
 pid=$!
 
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --onlyvisible --name '^Splicewell - \(Untitled List\)$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || { echo "splicewell ended early"; exit 1; }
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "the main window did not appear"; exit 1; }
-sleep 1
+window="$(wait_window '^Splicewell - \(Untitled List\)$')" || { echo "the main window did not appear"; exit 1; }
+wait_until window_viewable "$window" || { echo "the main window is not shown"; exit 1; }
 import -window "$window" "$build_dir/smoke_main_window.png"
 echo "screenshot: $build_dir/smoke_main_window.png"
 
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+focus "$window" || { echo "the main window did not get the keyboard"; exit 1; }
 xdotool key --clearmodifiers ctrl+e
-for _ in $(seq 1 50); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    status=$?
-    pid=""
-    [ "$status" -eq 0 ] || { echo "splicewell exited with $status"; exit 1; }
-    echo "1 passed, 0 failed"
-    exit 0
-  fi
-  sleep 0.2
-done
-echo "splicewell did not end after Ctrl+E"
-exit 1
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until ended || { echo "splicewell did not end after Ctrl+E"; exit 1; }
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "splicewell exited with $status"; exit 1; }
+echo "1 passed, 0 failed"

@@ -17,6 +17,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 // Start-up runs the real splash, main window and New List dialog with fake desktop services.
 class tst_startup : public QObject
 {
@@ -59,6 +65,11 @@ private slots:
                       "[Tips]\nShowAtStartup=0\nCount=1\nTip1=Only tip\n");
         DebugLog::stop();
     }
+    void cleanupTestCase()
+    {
+        delete home_;
+        home_ = nullptr;
+    }
     void cleanup()
     {
         const auto windows = QApplication::topLevelWidgets();
@@ -90,6 +101,44 @@ private slots:
         QVERIFY(lines[0].contains("\tLogFile created on: "));
         QVERIFY(lines[0].endsWith(" 14:07:09")); // the time of the start, with seconds
         QVERIFY(lines[1].endsWith("'DefaultSettings.ini' has been copied to 'AppData\\Settings.ini'."));
+    }
+
+    // Start-up once hung for good on a Settings.ini that was a named pipe.
+    void settingsPipeIsLeftAlone()
+    {
+        QDir().mkpath(settingsFolder_);
+        const QByteArray pipe = QFile::encodeName(settingsFolder_ + "/Settings.ini");
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        std::atomic<bool> done{false};
+        std::atomic<bool> released{false};
+        // Lets a reader stuck in opening the pipe go on, so that a failure ends the test.
+        std::thread watchdog([&] {
+            for (int i = 0; i < 200 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            while (!done) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    released = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), {"/debug"});
+        splash.load();
+        done = true;
+        watchdog.join();
+        QVERIFY(!released);
+        // Built-in settings: the splash is shown.
+        QVERIFY(!splash.skipped());
+        QVERIFY(splash.isVisible());
+        struct stat st = {};
+        QCOMPARE(::stat(pipe.constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QFile log(settingsFolder_ + "/05032007140709.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("is not a regular file"));
     }
 
     void debugSwitchIsExact_data()
