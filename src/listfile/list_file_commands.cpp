@@ -10,7 +10,7 @@
 #include "media_list.h"
 #include "media_property_reader.h"
 #include "message_boxes.h"
-#include "settings_conversions.h"
+#include "dialog_folders.h"
 #include "write_target.h"
 
 #include <QFile>

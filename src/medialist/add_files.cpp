@@ -8,7 +8,7 @@
 #include "list_totals.h"
 #include "media_list.h"
 #include "media_property_reader.h"
-#include "settings_conversions.h"
+#include "dialog_folders.h"
 
 #include <QDir>
 #include <QMimeData>

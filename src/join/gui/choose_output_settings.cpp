@@ -14,6 +14,7 @@
 #include "media_list.h"
 #include "message_boxes.h"
 #include "profile_locations.h"
+#include "dialog_folders.h"
 #include "settings_conversions.h"
 #include "shell_launcher.h"
 #include "wm_encoder.h"
