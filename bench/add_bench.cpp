@@ -95,7 +95,7 @@ void Add(const QStringList &paths, bool withView, Times &times)
     const Stopwatch watch;
     AddDroppedFiles(context, paths);
     times.add(watch);
-    if (list.count() != paths.size() || list.cell(1, QStringLiteral("Duration")).isEmpty())
+    if (list.count() != paths.size() || list.cell(1, Column::Duration).isEmpty())
         out << "warning: the list did not take every file\n";
 }
 
@@ -131,7 +131,7 @@ void BenchRefresh()
     qint64 seconds = 0;
     qint64 kilobytes = 0;
     QString codecs;
-    const int durationColumn = list.columnIndex(QStringLiteral("Duration"));
+    const int durationColumn = list.columnIndex(Column::Duration);
     for (int pos = 1; pos <= list.count(); ++pos) {
         seconds += ParseDurationCell(list.cell(pos, durationColumn));
         kilobytes += ParseKilobytesCell(list.cell(pos, 1));
@@ -148,7 +148,7 @@ void BenchRefresh()
                .arg(FormatDuration(seconds), FormatKilobytes(kilobytes), named ? "named" : "not named");
     out << QStringLiteral("  loading the list (running sums built once): %1 ms; shown: %2, %3, %4\n")
                .arg(load, 0, 'f', 1)
-               .arg(list.durationText(), list.sizeText(), list.status());
+               .arg(list.durationText(), list.sizeText(), ListStatusName(list.status()));
 }
 
 } // namespace

@@ -321,7 +321,7 @@ int main(int argc, char **argv)
         const double wizardMs = runWizard(removeMatching);
         std::printf("  (%d items left, totals %s / %s, status %s)\n", bench.list.count(),
                     qPrintable(bench.list.durationText()), qPrintable(bench.list.sizeText()),
-                    qPrintable(bench.list.status()));
+                    qPrintable(ListStatusName(bench.list.status())));
         reload(unique);
         const double loopMs = TimeMs([&] { yieldingLoop(removeMatching); });
         Compare(removeMatching ? "remove wizard (remove a quarter)" : "remove wizard (keep a quarter)", wizardMs,

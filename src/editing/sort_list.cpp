@@ -6,13 +6,74 @@
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <tuple>
 #include <vector>
+
+namespace {
+
+// A sortable key for a value column: whether the cell says a value, then the value itself.
+using ValueKey = std::tuple<bool, qint64, qint64>;
+
+std::optional<ValueKey> ValueKeyOf(Column column, const ItemValues &values)
+{
+    auto key = [](const std::optional<qint64> &value, qint64 second = 0) {
+        return ValueKey{value.has_value(), value.value_or(0), second};
+    };
+    switch (column) {
+    case Column::Filesize:
+        return key(values.kilobytes);
+    case Column::Duration:
+        return key(values.seconds);
+    case Column::Bitrate:
+        return key(values.kilobitsPerSecond);
+    case Column::Year:
+        return key(values.year);
+    case Column::Hertz:
+        return key(values.samplesPerSecond, values.channels);
+    case Column::VideoSize:
+        // By area, then width: 640x480 before 800x600, and 480x640 before 640x480.
+        if (!values.width || !values.height)
+            return ValueKey{false, 0, 0};
+        return ValueKey{true, *values.width * *values.height, *values.width};
+    case Column::DateModified:
+        if (!values.modified.isValid())
+            return ValueKey{false, 0, 0};
+        return ValueKey{true, values.modified.toMSecsSinceEpoch(), 0};
+    default:
+        return std::nullopt;
+    }
+}
+
+template <typename Key, typename Compare>
+std::vector<int> StableOrder(const std::vector<Key> &keys, bool descending, Compare compare)
+{
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto &left = keys[static_cast<size_t>(a)];
+        const auto &right = keys[static_cast<size_t>(b)];
+        return descending ? compare(right, left) : compare(left, right);
+    });
+    return order;
+}
+
+} // namespace
 
 void SortListByColumn(MediaList &list, int column, bool descending)
 {
     const int count = list.count();
     if (column < 0 || column >= list.columns().size() || count < 2)
         return;
+    const std::optional<Column> kind = list.columnAt(column);
+    if (kind && ValueKeyOf(*kind, ItemValues{})) {
+        std::vector<ValueKey> keys;
+        keys.reserve(static_cast<size_t>(count));
+        for (int pos = 1; pos <= count; ++pos)
+            keys.push_back(*ValueKeyOf(*kind, list.values(pos)));
+        list.reorder(StableOrder(keys, descending, std::less<ValueKey>()));
+        return;
+    }
     // Without a chosen language the plain C order would put "Zed" before "alpha"; English
     // alphabetical order is the closest to what the user expects then.
     QLocale locale;
@@ -26,11 +87,6 @@ void SortListByColumn(MediaList &list, int column, bool descending)
     keys.reserve(static_cast<size_t>(count));
     for (int pos = 1; pos <= count; ++pos)
         keys.push_back(collator.sortKey(list.cell(pos, column)));
-    std::vector<int> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int result = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
-        return descending ? result > 0 : result < 0;
-    });
-    list.reorder(order);
+    list.reorder(StableOrder(keys, descending,
+                             [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; }));
 }

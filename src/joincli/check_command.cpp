@@ -43,7 +43,7 @@ void PrintList(const MediaList &list)
     out << "Total items in list:\t" << list.countText() << '\n';
     out << "Duration:\t" << list.durationText() << '\n';
     out << "Filesize:\t" << list.sizeText() << '\n';
-    out << "Status:\t" << list.status() << '\n';
+    out << "Status:\t" << ListStatusName(list.status()) << '\n';
 }
 
 } // namespace

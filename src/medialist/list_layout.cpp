@@ -1,26 +1,37 @@
 #include "list_layout.h"
 
+#include "column.h"
 #include "list_context.h"
 #include "list_functions.h"
 #include "list_totals.h"
 #include "media_list.h"
 
+namespace {
+
+QStringList Captions(std::initializer_list<Column> columns)
+{
+    QStringList captions;
+    for (const Column column : columns)
+        captions << ColumnCaption(column);
+    return captions;
+}
+
+} // namespace
+
 QStringList CommonColumns()
 {
-    return {QStringLiteral("Filename"), QStringLiteral("Filesize"), QStringLiteral("Date Modified"),
-            QStringLiteral("Filepath")};
+    return Captions({Column::Filename, Column::Filesize, Column::DateModified, Column::Filepath});
 }
 
 QStringList WmaColumns()
 {
-    return {QStringLiteral("Audio Codec"), QStringLiteral("Artist"), QStringLiteral("Title"),
-            QStringLiteral("Album"), QStringLiteral("Year"), QStringLiteral("Genre"),
-            QStringLiteral("Duration"), QStringLiteral("Bitrate"), QStringLiteral("Hertz")};
+    return Captions({Column::AudioCodec, Column::Artist, Column::Title, Column::Album, Column::Year, Column::Genre,
+                     Column::Duration, Column::Bitrate, Column::Hertz});
 }
 
 QStringList WmvColumns()
 {
-    return {QStringLiteral("Video Codec"), QStringLiteral("Video Size"), QStringLiteral("Duration")};
+    return Captions({Column::VideoCodec, Column::VideoSize, Column::Duration});
 }
 
 void ClearColumns(MediaList &list)

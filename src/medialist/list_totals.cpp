@@ -3,6 +3,7 @@
 #include "cell_text.h"
 #include "list_context.h"
 #include "media_list.h"
+#include "media_property_reader.h"
 #include "message_boxes.h"
 
 void RefreshListTotals(ListContext &context)
@@ -20,44 +21,71 @@ void RefreshListTotals(ListContext &context)
 void UpdateListStatus(ListContext &context)
 {
     const MediaList &list = *context.list;
-    QString status;
-    if (list.count() >= 1) {
-        status = QStringLiteral("Green");
-        bool named = list.itemsWithTypeCodec() > 0;
-        // The codec texts are judged joined together, so a name may also span two cells.
-        if (!named && list.count() >= 2) {
-            const QString name = list.listType() == QLatin1String("WMA") ? QStringLiteral("WMA")
-                                                                         : QStringLiteral("WMV");
-            named = list.joinedCodecText().contains(name);
-        }
-        if (!named)
-            status = QStringLiteral("Red");
-    }
-    if (list.count() < 2)
-        status = QStringLiteral("Red");
-    SetListStatus(context, status);
+    // Green when the join has something to join: two items or more, each with a stream of the
+    // list's kind (audio with a sampling rate and channels, or a picture with a size) as its
+    // cells tell, whatever the file's codec. The join itself still checks the files.
+    const bool joinable = list.count() >= 2 && list.itemsWithoutStream() == 0;
+    SetListStatus(context, joinable ? ListStatus::Green : ListStatus::Red);
 }
 
-void SetListStatus(ListContext &context, const QString &status)
+void SetListStatus(ListContext &context, ListStatus status)
 {
     context.list->setStatus(status);
 }
 
+namespace {
+
+// Lines naming the first items that cannot be joined and why; empty when every item can.
+QString ItemsThatCannotBeJoined(const MediaList &list)
+{
+    constexpr int kNamed = 3;
+    QStringList lines;
+    int more = 0;
+    for (int pos = 1; pos <= list.count(); ++pos) {
+        if (list.hasListTypeStream(pos))
+            continue;
+        if (lines.size() == kNamed) {
+            ++more;
+            continue;
+        }
+        QString why;
+        if (list.cell(pos, MediaList::kCodecColumn) == UnreadableFileNameText())
+            why = QStringLiteral("the file name is not readable");
+        else if (list.listType() == QLatin1String("WMA"))
+            why = QStringLiteral("no audio stream with a sampling rate and channels");
+        else
+            why = QStringLiteral("no video stream with a picture size");
+        QString name = list.cell(pos, Column::Filename);
+        if (name.isEmpty())
+            name = list.filepath(pos);
+        lines << QStringLiteral("-Item %1 (%2): %3").arg(pos).arg(name, why);
+    }
+    if (lines.isEmpty())
+        return {};
+    if (more > 0)
+        lines << QStringLiteral("-and %1 more").arg(more);
+    return QStringLiteral("\n\nThese items cannot be joined:\n") + lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void ExplainListStatus(ListContext &context)
 {
-    const QString status = context.list->status();
+    const ListStatus status = context.list->status();
     MessageBoxes &messages = *context.services.messages;
-    if (status == QLatin1String("Green")) {
+    if (status == ListStatus::Green) {
         messages.ask(QStringLiteral("Status: Green\n\nThis status indicates that there is nothing wrong with your list."),
                      MessageIcon::Information);
-    } else if (status == QLatin1String("Red")) {
+    } else if (status == ListStatus::Red) {
+        const QString items = ItemsThatCannotBeJoined(*context.list);
         if (context.list->count() < 2) {
             messages.ask(QStringLiteral("Status: Red\n\nThis status indicates that your list cannot be merged this way.\n\n"
-                                        "Possible Reasons:\n-There are not enough items in your list."),
+                                        "Possible Reasons:\n-There are not enough items in your list.")
+                             + items,
                          MessageIcon::Critical);
         } else {
-            messages.ask(QStringLiteral("Status: Red\n\nThis status indicates that there are some (problems) with your list.\n\n"
-                                        "Possible Reasons:\n-Different Video Codecs\n-Different Dimensions"),
+            messages.ask(QStringLiteral("Status: Red\n\nThis status indicates that there are some (problems) with your list.")
+                             + items,
                          MessageIcon::Critical);
         }
     }

@@ -1,12 +1,12 @@
 #pragma once
-#include <QString>
+#include "list_status.h"
 
 struct ListContext;
 
 // Rewrites the three totals and recomputes the status.
 void RefreshListTotals(ListContext &context);
-// The status rules: "Green" for two or more items whose codec cells name the list type.
+// Green for two or more items that each have a stream of the list type's kind, else red.
 void UpdateListStatus(ListContext &context);
-void SetListStatus(ListContext &context, const QString &status);
+void SetListStatus(ListContext &context, ListStatus status);
 // The message a click on the status light shows (nothing before the first list).
 void ExplainListStatus(ListContext &context);

@@ -19,11 +19,11 @@ void MediaList::clearColumns()
 {
     beginResetModel();
     columns_.clear();
-    for (QStringList &cells : items_)
-        cells.clear();
-    durationColumn_ = sizeColumn_ = -1;
+    columnKinds_.clear();
+    for (Entry &entry : items_)
+        entry.cells.clear();
     endResetModel();
-    recomputeSums();
+    recomputeValues();
     emit columnsChanged();
 }
 
@@ -33,33 +33,50 @@ void MediaList::appendColumns(const QStringList &captions)
         return;
     beginResetModel();
     columns_ += captions;
-    for (QStringList &cells : items_)
-        cells = fitted(cells);
-    durationColumn_ = columns_.indexOf(QStringLiteral("Duration"));
-    sizeColumn_ = columns_.indexOf(QStringLiteral("Filesize"));
+    for (const QString &caption : captions)
+        columnKinds_.push_back(ColumnForCaption(caption));
+    for (Entry &entry : items_)
+        entry.cells = fitted(entry.cells);
     endResetModel();
-    recomputeSums();
+    recomputeValues();
     emit columnsChanged();
+}
+
+int MediaList::columnIndex(Column column) const
+{
+    for (size_t i = 0; i < columnKinds_.size(); ++i) {
+        if (columnKinds_[i] == column)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::optional<Column> MediaList::columnAt(int column) const
+{
+    if (column < 0 || static_cast<size_t>(column) >= columnKinds_.size())
+        return std::nullopt;
+    return columnKinds_[static_cast<size_t>(column)];
 }
 
 QString MediaList::cell(int pos, int column) const
 {
     if (pos < 1 || pos > count() || column < 0 || column >= columns_.size())
         return {};
-    return items_[static_cast<size_t>(pos - 1)].at(column);
+    return items_[static_cast<size_t>(pos - 1)].cells.at(column);
 }
 
 void MediaList::setCell(int pos, int column, const QString &text)
 {
     if (pos < 1 || pos > count() || column < 0 || column >= columns_.size())
         return;
-    QStringList &cells = items_[static_cast<size_t>(pos - 1)];
-    if (cells.at(column) == text)
+    Entry &entry = items_[static_cast<size_t>(pos - 1)];
+    if (entry.cells.at(column) == text)
         return;
-    const NumberSeparators separators = NumberSeparators::current();
-    addContribution(cells, -1, separators);
-    cells[column] = text;
-    addContribution(cells, +1, separators);
+    addContribution(entry.values, -1);
+    entry.cells[column] = text;
+    if (const std::optional<Column> kind = columnKinds_[static_cast<size_t>(column)])
+        ReadCellValue(*kind, text, NumberSeparators::current(), entry.values);
+    addContribution(entry.values, +1);
     const QModelIndex changed = index(pos - 1, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
@@ -74,8 +91,8 @@ void MediaList::insertItem(int pos, const QStringList &cells)
 {
     pos = std::clamp(pos, 1, count() + 1);
     beginInsertRows({}, pos - 1, pos - 1);
-    items_.insert(items_.begin() + (pos - 1), fitted(cells));
-    addContribution(items_[static_cast<size_t>(pos - 1)], +1);
+    items_.insert(items_.begin() + (pos - 1), entryOf(fitted(cells), NumberSeparators::current()));
+    addContribution(items_[static_cast<size_t>(pos - 1)].values, +1);
     endInsertRows();
 }
 
@@ -84,7 +101,7 @@ void MediaList::removeItem(int pos)
     if (pos < 1 || pos > count())
         return;
     beginRemoveRows({}, pos - 1, pos - 1);
-    addContribution(items_[static_cast<size_t>(pos - 1)], -1);
+    addContribution(items_[static_cast<size_t>(pos - 1)].values, -1);
     items_.erase(items_.begin() + (pos - 1));
     endRemoveRows();
 }
@@ -106,7 +123,7 @@ void MediaList::moveItem(int from, int to)
     // Qt's destination row is the row the item lands before, counted before the move.
     const int destination = to > from ? to : to - 1;
     beginMoveRows({}, from - 1, from - 1, {}, destination);
-    QStringList moved = std::move(items_[static_cast<size_t>(from - 1)]);
+    Entry moved = std::move(items_[static_cast<size_t>(from - 1)]);
     items_.erase(items_.begin() + (from - 1));
     items_.insert(items_.begin() + (to - 1), std::move(moved));
     endMoveRows();
@@ -115,10 +132,13 @@ void MediaList::moveItem(int from, int to)
 void MediaList::setItems(std::vector<QStringList> items)
 {
     beginResetModel();
-    items_ = std::move(items);
-    for (QStringList &cells : items_) {
+    items_.clear();
+    items_.reserve(items.size());
+    const NumberSeparators separators = NumberSeparators::current();
+    for (QStringList &cells : items) {
         if (cells.size() != columns_.size())
             cells = fitted(cells);
+        items_.push_back(entryOf(std::move(cells), separators));
     }
     endResetModel();
     recomputeSums();
@@ -131,7 +151,7 @@ void MediaList::reorder(const std::vector<int> &oldRowsInNewOrder)
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     std::vector<int> newRowOf(items_.size());
-    std::vector<QStringList> reordered;
+    std::vector<Entry> reordered;
     reordered.reserve(items_.size());
     for (size_t newRow = 0; newRow < oldRowsInNewOrder.size(); ++newRow) {
         const int oldRow = oldRowsInNewOrder[newRow];
@@ -161,56 +181,52 @@ void MediaList::setTotals(const QString &countText, const QString &durationText,
     emit totalsChanged();
 }
 
-void MediaList::setStatus(const QString &status)
+void MediaList::setStatus(ListStatus status)
 {
     status_ = status;
     emit statusChanged(status);
 }
 
-QString MediaList::joinedCodecText() const
+bool MediaList::hasStream(const ItemValues &values) const
 {
-    QString joined;
-    for (const QStringList &cells : items_) {
-        if (kCodecColumn < cells.size())
-            joined += cells.at(kCodecColumn);
-    }
-    return joined;
+    if (listType_ == QLatin1String("WMA"))
+        return values.hasAudioStream();
+    if (listType_ == QLatin1String("WMV"))
+        return values.hasVideoStream();
+    return false;
 }
 
-MediaList::Contribution MediaList::contributionOf(const QStringList &cells, const NumberSeparators &separators) const
+bool MediaList::hasListTypeStream(int pos) const
 {
-    Contribution c;
-    if (durationColumn_ >= 0 && durationColumn_ < cells.size())
-        c.seconds = ParseDurationCell(cells.at(durationColumn_), separators);
-    if (sizeColumn_ >= 0 && sizeColumn_ < cells.size())
-        c.kilobytes = ParseKilobytesCell(cells.at(sizeColumn_), separators);
-    if (kCodecColumn < cells.size()) {
-        const QString name = listType_ == QLatin1String("WMA") ? QStringLiteral("WMA") : QStringLiteral("WMV");
-        c.typeCodec = cells.at(kCodecColumn).contains(name);
-    }
-    return c;
+    return pos >= 1 && pos <= count() && hasStream(values(pos));
 }
 
-void MediaList::addContribution(const QStringList &cells, int sign)
+MediaList::Entry MediaList::entryOf(const QStringList &cells, const NumberSeparators &separators) const
 {
-    addContribution(cells, sign, NumberSeparators::current());
+    return {cells, ReadItemValues(columnKinds_, cells, separators)};
 }
 
-void MediaList::addContribution(const QStringList &cells, int sign, const NumberSeparators &separators)
+void MediaList::addContribution(const ItemValues &values, int sign)
 {
-    const Contribution c = contributionOf(cells, separators);
-    totalSeconds_ += sign * c.seconds;
-    totalKilobytes_ += sign * c.kilobytes;
-    itemsWithTypeCodec_ += c.typeCodec ? sign : 0;
+    totalSeconds_ += sign * values.seconds.value_or(0);
+    totalKilobytes_ += sign * values.kilobytes.value_or(0);
+    itemsWithoutStream_ += hasStream(values) ? 0 : sign;
+}
+
+void MediaList::recomputeValues()
+{
+    const NumberSeparators separators = NumberSeparators::current();
+    for (Entry &entry : items_)
+        entry.values = ReadItemValues(columnKinds_, entry.cells, separators);
+    recomputeSums();
 }
 
 void MediaList::recomputeSums()
 {
     totalSeconds_ = totalKilobytes_ = 0;
-    itemsWithTypeCodec_ = 0;
-    const NumberSeparators separators = NumberSeparators::current();
-    for (const QStringList &cells : items_)
-        addContribution(cells, +1, separators);
+    itemsWithoutStream_ = 0;
+    for (const Entry &entry : items_)
+        addContribution(entry.values, +1);
 }
 
 QStringList MediaList::fitted(const QStringList &cells) const

@@ -1,14 +1,18 @@
 #pragma once
 #include "cell_text.h"
+#include "column.h"
+#include "item_values.h"
+#include "list_status.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
-// The one list of the program: its type, its columns (named by their captions) and its items,
-// each one text per column. Positions in the public operations count from 1, as the user sees
-// them. The totals shown in the information panel and the status light's text live here too,
-// so windows only display them.
+// The one list of the program: its type, its columns and its items, each one text per column
+// with the values those texts say beside them. Positions in the public operations count from
+// 1, as the user sees them. The totals shown in the information panel and the status light
+// live here too, so windows only display them.
 class MediaList : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,19 +26,21 @@ public:
     const QStringList &columns() const { return columns_; }
     void clearColumns();
     void appendColumns(const QStringList &captions);
-    // 0-based column of a caption, -1 when the list has no such column.
-    int columnIndex(const QString &caption) const { return columns_.indexOf(caption); }
+    // 0-based position of a column, -1 when the list has no such column.
+    int columnIndex(Column column) const;
+    // The kind of the column at a 0-based position; nothing for a caption the program does not
+    // know or a position outside the columns.
+    std::optional<Column> columnAt(int column) const;
 
     int count() const { return static_cast<int>(items_.size()); }
     // Cells of the item at pos (1..count), one per column.
-    const QStringList &item(int pos) const { return items_.at(static_cast<size_t>(pos - 1)); }
+    const QStringList &item(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).cells; }
+    // What the item's cells say as numbers and times (pos 1..count).
+    const ItemValues &values(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).values; }
     QString cell(int pos, int column) const;
-    QString cell(int pos, const QString &caption) const { return cell(pos, columnIndex(caption)); }
+    QString cell(int pos, Column column) const { return cell(pos, columnIndex(column)); }
     void setCell(int pos, int column, const QString &text);
-    void setCell(int pos, const QString &caption, const QString &text)
-    {
-        setCell(pos, columnIndex(caption), text);
-    }
+    void setCell(int pos, Column column, const QString &text) { setCell(pos, columnIndex(column), text); }
     QString filepath(int pos) const { return cell(pos, kFilepathColumn); }
 
     // Appends an item (cells beyond the columns are dropped, missing ones are empty) and
@@ -55,21 +61,22 @@ public:
     QString listPath() const { return listPath_; }
     void setListPath(const QString &path);
 
-    // The information panel's three values and the status text ("Green", "Red", "" before
-    // the first list).
+    // The information panel's three values and the status light.
     QString countText() const { return countText_; }
     QString durationText() const { return durationText_; }
     QString sizeText() const { return sizeText_; }
     void setTotals(const QString &countText, const QString &durationText, const QString &sizeText);
-    QString status() const { return status_; }
-    void setStatus(const QString &status);
+    ListStatus status() const { return status_; }
+    void setStatus(ListStatus status);
 
     // Running sums kept up to date on every change, so a refresh costs nothing per item.
     qint64 totalSeconds() const { return totalSeconds_; }
     qint64 totalKilobytes() const { return totalKilobytes_; }
-    // Items whose fifth cell holds the list type's codec name ("WMA", or "WMV" otherwise).
-    int itemsWithTypeCodec() const { return itemsWithTypeCodec_; }
-    QString joinedCodecText() const;
+    // Items without a stream of the list type's kind (audio for a WMA list, a picture for a
+    // WMV list) as far as their cells tell.
+    int itemsWithoutStream() const { return itemsWithoutStream_; }
+    // Whether the item at pos (1..count) has a stream of the list type's kind.
+    bool hasListTypeStream(int pos) const;
 
     static constexpr int kFilepathColumn = 3;
     static constexpr int kCodecColumn = 4;
@@ -85,32 +92,31 @@ signals:
     void columnsChanged();
     void listPathChanged(const QString &path);
     void totalsChanged();
-    void statusChanged(const QString &status);
+    void statusChanged(ListStatus status);
 
 private:
-    struct Contribution
+    struct Entry
     {
-        qint64 seconds = 0;
-        qint64 kilobytes = 0;
-        bool typeCodec = false;
+        QStringList cells;
+        ItemValues values;
     };
-    Contribution contributionOf(const QStringList &cells, const NumberSeparators &separators) const;
-    void addContribution(const QStringList &cells, int sign);
-    void addContribution(const QStringList &cells, int sign, const NumberSeparators &separators);
+    Entry entryOf(const QStringList &cells, const NumberSeparators &separators) const;
+    bool hasStream(const ItemValues &values) const;
+    void addContribution(const ItemValues &values, int sign);
+    void recomputeValues();
     void recomputeSums();
     QStringList fitted(const QStringList &cells) const;
 
     QString listType_ = QStringLiteral("?");
     QStringList columns_;
-    std::vector<QStringList> items_;
+    std::vector<std::optional<Column>> columnKinds_;
+    std::vector<Entry> items_;
     QString listPath_;
     QString countText_ = QStringLiteral("0");
     QString durationText_ = QStringLiteral("00:00:00");
     QString sizeText_ = QStringLiteral("0 KB");
-    QString status_;
+    ListStatus status_ = ListStatus::None;
     qint64 totalSeconds_ = 0;
     qint64 totalKilobytes_ = 0;
-    int itemsWithTypeCodec_ = 0;
-    int durationColumn_ = -1;
-    int sizeColumn_ = -1;
+    int itemsWithoutStream_ = 0;
 };

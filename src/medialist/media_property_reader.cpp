@@ -276,6 +276,22 @@ QString DateModifiedCellText(const QDateTime &modified)
     return text;
 }
 
+QDateTime ReadDateModifiedCell(const QString &text)
+{
+    const QLocale locale;
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    QDateTime read = locale.toDateTime(text, dateFormat + QLatin1Char(' ') + LongTimeFormat(locale));
+    if (!read.isValid()) {
+        const QDate date = locale.toDate(text, dateFormat);
+        if (date.isValid())
+            read = QDateTime(date, QTime(0, 0));
+    }
+    // Two-digit years read as 19xx; a file's time is after 1970, so "26" is 2026.
+    if (read.isValid() && read.date().year() < 1970 && !dateFormat.contains(QLatin1String("yyyy")))
+        read = read.addYears(100);
+    return read;
+}
+
 std::optional<QString> AudioCodecCellText(const QString &fileName)
 {
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));

@@ -490,13 +490,13 @@ void MainWindow::updateTotals()
 
 void MainWindow::updateStatusLight()
 {
-    const QString status = list_->status();
-    if (status == QLatin1String("Green"))
+    const ListStatus status = list_->status();
+    if (status == ListStatus::Green)
         panel3_->setPixmap(QIcon(QStringLiteral(":/icons/status_green.svg")).pixmap(16, 16));
-    else if (status == QLatin1String("Red"))
+    else if (status == ListStatus::Red)
         panel3_->setPixmap(QIcon(QStringLiteral(":/icons/status_red.svg")).pixmap(16, 16));
     // What the light shows, for screen readers.
-    panel3_->setAccessibleDescription(status);
+    panel3_->setAccessibleDescription(ListStatusName(status));
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(target.list.filepath(3), path);
         QCOMPARE(target.list.cell(3, 0), QStringLiteral("clip.wmv"));
         // WMA cells, read from the file: the codec cell is the extension in capitals.
-        QCOMPARE(target.list.cell(3, QStringLiteral("Audio Codec")), QStringLiteral("WMV"));
+        QCOMPARE(target.list.cell(3, Column::AudioCodec), QStringLiteral("WMV"));
         QCOMPARE(target.view.selected, 3);
         QCOMPARE(target.list.countText(), QStringLiteral("3"));
         QVERIFY(target.platform.messages.shown.isEmpty());

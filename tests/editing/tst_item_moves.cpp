@@ -120,8 +120,8 @@ private slots:
         MoveItemUp(f.context, 2);
         QCOMPARE(f.list.filepath(1), dir_.filePath(QStringLiteral("gone.mp3")));
         QCOMPARE(f.list.cell(1, 0), QStringLiteral("gone.mp3"));
-        QCOMPARE(f.list.cell(1, QStringLiteral("Artist")), QString());
-        QCOMPARE(f.list.cell(2, QStringLiteral("Artist")), QStringLiteral("Artist 1"));
+        QCOMPARE(f.list.cell(1, Column::Artist), QString());
+        QCOMPARE(f.list.cell(2, Column::Artist), QStringLiteral("Artist 1"));
     }
 };
 

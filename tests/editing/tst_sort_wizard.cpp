@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,6 +48,57 @@ private slots:
         EditingFixture f;
         fill(f, texts);
         SortListByColumn(f.list, 5, descending);
+        QCOMPARE(f.paths(), order);
+    }
+
+    void sortsByValue_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<Column>("column");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("sizes") << "WMA" << Column::Filesize << QStringList{"10 KB", "9 KB", "1,024 KB"} << false
+                               << QStringList{"/2", "/1", "/3"};
+        QTest::newRow("sizes, descending, equal ones keep their order")
+            << "WMA" << Column::Filesize << QStringList{"1 KB", "2 KB", "1 KB"} << true
+            << QStringList{"/2", "/1", "/3"};
+        QTest::newRow("durations, unknown first") << "WMA" << Column::Duration
+                                                  << QStringList{"100 seconds", "Unknown", "20 seconds"} << false
+                                                  << QStringList{"/2", "/3", "/1"};
+        QTest::newRow("bit rates") << "WMA" << Column::Bitrate << QStringList{"128 kbps", "64 kbps", "Unknown"}
+                                   << false << QStringList{"/3", "/2", "/1"};
+        QTest::newRow("years") << "WMA" << Column::Year << QStringList{"2001", "1999-05-01", "", "10000"} << false
+                               << QStringList{"/3", "/2", "/1", "/4"};
+        QTest::newRow("sampling rates, then channels")
+            << "WMA" << Column::Hertz << QStringList{"8000 (Mono)", "44100 (Stereo)", "22050 (Stereo)", "8000 (Stereo)"}
+            << false << QStringList{"/1", "/4", "/3", "/2"};
+        QTest::newRow("dates and times")
+            << "WMA" << Column::DateModified
+            << QStringList{"12/1/06 3:00:00 PM", "2/3/07 9:00:00 AM", "12/1/06 9:00:00 AM", "1/1/26", "10/5/99"}
+            << false << QStringList{"/5", "/3", "/1", "/2", "/4"};
+        QTest::newRow("picture sizes") << "WMV" << Column::VideoSize
+                                       << QStringList{"640x480", "320x240", "1280x720", "480x640"} << false
+                                       << QStringList{"/2", "/4", "/1", "/3"};
+        QTest::newRow("picture sizes, descending") << "WMV" << Column::VideoSize
+                                                   << QStringList{"640x480", "320x240", "1280x720"} << true
+                                                   << QStringList{"/3", "/1", "/2"};
+    }
+    void sortsByValue()
+    {
+        QFETCH(QString, type);
+        QFETCH(Column, column);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, order);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EditingFixture f(type);
+        for (int i = 0; i < texts.size(); ++i) {
+            const int pos = f.addPath(QStringLiteral("/%1").arg(i + 1));
+            f.list.setCell(pos, column, texts.at(i));
+        }
+        SortListByColumn(f.list, f.list.columnIndex(column), descending);
+        QLocale::setDefault(QLocale::system());
         QCOMPARE(f.paths(), order);
     }
 

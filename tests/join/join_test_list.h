@@ -21,17 +21,22 @@ struct JoinTestList
         StartNewList(context, type);
     }
 
-    // codec: the fifth cell ("WMA", "WMV3", ...); seconds < 0 writes "Unknown".
+    // codec: the fifth cell ("WMA", "WMV3", ...); seconds < 0 writes "Unknown". The item has a
+    // stream of the list's kind (44100 Hz stereo, or a 320x240 picture).
     void add(const QString &path, const QString &codec, qint64 seconds, qint64 kilobytes = -1)
     {
         const int pos = list.appendItem();
-        list.setCell(pos, QStringLiteral("Filename"), QFileInfo(path).fileName());
+        list.setCell(pos, Column::Filename, QFileInfo(path).fileName());
         if (kilobytes < 0)
             kilobytes = static_cast<qint64>(std::nearbyint(QFileInfo(path).size() / 1024.0));
-        list.setCell(pos, QStringLiteral("Filesize"), FormatKilobytes(kilobytes));
-        list.setCell(pos, QStringLiteral("Filepath"), path);
+        list.setCell(pos, Column::Filesize, FormatKilobytes(kilobytes));
+        list.setCell(pos, Column::Filepath, path);
         list.setCell(pos, MediaList::kCodecColumn, codec);
-        list.setCell(pos, QStringLiteral("Duration"),
+        if (list.listType() == QLatin1String("WMA"))
+            list.setCell(pos, Column::Hertz, QStringLiteral("44100 (Stereo)"));
+        else
+            list.setCell(pos, Column::VideoSize, QStringLiteral("320x240"));
+        list.setCell(pos, Column::Duration,
                      seconds < 0 ? QStringLiteral("Unknown") : QString::number(seconds) + QStringLiteral(" seconds"));
     }
     void refresh() { RefreshListTotals(context); }

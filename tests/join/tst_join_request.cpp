@@ -62,7 +62,7 @@ void TestJoinRequest::refusals_data()
     QTest::newRow("adding beats an empty list") << true << 0 << "WMA" << adding << info;
     QTest::newRow("empty list") << false << 0 << "WMA" << few << excl;
     QTest::newRow("one item, count before status") << false << 1 << "WMA" << few << excl;
-    QTest::newRow("two items, red") << false << 2 << "MPEG Audio" << red << crit;
+    QTest::newRow("two items, red") << false << 2 << "no stream" << red << crit;
 }
 
 void TestJoinRequest::refusals()
@@ -76,9 +76,12 @@ void TestJoinRequest::refusals()
     JoinTestList fixture(QStringLiteral("WMA"));
     for (int i = 1; i <= items; ++i)
         fixture.add(QStringLiteral("/media/track%1.wma").arg(i), codec, 10, 100);
+    // An item without an audio stream makes the list red.
+    if (codec == QLatin1String("no stream"))
+        fixture.list.setCell(items, Column::Hertz, QString());
     fixture.refresh();
     fixture.progress.visible = adding;
-    const QString statusBefore = fixture.list.status();
+    const ListStatus statusBefore = fixture.list.status();
     const QString sizeBefore = fixture.list.sizeText();
 
     bool dialogOpened = false;
@@ -113,7 +116,7 @@ void TestJoinRequest::greenListOpensOutputSettings()
     fixture.add(QStringLiteral("/media/a.wma"), QStringLiteral("WMA"), 10, 100);
     fixture.add(QStringLiteral("/media/b.mp3"), QStringLiteral("MPEG Audio"), 10, 100);
     fixture.refresh();
-    QCOMPARE(fixture.list.status(), QStringLiteral("Green"));
+    QCOMPARE(fixture.list.status(), ListStatus::Green);
 
     QString caption;
     bool applicationModal = false;
@@ -148,7 +151,7 @@ void TestJoinRequest::nameThatIsNotUtf8IsRefused()
     fixture.add(QStringLiteral("/media/a.wma"), QStringLiteral("WMA"), 10, 100);
     fixture.add(path, QStringLiteral("WMA"), 10, 100);
     fixture.refresh();
-    QCOMPARE(fixture.list.status(), QStringLiteral("Green"));
+    QCOMPARE(fixture.list.status(), ListStatus::Green);
 
     bool dialogOpened = false;
     QObject guard;

@@ -41,7 +41,7 @@ struct ListUnderTest
     void staleTotals()
     {
         list.setTotals(QStringLiteral("stale"), QStringLiteral("stale"), QStringLiteral("stale"));
-        list.setStatus(QStringLiteral("stale"));
+        list.setStatus(ListStatus::None);
     }
 
     MediaList list;
@@ -144,7 +144,7 @@ void TestAddFiles::threeFilesInDialogOrder()
     QCOMPARE(t.yields, 3);
     QCOMPARE(t.list.countText(), QStringLiteral("3"));
     QCOMPARE(t.list.durationText(), QStringLiteral("00:00:09"));
-    QCOMPARE(t.list.status(), QStringLiteral("Green"));
+    QCOMPARE(t.list.status(), ListStatus::Green);
 }
 
 void TestAddFiles::singleFileHasNoYield()
@@ -161,7 +161,7 @@ void TestAddFiles::singleFileHasNoYield()
     QVERIFY(!t.progress.visible);
     QCOMPARE(t.yields, 0);
     QCOMPARE(t.list.countText(), QStringLiteral("1"));
-    QCOMPARE(t.list.status(), QStringLiteral("Red"));
+    QCOMPARE(t.list.status(), ListStatus::Red);
 }
 
 void TestAddFiles::cancelledDialogChangesNothing()
@@ -175,7 +175,7 @@ void TestAddFiles::cancelledDialogChangesNothing()
     QCOMPARE(t.platform.fileDialogs.openRequests.size(), 1);
     QCOMPARE(t.list.count(), 1);
     QCOMPARE(t.list.countText(), QStringLiteral("stale"));
-    QCOMPARE(t.list.status(), QStringLiteral("stale"));
+    QCOMPARE(t.list.status(), ListStatus::None);
     QVERIFY(t.progress.texts.isEmpty());
     QVERIFY(t.context.addingCancelled);
     QVERIFY(!QFile::exists(SettingsFilePath()));
@@ -287,7 +287,7 @@ void TestAddFiles::directoryWithoutMatchesStillRefreshes()
     QCOMPARE(t.list.count(), 0);
     QVERIFY(t.progress.texts.isEmpty());
     QCOMPARE(t.list.countText(), QStringLiteral("0"));
-    QCOMPARE(t.list.status(), QStringLiteral("Red"));
+    QCOMPARE(t.list.status(), ListStatus::Red);
 }
 
 void TestAddFiles::dropAddsTextFileAndFolder()
@@ -302,7 +302,7 @@ void TestAddFiles::dropAddsTextFileAndFolder()
     QCOMPARE(t.column(4), (QStringList{"TXT", ""}));
     QCOMPARE(t.progress.texts, QStringList(2, QStringLiteral("Adding Files...")));
     QCOMPARE(t.list.countText(), QStringLiteral("2"));
-    QCOMPARE(t.list.status(), QStringLiteral("Red"));
+    QCOMPARE(t.list.status(), ListStatus::Red);
 }
 
 void TestAddFiles::sameFileTwiceIsListedTwice()
@@ -310,7 +310,7 @@ void TestAddFiles::sameFileTwiceIsListedTwice()
     ListUnderTest t(QStringLiteral("WMA"));
     AddDroppedFiles(t.context, {media_.wma, media_.wma});
     QCOMPARE(t.column(MediaList::kFilepathColumn), (QStringList{media_.wma, media_.wma}));
-    QCOMPARE(t.list.status(), QStringLiteral("Green"));
+    QCOMPARE(t.list.status(), ListStatus::Green);
 }
 
 void TestAddFiles::cancelKeepsFilesReadSoFar_data()

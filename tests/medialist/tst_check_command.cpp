@@ -68,8 +68,9 @@ void TestCheckCommand::videoFiles_data()
     QTest::addColumn<QString>("status");
     QTest::newRow("wmv and mpeg") << QStringList{media_.wmv, media_.mpg} << QStringList{"WMV2", "MPEG Video"}
                                   << "Green";
+    // The engine joins MPEG files into a WMV file: two of them make a green list.
     QTest::newRow("two mpeg") << QStringList{media_.mpg, media_.mpg} << QStringList{"MPEG Video", "MPEG Video"}
-                              << "Red";
+                              << "Green";
 }
 
 void TestCheckCommand::videoFiles()

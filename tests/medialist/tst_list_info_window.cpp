@@ -54,6 +54,7 @@ void TestListInfoWindow::fill(qint64 seconds, qint64 kilobytes, int count)
     for (int i = 0; i < count; ++i) {
         QStringList cells(7);
         cells[1] = QStringLiteral("%1 KB").arg(i == 0 ? kilobytes : 0);
+        cells[5] = QStringLiteral("320x240");
         cells[6] = QStringLiteral("%1 seconds").arg(i == 0 ? seconds : 0);
         list_.appendItem(cells);
     }
@@ -99,21 +100,20 @@ void TestListInfoWindow::savedListShowsFileName()
 
 void TestListInfoWindow::averageDuration_data()
 {
-    QTest::addColumn<QString>("total");
+    QTest::addColumn<qint64>("total");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("average");
-    QTest::newRow("ten minutes by three") << "00:10:00" << 3 << "00:03:20";
-    QTest::newRow("2.5 s rounds to even 2") << "00:00:05" << 2 << "00:00:02";
-    QTest::newRow("3.5 s rounds to even 4") << "00:00:07" << 2 << "00:00:04";
-    QTest::newRow("3.33 s") << "00:00:10" << 3 << "00:00:03";
-    QTest::newRow("more than a day") << "25:00:00" << 2 << "12:30:00";
-    QTest::newRow("empty list") << "00:00:00" << 0 << "00:00:00";
-    QTest::newRow("unreadable") << "soon" << 2 << "";
+    QTest::newRow("ten minutes by three") << qint64(600) << 3 << "00:03:20";
+    QTest::newRow("2.5 s rounds to even 2") << qint64(5) << 2 << "00:00:02";
+    QTest::newRow("3.5 s rounds to even 4") << qint64(7) << 2 << "00:00:04";
+    QTest::newRow("3.33 s") << qint64(10) << 3 << "00:00:03";
+    QTest::newRow("more than a day") << qint64(90000) << 2 << "12:30:00";
+    QTest::newRow("empty list") << qint64(0) << 0 << "00:00:00";
 }
 
 void TestListInfoWindow::averageDuration()
 {
-    QFETCH(QString, total);
+    QFETCH(qint64, total);
     QFETCH(int, count);
     QFETCH(QString, average);
     QCOMPARE(AverageDurationText(total, count), average);
@@ -122,23 +122,22 @@ void TestListInfoWindow::averageDuration()
 void TestListInfoWindow::averageSize_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("total");
+    QTest::addColumn<qint64>("total");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("average");
-    QTest::newRow("10 KB by three") << "en_US" << "10 KB" << 3 << "3 KB";
-    QTest::newRow("1.5 KB rounds away from zero") << "en_US" << "3 KB" << 2 << "2 KB";
-    QTest::newRow("grouped") << "en_US" << "1,025 KB" << 2 << "513 KB";
-    QTest::newRow("stays grouped") << "en_US" << "6,144 KB" << 2 << "3,072 KB";
-    QTest::newRow("German grouping") << "de_DE" << "6.144 KB" << 2 << "3.072 KB";
-    QTest::newRow("Indian locale, groups of three") << "en_IN" << "2,048,000 KB" << 2 << "1,024,000 KB";
-    QTest::newRow("empty list") << "en_US" << "0 KB" << 0 << "0 KB";
-    QTest::newRow("unreadable") << "en_US" << "lots" << 2 << "";
+    QTest::newRow("10 KB by three") << "en_US" << qint64(10) << 3 << "3 KB";
+    QTest::newRow("1.5 KB rounds away from zero") << "en_US" << qint64(3) << 2 << "2 KB";
+    QTest::newRow("grouped") << "en_US" << qint64(1025) << 2 << "513 KB";
+    QTest::newRow("stays grouped") << "en_US" << qint64(6144) << 2 << "3,072 KB";
+    QTest::newRow("German grouping") << "de_DE" << qint64(6144) << 2 << "3.072 KB";
+    QTest::newRow("Indian locale, groups of three") << "en_IN" << qint64(2048000) << 2 << "1,024,000 KB";
+    QTest::newRow("empty list") << "en_US" << qint64(0) << 0 << "0 KB";
 }
 
 void TestListInfoWindow::averageSize()
 {
     QFETCH(QString, locale);
-    QFETCH(QString, total);
+    QFETCH(qint64, total);
     QFETCH(int, count);
     QFETCH(QString, average);
     QLocale::setDefault(QLocale(locale));
@@ -150,7 +149,8 @@ void TestListInfoWindow::averageSize()
 void TestListInfoWindow::copyWritesEightLines()
 {
     fill(600, 10, 3);
-    list_.appendItem({QStringLiteral("x.wmv"), QString(), QString(), QString(), QStringLiteral("WMV3")});
+    list_.appendItem({QStringLiteral("x.wmv"), QString(), QString(), QString(), QStringLiteral("WMV3"),
+                      QStringLiteral("640x480")});
     RefreshListTotals(context_);
     platform_.clipboard.content = QStringLiteral("old");
     platform_.clipboard.clears = 0;

@@ -7,6 +7,7 @@
 #include "media_fixtures.h"
 #include "media_list.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,8 @@ private slots:
     void noMessageBeforeFirstList();
     void totalsFromCells_data();
     void totalsFromCells();
+    void statusFromCells_data();
+    void statusFromCells();
 
 private:
     QTemporaryDir dir_;
@@ -51,23 +54,27 @@ void TestListStatus::statusOfRealFiles_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("paths");
-    QTest::addColumn<QString>("status");
-    QTest::newRow("WMA: two mp3") << "WMA" << QStringList{media_.mp3, media_.mp3} << "Red";
-    QTest::newRow("WMA: mp3 and wav") << "WMA" << QStringList{media_.mp3, media_.wav} << "Red";
-    QTest::newRow("WMA: one wma") << "WMA" << QStringList{media_.wma} << "Red";
-    QTest::newRow("WMA: wma and mp3") << "WMA" << QStringList{media_.mp3, media_.wma} << "Green";
-    QTest::newRow("WMA: wma and a text file") << "WMA" << QStringList{media_.wma, media_.text} << "Green";
-    QTest::newRow("WMV: wmv and mpeg") << "WMV" << QStringList{media_.mpg, media_.wmv} << "Green";
-    QTest::newRow("WMV: two mpeg") << "WMV" << QStringList{media_.mpg, media_.mpg} << "Red";
-    QTest::newRow("WMV: one wmv") << "WMV" << QStringList{media_.wmv} << "Red";
-    QTest::newRow("WMV: wma files") << "WMV" << QStringList{media_.wma, media_.wma} << "Red";
+    QTest::addColumn<ListStatus>("status");
+    // Green takes two items with a stream of the list's kind, whatever their codec.
+    QTest::newRow("WMA: two mp3") << "WMA" << QStringList{media_.mp3, media_.mp3} << ListStatus::Green;
+    QTest::newRow("WMA: mp3 and wav") << "WMA" << QStringList{media_.mp3, media_.wav} << ListStatus::Green;
+    QTest::newRow("WMA: one wma") << "WMA" << QStringList{media_.wma} << ListStatus::Red;
+    QTest::newRow("WMA: wma and mp3") << "WMA" << QStringList{media_.mp3, media_.wma} << ListStatus::Green;
+    QTest::newRow("WMA: wma and a text file") << "WMA" << QStringList{media_.wma, media_.text} << ListStatus::Red;
+    QTest::newRow("WMA: wma and a missing file")
+        << "WMA" << QStringList{media_.wma, dir_.filePath(QStringLiteral("gone.wma"))} << ListStatus::Red;
+    QTest::newRow("WMV: wmv and mpeg") << "WMV" << QStringList{media_.mpg, media_.wmv} << ListStatus::Green;
+    QTest::newRow("WMV: two mpeg") << "WMV" << QStringList{media_.mpg, media_.mpg} << ListStatus::Green;
+    QTest::newRow("WMV: one wmv") << "WMV" << QStringList{media_.wmv} << ListStatus::Red;
+    QTest::newRow("WMV: wma files") << "WMV" << QStringList{media_.wma, media_.wma} << ListStatus::Red;
+    QTest::newRow("WMV: wmv and a text file") << "WMV" << QStringList{media_.wmv, media_.text} << ListStatus::Red;
 }
 
 void TestListStatus::statusOfRealFiles()
 {
     QFETCH(QString, type);
     QFETCH(QStringList, paths);
-    QFETCH(QString, status);
+    QFETCH(ListStatus, status);
     MediaList list;
     ListContext context;
     context.list = &list;
@@ -87,7 +94,7 @@ void TestListStatus::emptyListTotals()
     QCOMPARE(list.countText(), QStringLiteral("0"));
     QCOMPARE(list.durationText(), QStringLiteral("00:00:00"));
     QCOMPARE(list.sizeText(), QStringLiteral("0 KB"));
-    QCOMPARE(list.status(), QStringLiteral("Red"));
+    QCOMPARE(list.status(), ListStatus::Red);
 }
 
 void TestListStatus::clickMessages_data()
@@ -107,10 +114,20 @@ void TestListStatus::clickMessages_data()
                                 << "Status: Red\n\nThis status indicates that your list cannot be merged this way.\n\n"
                                    "Possible Reasons:\n-There are not enough items in your list."
                                 << int(MessageIcon::Critical);
-    QTest::newRow("red, two mp3")
-        << QStringList{media_.mp3, media_.mp3}
+    QTest::newRow("red, one text file")
+        << QStringList{media_.text}
+        << "Status: Red\n\nThis status indicates that your list cannot be merged this way.\n\n"
+           "Possible Reasons:\n-There are not enough items in your list.\n\n"
+           "These items cannot be joined:\n-Item 1 (" + QFileInfo(media_.text).fileName()
+               + "): no audio stream with a sampling rate and channels"
+        << int(MessageIcon::Critical);
+    const QString text = QFileInfo(media_.text).fileName();
+    QTest::newRow("red, names the first three")
+        << QStringList{media_.wma, media_.text, media_.text, media_.mp3, media_.text, media_.text}
         << "Status: Red\n\nThis status indicates that there are some (problems) with your list.\n\n"
-           "Possible Reasons:\n-Different Video Codecs\n-Different Dimensions"
+           "These items cannot be joined:\n-Item 2 (" + text + "): no audio stream with a sampling rate and channels\n"
+           "-Item 3 (" + text + "): no audio stream with a sampling rate and channels\n"
+           "-Item 5 (" + text + "): no audio stream with a sampling rate and channels\n-and 1 more"
         << int(MessageIcon::Critical);
 }
 
@@ -188,7 +205,7 @@ void TestListStatus::totalsFromCells()
     ListContext context;
     context.list = &list;
     StartNewList(context, type);
-    const int durationColumn = list.columnIndex(QStringLiteral("Duration"));
+    const int durationColumn = list.columnIndex(Column::Duration);
     for (int i = 0; i < durations.size(); ++i) {
         QStringList cells(list.columns().size());
         cells[1] = sizes.at(i);
@@ -200,6 +217,55 @@ void TestListStatus::totalsFromCells()
     QCOMPARE(list.countText(), QString::number(durations.size()));
     QCOMPARE(list.durationText(), duration);
     QCOMPARE(list.sizeText(), size);
+}
+
+void TestListStatus::statusFromCells_data()
+{
+    // The cells an opened list file brings: the light reads the stream from them.
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("streams");
+    QTest::addColumn<ListStatus>("status");
+    QTest::newRow("WMA: two readable") << "WMA" << QStringList{"44100 (Stereo)", "22050 (Mono)"} << ListStatus::Green;
+    QTest::newRow("WMA: grouped rate") << "WMA" << QStringList{"44,100 (Stereo)", "48000 (Stereo)"} << ListStatus::Green;
+    QTest::newRow("WMA: no channels") << "WMA" << QStringList{"44100 (Stereo)", "44100"} << ListStatus::Red;
+    QTest::newRow("WMA: channels only") << "WMA" << QStringList{"44100 (Stereo)", " (Stereo)"} << ListStatus::Red;
+    QTest::newRow("WMA: empty") << "WMA" << QStringList{"44100 (Stereo)", ""} << ListStatus::Red;
+    QTest::newRow("WMA: zero rate") << "WMA" << QStringList{"0 (Mono)", "44100 (Stereo)"} << ListStatus::Red;
+    QTest::newRow("WMA: text") << "WMA" << QStringList{"fast (Stereo)", "44100 (Stereo)"} << ListStatus::Red;
+    QTest::newRow("WMA: three readable") << "WMA" << QStringList(3, "8000 (Mono)") << ListStatus::Green;
+    QTest::newRow("WMV: two sizes") << "WMV" << QStringList{"640x480", "320x240"} << ListStatus::Green;
+    QTest::newRow("WMV: no picture") << "WMV" << QStringList{"640x480", "0x0"} << ListStatus::Red;
+    QTest::newRow("WMV: no height") << "WMV" << QStringList{"640x480", "640x0"} << ListStatus::Red;
+    QTest::newRow("WMV: empty") << "WMV" << QStringList{"640x480", ""} << ListStatus::Red;
+    QTest::newRow("WMV: one item") << "WMV" << QStringList{"640x480"} << ListStatus::Red;
+}
+
+void TestListStatus::statusFromCells()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, streams);
+    QFETCH(ListStatus, status);
+    MediaList list;
+    ListContext context;
+    context.list = &list;
+    StartNewList(context, type);
+    const int column = list.columnIndex(type == QLatin1String("WMA") ? Column::Hertz : Column::VideoSize);
+    std::vector<QStringList> items;
+    for (const QString &stream : streams) {
+        QStringList cells(list.columns().size());
+        cells[MediaList::kCodecColumn] = type;
+        cells[column] = stream;
+        items.push_back(cells);
+    }
+    list.setItems(items);
+    RefreshListTotals(context);
+    QCOMPARE(list.status(), status);
+    // A cell changed in place counts as well.
+    if (status == ListStatus::Green) {
+        list.setCell(1, column, QString());
+        RefreshListTotals(context);
+        QCOMPARE(list.status(), ListStatus::Red);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestListStatus)

@@ -18,7 +18,7 @@ bool JoinRefused(ListContext &context)
         messages.ask(QStringLiteral("Please, Add at least 2 files to your list."), MessageIcon::Exclamation);
         return true;
     }
-    if (context.list->status() == QLatin1String("Red")) {
+    if (context.list->status() == ListStatus::Red) {
         messages.ask(QStringLiteral("Unable to join one or more files!\n"
                                     "Please, check your list for incompatible files.\n"
                                     "\n"

@@ -14,13 +14,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-QString AverageDurationText(const QString &durationText, int count)
+QString AverageDurationText(qint64 total, int count)
 {
     if (count <= 0)
         return QStringLiteral("00:00:00");
-    qint64 total = 0;
-    if (!ReadDurationText(durationText, &total))
-        return {};
     qint64 average = total / count;
     const qint64 twiceRemainder = 2 * (total % count);
     if (twiceRemainder > count || (twiceRemainder == count && average % 2 != 0))
@@ -28,13 +25,10 @@ QString AverageDurationText(const QString &durationText, int count)
     return FormatDuration(average);
 }
 
-QString AverageSizeText(const QString &sizeText, int count)
+QString AverageSizeText(qint64 kilobytes, int count)
 {
     if (count <= 0)
         return QStringLiteral("0 KB");
-    qint64 kilobytes = 0;
-    if (!ReadCellInteger(sizeText, QStringLiteral(" KB"), NumberSeparators::current(), &kilobytes))
-        return {};
     return FormatKilobytes(std::llround(static_cast<double>(kilobytes) / count));
 }
 
@@ -49,15 +43,15 @@ ListInfo::ListInfo(ListContext &context, QWidget *parent)
     rows_ = {
         {QStringLiteral("Filename"),
          list.listPath().isEmpty() ? QStringLiteral("(unsaved)") : FileNameFromPath(list.listPath())},
-        {QStringLiteral("Status"), list.status().toUpper()},
+        {QStringLiteral("Status"), ListStatusName(list.status()).toUpper()},
         {QString(), QString()},
         {QStringLiteral("List Type"), list.listType()},
         {QStringLiteral("Total items in list"), QString::number(count)},
         {QStringLiteral("Duration"), list.durationText()},
         {QStringLiteral("Filesize"), list.sizeText()},
         {QString(), QString()},
-        {QStringLiteral("Average Duration (Per File)"), AverageDurationText(list.durationText(), count)},
-        {QStringLiteral("Average Size (Per File)"), AverageSizeText(list.sizeText(), count)},
+        {QStringLiteral("Average Duration (Per File)"), AverageDurationText(list.totalSeconds(), count)},
+        {QStringLiteral("Average Size (Per File)"), AverageSizeText(list.totalKilobytes(), count)},
     };
 
     table_ = new QTreeWidget(this);

@@ -29,8 +29,8 @@ private:
     QTreeWidget *table_;
 };
 
-// "hh:mm:ss" divided by count, to the nearest second (halves to even); empty when unreadable.
-QString AverageDurationText(const QString &durationText, int count);
-// "#,### KB" divided by count, to the nearest kilobyte (halves away from zero); empty when
-// unreadable.
-QString AverageSizeText(const QString &sizeText, int count);
+// The total seconds divided by count as "hh:mm:ss", to the nearest second (halves to even).
+QString AverageDurationText(qint64 totalSeconds, int count);
+// The total kilobytes divided by count as "#,### KB", to the nearest kilobyte (halves away
+// from zero).
+QString AverageSizeText(qint64 totalKilobytes, int count);
