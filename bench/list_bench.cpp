@@ -246,6 +246,13 @@ int main(int argc, char **argv)
     };
     Race(sortingSize);
     Compare(sortingSize[0].name, sortingSize[0].bestMs, sortingSize[1].name, sortingSize[1].bestMs);
+    // Dates are read from their cells when sorted; the text sort is the old, wrong order's cost.
+    std::vector<Contender> sortingDate{
+        {"sort by Date Modified, ascending", [&] { reload(unique); }, [&] { SortListByColumn(bench.list, 2, false); }},
+        {"stable_sort + QString::compare", [&] { reload(unique); }, [&] { sortBaseline(2, false); }},
+    };
+    Race(sortingDate);
+    Compare(sortingDate[0].name, sortingDate[0].bestMs, sortingDate[1].name, sortingDate[1].bestMs);
 
     std::vector<Contender> dupes{
         {"remove duplicated files (half duplicates)", [&] { reload(halfDuplicates); },

@@ -15,8 +15,9 @@ namespace {
 // A sortable key for a value column: whether the cell says a value, then the value itself.
 using ValueKey = std::tuple<bool, qint64, qint64>;
 
-std::optional<ValueKey> ValueKeyOf(Column column, const ItemValues &values)
+std::optional<ValueKey> ValueKeyOf(Column column, const MediaList &list, int pos)
 {
+    const ItemValues &values = list.values(pos);
     auto key = [](const std::optional<qint64> &value, qint64 second = 0) {
         return ValueKey{value.has_value(), value.value_or(0), second};
     };
@@ -36,10 +37,12 @@ std::optional<ValueKey> ValueKeyOf(Column column, const ItemValues &values)
         if (!values.width || !values.height)
             return ValueKey{false, 0, 0};
         return ValueKey{true, *values.width * *values.height, *values.width};
-    case Column::DateModified:
-        if (!values.modified.isValid())
+    case Column::DateModified: {
+        const QDateTime modified = list.modified(pos);
+        if (!modified.isValid())
             return ValueKey{false, 0, 0};
-        return ValueKey{true, values.modified.toMSecsSinceEpoch(), 0};
+        return ValueKey{true, modified.toMSecsSinceEpoch(), 0};
+    }
     default:
         return std::nullopt;
     }
@@ -66,11 +69,11 @@ void SortListByColumn(MediaList &list, int column, bool descending)
     if (column < 0 || column >= list.columns().size() || count < 2)
         return;
     const std::optional<Column> kind = list.columnAt(column);
-    if (kind && ValueKeyOf(*kind, ItemValues{})) {
+    if (kind && ValueKeyOf(*kind, list, 1)) {
         std::vector<ValueKey> keys;
         keys.reserve(static_cast<size_t>(count));
         for (int pos = 1; pos <= count; ++pos)
-            keys.push_back(*ValueKeyOf(*kind, list.values(pos)));
+            keys.push_back(*ValueKeyOf(*kind, list, pos));
         list.reorder(StableOrder(keys, descending, std::less<ValueKey>()));
         return;
     }

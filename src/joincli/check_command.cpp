@@ -86,8 +86,10 @@ int RunCheckCommand(const QStringList &arguments)
         if (!type.isEmpty())
             return UsageError(QStringLiteral("--type cannot be used with a list file; it names its own type"));
         ListFileContents contents;
-        if (!ReadListFileContents(inputs.constFirst(), &contents)) {
-            QTextStream(stderr) << "splicewell-join: cannot read the list file " << inputs.constFirst() << '\n';
+        QString reason;
+        if (!ReadListFileContents(inputs.constFirst(), &contents, &reason)) {
+            QTextStream(stderr) << "splicewell-join: cannot read the list file " << inputs.constFirst() << ": "
+                                << reason << '\n';
             return 1;
         }
         // The stored cells as they are: no media file is read.

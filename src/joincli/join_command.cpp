@@ -178,8 +178,9 @@ std::optional<QString> ResolveInputs(JoinOptions &options, QStringList &files)
 {
     if (options.inputs.size() == 1 && IsListFile(options.inputs.first())) {
         ListFileContents contents;
-        if (!ReadListFileContents(options.inputs.first(), &contents))
-            return QStringLiteral("\"%1\" cannot be read as a list file").arg(options.inputs.first());
+        QString reason;
+        if (!ReadListFileContents(options.inputs.first(), &contents, &reason))
+            return QStringLiteral("\"%1\" cannot be read as a list file: %2").arg(options.inputs.first(), reason);
         if (contents.listType != QLatin1String("WMA") && contents.listType != QLatin1String("WMV"))
             return QStringLiteral("the list file \"%1\" has the unknown list type \"%2\"")
                 .arg(options.inputs.first(), contents.listType);

@@ -127,19 +127,56 @@ bool ParseListFileBytes(const QByteArray &bytes, ListFileContents *contents)
     return lineNumber >= 1;
 }
 
-bool ReadListFileContents(const QString &path, ListFileContents *contents)
+namespace {
+
+// Why the start of a file is not a list file's first line.
+QString HeaderProblem(const QByteArray &head)
+{
+    QByteArrayView bytes(head);
+    if (bytes.startsWith(kUtf8Bom))
+        bytes = bytes.sliced(3);
+    const QByteArrayView header(kListFileHeader);
+    if (bytes.startsWith(header) && bytes.size() > header.size() && bytes.at(header.size()) == '\n')
+        return QStringLiteral("its lines end with LF only; a list file's lines end with CR LF");
+    return QStringLiteral("its first line is not \"%1\"").arg(QLatin1String(kListFileHeader));
+}
+
+bool Refuse(QString *reason, const QString &why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+} // namespace
+
+bool ReadListFileContents(const QString &path, ListFileContents *contents, QString *reason)
 {
     *contents = ListFileContents();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return Refuse(reason, QStringLiteral("it does not exist"));
     // Only a regular file: opening a named pipe would wait for a writer and hang the window.
-    if (!QFileInfo(path).isFile())
-        return false;
+    if (info.isDir())
+        return Refuse(reason, QStringLiteral("it is a folder"));
+    if (!info.isFile())
+        return Refuse(reason, QStringLiteral("it is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return Refuse(reason, QStringLiteral("it cannot be opened (%1)").arg(file.errorString()));
     // Refuse a wrongly chosen big file (a video, say) without loading it.
-    if (!StartsWithHeader(file.peek(32)))
-        return false;
-    return ParseListFileBytes(file.readAll(), contents);
+    const QByteArray head = file.peek(32);
+    if (head.isEmpty())
+        return Refuse(reason, file.size() == 0 ? QStringLiteral("it is empty")
+                                               : QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+    if (!StartsWithHeader(head))
+        return Refuse(reason, HeaderProblem(head));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Refuse(reason, QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+    if (!ParseListFileBytes(bytes, contents))
+        return Refuse(reason, HeaderProblem(bytes.left(32)));
+    return true;
 }
 
 std::optional<QString> ListFileRefusal(const QString &listType, const std::vector<QStringList> &items)

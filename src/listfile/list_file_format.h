@@ -16,8 +16,9 @@ struct ListFileContents
 // The first line of every list file.
 inline constexpr char kListFileHeader[] = "SWL List v1.0";
 
-// Reads a list file; false when it cannot be read or lacks the "SWL List v1.0" header.
-bool ReadListFileContents(const QString &path, ListFileContents *contents);
+// Reads a list file; false when it cannot be read or lacks the "SWL List v1.0" header, and then
+// why, in words for a message ("it is empty"), when reason is given.
+bool ReadListFileContents(const QString &path, ListFileContents *contents, QString *reason = nullptr);
 // The same rules over bytes already in memory: a line ends at CR LF or at a lone CR (a lone LF
 // is part of the line), blank item lines are skipped, fields are split at every "|" (a file
 // name and path holding "|" are joined back, see SplitItemLine). A text without any line, or

@@ -1,7 +1,6 @@
 #include "item_values.h"
 
 #include "cell_text.h"
-#include "media_property_reader.h"
 
 namespace {
 
@@ -71,9 +70,6 @@ void ReadCellValue(Column column, const QString &text, const NumberSeparators &s
         break;
     case Column::Duration:
         values.seconds = CellInteger(text, QStringLiteral(" seconds"), separators);
-        break;
-    case Column::DateModified:
-        values.modified = ReadDateModifiedCell(text);
         break;
     case Column::Bitrate:
         values.kilobitsPerSecond = CellInteger(text, QStringLiteral(" kbps"), separators);

@@ -1,7 +1,6 @@
 #pragma once
 #include "column.h"
 
-#include <QDateTime>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -12,12 +11,13 @@ struct NumberSeparators;
 // these, never on the texts. Read from the cells in one place whether the reader wrote them
 // from the file or a list file brought them, so both agree to the unit the user sees. A value
 // is empty when its cell reads as none ("Unknown", an empty cell, a damaged list file's text).
-// Codec and tag columns are texts; their cells are their values.
+// Codec and tag columns are texts; their cells are their values. The modification time is
+// read from its cell only when asked (MediaList::modified): reading a date in the user's locale
+// costs more than all the rest of an item, and only sorting needs it.
 struct ItemValues
 {
     std::optional<qint64> kilobytes;
     std::optional<qint64> seconds;
-    QDateTime modified;
     std::optional<qint64> kilobitsPerSecond;
     std::optional<qint64> samplesPerSecond;
     // 1 for "(Mono)", 2 for "(Stereo)", 0 when the cell names neither.

@@ -1,6 +1,7 @@
 #include "media_list.h"
 
 #include "cell_text.h"
+#include "media_property_reader.h"
 
 #include <algorithm>
 
@@ -56,6 +57,12 @@ std::optional<Column> MediaList::columnAt(int column) const
     if (column < 0 || static_cast<size_t>(column) >= columnKinds_.size())
         return std::nullopt;
     return columnKinds_[static_cast<size_t>(column)];
+}
+
+QDateTime MediaList::modified(int pos) const
+{
+    const QString text = cell(pos, Column::DateModified);
+    return text.isEmpty() ? QDateTime() : ReadDateModifiedCell(text);
 }
 
 QString MediaList::cell(int pos, int column) const

@@ -5,6 +5,7 @@
 #include "list_status.h"
 
 #include <QAbstractTableModel>
+#include <QDateTime>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     const QStringList &item(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).cells; }
     // What the item's cells say as numbers and times (pos 1..count).
     const ItemValues &values(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).values; }
+    // The "Date Modified" cell read as a time (invalid when it reads as none or the list has
+    // no such column).
+    QDateTime modified(int pos) const;
     QString cell(int pos, int column) const;
     QString cell(int pos, Column column) const { return cell(pos, columnIndex(column)); }
     void setCell(int pos, int column, const QString &text);

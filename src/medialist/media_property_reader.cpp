@@ -280,16 +280,29 @@ QDateTime ReadDateModifiedCell(const QString &text)
 {
     const QLocale locale;
     const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
-    QDateTime read = locale.toDateTime(text, dateFormat + QLatin1Char(' ') + LongTimeFormat(locale));
-    if (!read.isValid()) {
-        const QDate date = locale.toDate(text, dateFormat);
-        if (date.isValid())
-            read = QDateTime(date, QTime(0, 0));
+    // The date takes as many words as its format ("d MMM yyyy" three); the time, if any, the rest.
+    const qsizetype dateWords = dateFormat.count(QLatin1Char(' ')) + 1;
+    qsizetype split = -1;
+    for (qsizetype word = 0; word < dateWords; ++word) {
+        split = text.indexOf(QLatin1Char(' '), split + 1);
+        if (split < 0)
+            break;
+    }
+    QDate date = locale.toDate(split < 0 ? text : text.left(split), dateFormat);
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (split >= 0) {
+        time = locale.toTime(text.mid(split + 1), LongTimeFormat(locale));
+        if (!time.isValid())
+            return {};
     }
     // Two-digit years read as 19xx; a file's time is after 1970, so "26" is 2026.
-    if (read.isValid() && read.date().year() < 1970 && !dateFormat.contains(QLatin1String("yyyy")))
-        read = read.addYears(100);
-    return read;
+    if (date.year() < 1970 && !dateFormat.contains(QLatin1String("yyyy")))
+        date = date.addYears(100);
+    // The wall-clock time as shown, kept in UTC: local time would look up the time zone (a
+    // file system access) for every item of a list being opened.
+    return QDateTime(date, time, Qt::UTC);
 }
 
 std::optional<QString> AudioCodecCellText(const QString &fileName)

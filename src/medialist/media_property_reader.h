@@ -24,7 +24,8 @@ QString FileNameFromPath(const QString &path);
 QString FileSizeCellText(qint64 bytes);
 // Short date and the long time of the user's locale; the time is left out at exactly midnight.
 QString DateModifiedCellText(const QDateTime &modified);
-// A "Date Modified" cell read back in the user's locale; invalid when it reads as no date.
+// A "Date Modified" cell read back in the user's locale, as the wall-clock time it shows (in
+// UTC, so times compare as they read); invalid when it reads as no date.
 QDateTime ReadDateModifiedCell(const QString &text);
 // The extension after the last "." in capitals; nothing when the name has no ".".
 std::optional<QString> AudioCodecCellText(const QString &fileName);

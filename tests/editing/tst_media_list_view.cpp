@@ -62,7 +62,8 @@ private slots:
         s.f.addPath(QStringLiteral("/m/a-file-with-a-rather-long-name-indeed.wma"));
         s.f.list.setCell(1, 2, longDate);
         RefreshListTotals(s.f.context);
-        QVERIFY(s.view.columnWidth(2) > before);
+        // Fitted once the burst of changes is over, when the event loop runs.
+        QTRY_VERIFY(s.view.columnWidth(2) > before);
         QVERIFY(s.view.columnWidth(2) >= s.view.fontMetrics().horizontalAdvance(longDate));
         QVERIFY(s.view.header()->stretchLastSection());
     }

@@ -19,6 +19,8 @@ private slots:
     void audioFilesMakeWmaList();
     void typeOption();
     void listFileCellsAreNotRead();
+    void refusedListFileSaysWhy_data();
+    void refusedListFileSaysWhy();
     void usageErrors_data();
     void usageErrors();
 
@@ -135,6 +137,41 @@ void TestCheckCommand::listFileCellsAreNotRead()
     QCOMPARE(result.lines.at(2), items.at(1).join(QLatin1Char('\t')));
     QCOMPARE(result.lines.mid(3), (QStringList{"Total items in list:\t2", "Duration:\t00:03:35",
                                                "Filesize:\t3,072 KB", "Status:\tGreen"}));
+}
+
+void TestCheckCommand::refusedListFileSaysWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // nothing written when null
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "gone.swl" << QByteArray() << "it does not exist";
+    QTest::newRow("folder") << "folder.swl" << QByteArray() << "it is a folder";
+    QTest::newRow("empty") << "empty.swl" << QByteArray("") << "it is empty";
+    QTest::newRow("LF line ends") << "unix.swl" << QByteArray("SWL List v1.0\n<WMA>\n")
+                                  << "its lines end with LF only; a list file's lines end with CR LF";
+    QTest::newRow("another file") << "song.swl" << QByteArray("ID3\x03\0\0\0\0")
+                                  << "its first line is not \"SWL List v1.0\"";
+    QTest::newRow("older header") << "old.swl" << QByteArray("SWL List v0.9\r\n<WMA>\r\n")
+                                  << "its first line is not \"SWL List v1.0\"";
+}
+
+void TestCheckCommand::refusedListFileSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = dir_.filePath(name);
+    if (name == QLatin1String("folder.swl")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (!bytes.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const Result result = check({path});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.errors.trimmed(),
+             QStringLiteral("splicewell-join: cannot read the list file %1: %2").arg(path, reason));
 }
 
 void TestCheckCommand::usageErrors_data()

@@ -43,6 +43,12 @@ MediaListView::MediaListView(QWidget *parent) : QTreeView(parent)
     saveWidths_->setSingleShot(true);
     saveWidths_->setInterval(500); // once a drag of a column edge has settled
     connect(saveWidths_, &QTimer::timeout, this, &MediaListView::rememberColumnWidths);
+    // Fitting measures up to a thousand rows per column: once after a burst of changes (a
+    // removal per item, a folder added), not after each of them.
+    fitColumns_ = new QTimer(this);
+    fitColumns_->setSingleShot(true);
+    fitColumns_->setInterval(0);
+    connect(fitColumns_, &QTimer::timeout, this, &MediaListView::fitColumnsToContents);
     connect(header(), &QHeaderView::sectionResized, this, &MediaListView::columnResized);
 }
 
@@ -74,7 +80,7 @@ void MediaListView::setMediaList(MediaList *list)
         connect(list, &QAbstractItemModel::modelReset, this, &MediaListView::hideFilepathColumn);
         connect(list, &MediaList::columnsChanged, this, &MediaListView::applyColumnWidths);
         // Every command that changes which items the list holds ends with new totals.
-        connect(list, &MediaList::totalsChanged, this, &MediaListView::fitColumnsToContents);
+        connect(list, &MediaList::totalsChanged, fitColumns_, qOverload<>(&QTimer::start));
     }
     hideFilepathColumn();
     applyColumnWidths();

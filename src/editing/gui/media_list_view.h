@@ -72,6 +72,7 @@ private:
     bool adjustingColumns_ = false;
     bool userSizedColumns_ = false;
     QTimer *saveWidths_ = nullptr;
+    QTimer *fitColumns_ = nullptr;
     // Where the left button went down on an item; a move far enough from there drags it, once
     // until the button is released.
     QPoint pressPoint_;
