@@ -27,4 +27,6 @@ struct JoinPlan
     MediaTags tags;
     // Further header attributes by their ASF names ("WM/Composer", ...), written as given.
     std::vector<std::pair<QString, QString>> attributes;
+    // Encoders working side by side; 0: one for each core.
+    int encodingThreads = 0;
 };
