@@ -99,6 +99,7 @@ void SegmentBoard::end()
     std::lock_guard lock(mutex_);
     ended_ = true;
     segmentOpened_.notify_all();
+    segmentDone_.notify_all(); // the writer may be waiting for a segment that will never come
 }
 
 Segment *SegmentBoard::take()
