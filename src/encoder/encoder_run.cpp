@@ -19,14 +19,11 @@ namespace {
 // Media waiting for the encoders, for each of them: a dozen or so full-size pictures, or some
 // seconds of audio.
 constexpr int64_t kQueueBytesPerThread = 8 * 1024 * 1024;
-// More encoders than this gain nothing but memory.
-constexpr int kMaxThreads = 32;
-
 int ThreadsFor(int asked)
 {
     if (asked > 0)
-        return std::min(asked, kMaxThreads);
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+        return std::min(asked, kMaxEncodingThreads);
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxEncodingThreads);
 }
 
 EncoderError UnexpectedError(const char *what)

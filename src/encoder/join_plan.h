@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+// More encoders side by side than this gain nothing but memory.
+constexpr int kMaxEncodingThreads = 32;
+
 // One file to join, in order.
 struct JoinItem
 {
