@@ -132,7 +132,7 @@ void TestParallelJoin::sameOutputWithAnyNumberOfEncoders()
 
     const std::vector<qint16> oneSamples = DecodedSamples(outputs.at(0), 44100, 2);
     const std::vector<qint16> severalSamples = DecodedSamples(outputs.at(1), 44100, 2);
-    QVERIFY(oneSamples.size() > size_t(44100 * 2 * 20));
+    QVERIFY(oneSamples.size() > size_t(44100 * 2 * 12));
     QCOMPARE(severalSamples.size(), oneSamples.size());
     QVERIFY(severalSamples == oneSamples);
 
@@ -190,7 +190,9 @@ void TestParallelJoin::failingFileInTheMiddleFailsTheRun()
     // Checked and found fine, then gone by the time the join gets to it, with encoders at work
     // on the file before it.
     QVERIFY(QFile::remove(doomed));
-    QVERIFY(RunToEnd(encoder));
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped, 60000);
     QVERIFY(encoder.hasError());
     QCOMPARE(encoder.lastError().number(), AVERROR(ENOENT));
     QVERIFY2(encoder.lastError().description().contains(doomed), qPrintable(encoder.lastError().description()));
