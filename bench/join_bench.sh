@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Join speed and memory of splicewell-join against the ffmpeg program doing the same work
-# (decode every input, lay them end to end, encode with the same codecs, bit rates, sample
-# rate, picture size and frame rate) on the same machine in the same run.
+# Join speed and memory of splicewell-join, with one encoder and with one per core, against the
+# ffmpeg program doing the same work (decode every input, lay them end to end, encode with the
+# same codecs, bit rates, sample rate, picture size and frame rate) on the same machine in the
+# same run. The three take turns, round after round, and the medians are compared.
 #
-# usage: bench/join_bench.sh [BUILD_DIR]     (default: build)
-# Workload: 20 one-minute tracks (MP3, WMA, WAV at 22.05/44.1/48 kHz) joined with the default
-# WMA profile, and 6 twenty-second clips (WMV and MPEG-1/2, several sizes and rates) joined
-# with the default WMV profile. Prints times, the ratio splicewell/ffmpeg and peak memory.
+# usage: bench/join_bench.sh [BUILD_DIR]     (default: build; ROUNDS=3 in the environment)
+# Workload: 20 tracks of 180 s (MP3, WMA, WAV at 22.05/44.1/48 kHz, one hour) joined with the
+# default WMA profile, and 8 clips of 30 s at 640x480 (WMV and MPEG-1) joined with the default
+# WMV profile (320x240). Prints the medians, the ratios to ffmpeg, the speed-up from one
+# encoder to all cores, and peak memory.
 set -euo pipefail
 
 build_dir=${1:-build}
+rounds=${ROUNDS:-3}
 join="$build_dir/bin/splicewell-join"
 [[ -x $join ]] || { echo "no $join; build the splicewell-join target first" >&2; exit 1; }
 command -v ffmpeg >/dev/null || { echo "ffmpeg is needed" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time is needed (Debian package time)" >&2; exit 1; }
+cores=$(nproc)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +28,7 @@ tracks=()
 rates=(44100 48000 22050 44100)
 for i in $(seq 1 20); do
     rate=${rates[$((i % 4))]}
-    src="sine=frequency=$((200 + 37 * i)):sample_rate=$rate:duration=60"
+    src="sine=frequency=$((200 + 37 * i)):sample_rate=$rate:duration=180"
     case $((i % 3)) in
         0) file="$work/track$i.mp3"; "${ff[@]}" -f lavfi -i "$src" -ac 2 -c:a libmp3lame -b:a 160k "$file" ;;
         1) file="$work/track$i.wma"; "${ff[@]}" -f lavfi -i "$src" -ac 2 -c:a wmav2 -b:a 128k "$file" ;;
@@ -34,18 +38,15 @@ for i in $(seq 1 20); do
 done
 
 clips=()
-sizes=(640x480 720x576 320x240 640x360 352x288 480x360)
-for i in $(seq 1 6); do
-    size=${sizes[$((i - 1))]}
-    video="testsrc2=size=$size:rate=$((i % 2 ? 25 : 30)):duration=20"
-    audio="sine=frequency=$((300 + 50 * i)):sample_rate=44100:duration=20"
+for i in $(seq 1 8); do
+    video="testsrc2=size=640x480:rate=$((i % 2 ? 25 : 30)):duration=30"
+    audio="sine=frequency=$((300 + 50 * i)):sample_rate=44100:duration=30"
     if ((i % 2)); then
         file="$work/clip$i.wmv"
         "${ff[@]}" -f lavfi -i "$video" -f lavfi -i "$audio" -c:v wmv2 -b:v 1500k -c:a wmav2 -b:a 128k "$file"
     else
         file="$work/clip$i.mpg"
-        codec=$((i == 2 ? 1 : 2))
-        "${ff[@]}" -f lavfi -i "$video" -f lavfi -i "$audio" -c:v mpeg${codec}video -b:v 3000k -c:a mp2 -b:a 192k -f mpeg "$file"
+        "${ff[@]}" -f lavfi -i "$video" -f lavfi -i "$audio" -c:v mpeg1video -b:v 3000k -c:a mp2 -b:a 192k -f mpeg "$file"
     fi
     clips+=("$file")
 done
@@ -60,51 +61,59 @@ measure() {
 }
 
 ffmpeg_inputs() { for f in "$@"; do printf -- '-i\0%s\0' "$f"; done; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+larger() { echo $(( $1 > $2 ? $1 : $2 )); }
+
+# The three runs of one workload take turns, round after round.
+compare() { # name, output, inputs...   (ffmpeg's arguments in the array ff_args)
+    local name=$1 out=$2
+    shift 2
+    local one=() all=() ref=() one_kb=0 all_kb=0 ref_kb=0 round
+    for round in $(seq 1 "$rounds"); do
+        measure "${ff[@]}" "${ff_args[@]}"
+        ref+=("$seconds"); ref_kb=$(larger "$ref_kb" "$peak_kb")
+        measure "$join" --threads 1 --overwrite -o "$out" "$@"
+        one+=("$seconds"); one_kb=$(larger "$one_kb" "$peak_kb")
+        measure "$join" --threads auto --overwrite -o "$out" "$@"
+        all+=("$seconds"); all_kb=$(larger "$all_kb" "$peak_kb")
+        echo "  $name, round $round: ffmpeg ${ref[-1]} s, 1 encoder ${one[-1]} s, $cores encoders ${all[-1]} s"
+    done
+    local r o a
+    r=$(median "${ref[@]}"); o=$(median "${one[@]}"); a=$(median "${all[@]}")
+    results+=("$(awk -v n="$name" -v r="$r" -v o="$o" -v a="$a" -v c="$cores" -v rk="$ref_kb" -v ok="$one_kb" -v ak="$all_kb" 'BEGIN {
+        printf "%-28s %8.2f s %8.2f s %8.2f s %6.2f %6.2f %6.2fx %8d kB %8d kB %8d kB",
+            n, r, o, a, o / r, a / r, o / a, rk, ok, ak }')")
+}
 
 results=()
-report() { # name, splicewell seconds, splicewell kB, ffmpeg seconds, ffmpeg kB
-    local ratio
-    ratio=$(awk -v a="$2" -v b="$4" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-    results+=("$(printf '%-34s %9.2f s %9.2f s %6s %9d kB %9d kB' "$1" "$2" "$4" "$ratio" "$3" "$5")")
-}
+echo "Joining, $rounds rounds, $cores cores ..."
 
 # --- audio: default WMA profile (WMA 8, 128 Kbps, 44.1 kHz stereo)
-audio_join() { # count
-    local n=$1 inputs=("${tracks[@]:0:$1}") filter="" i
-    measure "$join" --overwrite -o "$work/sw_audio.wma" "${inputs[@]}"
-    local sw_s=$seconds sw_kb=$peak_kb
-    for i in $(seq 0 $((n - 1))); do filter+="[$i:a]"; done
-    filter+="concat=n=$n:v=0:a=1,aresample=44100,aformat=channel_layouts=stereo[a]"
-    mapfile -d '' args < <(ffmpeg_inputs "${inputs[@]}")
-    measure "${ff[@]}" "${args[@]}" -filter_complex "$filter" -map "[a]" -c:a wmav2 -b:a 128k -ar 44100 -ac 2 \
-        "$work/ff_audio.wma"
-    report "audio join, $n one-minute tracks" "$sw_s" "$sw_kb" "$seconds" "$peak_kb"
-}
+filter=""
+for i in $(seq 0 19); do filter+="[$i:a]"; done
+filter+="concat=n=20:v=0:a=1,aresample=44100,aformat=channel_layouts=stereo[a]"
+mapfile -d '' inputs < <(ffmpeg_inputs "${tracks[@]}")
+ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[a]" -c:a wmav2 -b:a 128k -ar 44100 -ac 2 "$work/ff_audio.wma")
+compare "audio, 20 x 180 s" "$work/sw_audio.wma" "${tracks[@]}"
 
 # --- video: default WMV profile (WMV 8 320x240 25 fps 704 Kbps + WMA 8 64 Kbps 44.1 kHz stereo)
-video_join() {
-    local n=${#clips[@]} filter="" i
-    measure "$join" --overwrite -o "$work/sw_video.wmv" "${clips[@]}"
-    local sw_s=$seconds sw_kb=$peak_kb
-    for i in $(seq 0 $((n - 1))); do
-        filter+="[$i:v]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25[v$i];"
-        filter+="[$i:a]aresample=44100,aformat=channel_layouts=stereo[a$i];"
-    done
-    for i in $(seq 0 $((n - 1))); do filter+="[v$i][a$i]"; done
-    filter+="concat=n=$n:v=1:a=1[v][a]"
-    mapfile -d '' args < <(ffmpeg_inputs "${clips[@]}")
-    measure "${ff[@]}" "${args[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v wmv2 -b:v 704k \
-        -c:a wmav2 -b:a 64k -ar 44100 -ac 2 "$work/ff_video.wmv"
-    report "video join, 6 twenty-second clips" "$sw_s" "$sw_kb" "$seconds" "$peak_kb"
-}
-
-echo "Joining ..."
-audio_join 5
-audio_join 20
-video_join
+filter=""
+for i in $(seq 0 7); do
+    filter+="[$i:v]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25[v$i];"
+    filter+="[$i:a]aresample=44100,aformat=channel_layouts=stereo[a$i];"
+done
+for i in $(seq 0 7); do filter+="[v$i][a$i]"; done
+filter+="concat=n=8:v=1:a=1[v][a]"
+mapfile -d '' inputs < <(ffmpeg_inputs "${clips[@]}")
+ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v wmv2 -b:v 704k -c:a wmav2 -b:a 64k
+         -ar 44100 -ac 2 "$work/ff_video.wmv")
+compare "video, 8 x 30 s 640x480" "$work/sw_video.wmv" "${clips[@]}"
 
 echo
-printf '%-34s %11s %11s %6s %12s %12s\n' "task" "splicewell" "ffmpeg" "ratio" "sw peak" "ff peak"
+printf '%-28s %10s %10s %10s %6s %6s %7s %11s %11s %11s\n' "median of $rounds" "ffmpeg" "1 encoder" "$cores enc." \
+    "1/ff" "$cores/ff" "speedup" "ff peak" "1 peak" "$cores peak"
 printf '%s\n' "${results[@]}"
 echo
-echo "ratio = splicewell time / ffmpeg time (goal: 1.0 or less); peak = maximum resident set size"
+echo "1/ff, $cores/ff: splicewell's time over ffmpeg's (goal on 2 cores: $cores/ff at most 0.50)"
+echo "speedup: 1 encoder's time over $cores encoders' (goal on 2 cores: at least 1.7x)"
+echo "peak: maximum resident set size over the rounds (goal: at most 150 MB at 2 encoders, 40 MB more each further one)"

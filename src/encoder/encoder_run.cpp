@@ -3,15 +3,28 @@
 #include "join_producer.h"
 #include "output_file.h"
 #include "output_writer.h"
+#include "segment.h"
+#include "segment_board.h"
+#include "segment_encoder.h"
+#include "segment_splitter.h"
 #include "shared_tags.h"
 #include "source_decoder.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace {
-// Enough for a dozen or so full-size pictures, or some seconds of audio, between the two threads.
-constexpr int64_t kQueueBytes = 8 * 1024 * 1024;
+// Media waiting for the encoders, for each of them: a dozen or so full-size pictures, or some
+// seconds of audio.
+constexpr int64_t kQueueBytesPerThread = 8 * 1024 * 1024;
+int ThreadsFor(int asked)
+{
+    if (asked > 0)
+        return std::min(asked, kMaxEncodingThreads);
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxEncodingThreads);
+}
 
 EncoderError UnexpectedError(const char *what)
 {
@@ -25,7 +38,11 @@ void Fill(QString &tag, const QString &agreed)
 }
 } // namespace
 
-EncoderRun::EncoderRun(JoinPlan plan) : plan_(std::move(plan)), queue_(kQueueBytes)
+EncoderRun::EncoderRun(JoinPlan plan)
+    : plan_(std::move(plan)), threads_(ThreadsFor(plan_.encodingThreads)),
+      // Encoded segments waiting for the writer, beside those being encoded: room for each
+      // encoder to start on the next while an older one is still busy.
+      board_(std::make_unique<SegmentBoard>(kQueueBytesPerThread * threads_, 2 * threads_ + 2))
 {
 }
 
@@ -88,7 +105,7 @@ void EncoderRun::stop()
         std::lock_guard lock(concludeMutex_);
         stopRequested_ = true;
     }
-    queue_.abort();
+    board_->abort();
     if (worker_.joinable())
         worker_.join();
     if (!started_ && output_) {
@@ -131,7 +148,7 @@ void EncoderRun::fail(const EncoderError &error)
             error_ = error;
     }
     stopRequested_ = true;
-    queue_.abort();
+    board_->abort();
 }
 
 void EncoderRun::warn(const QString &warning)
@@ -140,13 +157,30 @@ void EncoderRun::warn(const QString &warning)
     warnings_ << warning;
 }
 
-void EncoderRun::decode()
+void EncoderRun::decode(SegmentSplitter &splitter)
 {
     try {
         JoinProducer producer(
-            plan_.items, writer_->format(), [this](MediaUnit &&unit) { return queue_.push(std::move(unit)); },
+            plan_.items, writer_->format(), [&splitter](MediaUnit &&unit) { return splitter.add(std::move(unit)); },
             stopRequested_, [this](const QString &warning) { warn(warning); });
         producer.run();
+    } catch (const EncoderError &error) {
+        fail(error);
+    } catch (const std::exception &error) {
+        fail(UnexpectedError(error.what()));
+    }
+}
+
+void EncoderRun::encodeSegments()
+{
+    try {
+        SegmentEncoder encoder(writer_->encoderSetup());
+        while (Segment *segment = board_->take()) {
+            encoder.encode(*segment, *board_, stopRequested_);
+            if (stopRequested_)
+                break;
+            board_->finished(segment);
+        }
     } catch (const EncoderError &error) {
         fail(error);
     } catch (const std::exception &error) {
@@ -189,29 +223,32 @@ void EncoderRun::work()
     }
 
     if (prepared_ && !stopRequested_) {
-        std::thread decoder;
+        SegmentSplitter splitter(*board_, writer_->format(), writer_->splitRules());
+        std::vector<std::thread> threads;
         try {
-            decoder = std::thread([this] { decode(); });
+            threads.emplace_back([this, &splitter] { decode(splitter); });
+            for (int i = 0; i < threads_; ++i)
+                threads.emplace_back([this] { encodeSegments(); });
         } catch (const std::system_error &error) {
             fail(UnexpectedError(error.what())); // an exception escaping this thread would end the program
         }
         try {
-            MediaUnit unit;
-            while (!stopRequested_ && queue_.pop(unit)) {
-                const bool last = unit.kind == MediaUnit::Kind::End;
-                writer_->write(unit, stopRequested_);
-                unit = MediaUnit{};
-                if (last)
+            // The segments' packets in time-line order, each as soon as it is encoded.
+            for (int index = 0; !stopRequested_; ++index) {
+                Segment *segment = board_->completed(index);
+                if (!segment)
                     break;
+                writer_->write(*segment);
+                board_->retire(index);
             }
         } catch (const EncoderError &error) {
             fail(error);
         } catch (const std::exception &error) {
             fail(UnexpectedError(error.what()));
         }
-        queue_.abort(); // frees a decoder waiting for room
-        if (decoder.joinable())
-            decoder.join();
+        board_->abort(); // frees the threads still waiting
+        for (std::thread &thread : threads)
+            thread.join();
     }
     conclude();
 

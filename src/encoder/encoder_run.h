@@ -1,7 +1,6 @@
 #pragma once
 #include "encoder_error.h"
 #include "join_plan.h"
-#include "unit_queue.h"
 
 #include <QStringList>
 #include <atomic>
@@ -13,9 +12,12 @@
 
 class OutputFile;
 class OutputWriter;
+class SegmentBoard;
+class SegmentSplitter;
 
 // One join. prepare() opens and checks every file and creates the output; the worker thread
-// then encodes and writes while a second thread decodes the next input ahead. When start() comes
+// then writes while a decoder thread lays the files on one time line, cut into segments, and
+// encoder threads encode the segments side by side. When start() comes
 // without prepare(), the worker prepares first, so a long list is checked off the caller's
 // thread and can be stopped while that goes on.
 class EncoderRun
@@ -55,10 +57,13 @@ public:
     bool failedWhilePreparing() const { return failedWhilePreparing_.load(); }
     // What was skipped on the way ("3 damaged packets in 'x.mp3' were skipped").
     QStringList warnings() const;
+    // The encoder threads the run uses.
+    int encodingThreads() const { return threads_; }
 
 private:
     void work();
-    void decode();
+    void decode(SegmentSplitter &splitter);
+    void encodeSegments();
     void fail(const EncoderError &error);
     void warn(const QString &warning);
     // Completes the output and puts it in place, or removes it.
@@ -68,7 +73,8 @@ private:
     std::unique_ptr<OutputFile> output_;   // declared before the writer, which writes into it
     std::unique_ptr<OutputWriter> writer_;
     std::atomic<OutputWriter *> liveWriter_{nullptr}; // the writer once made, for the statistics
-    UnitQueue queue_;
+    int threads_ = 1;
+    std::unique_ptr<SegmentBoard> board_;
     std::thread worker_;
     std::function<void()> onStopped_;
     bool started_ = false;

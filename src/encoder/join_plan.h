@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+// More encoders side by side than this gain nothing but memory.
+constexpr int kMaxEncodingThreads = 32;
+
 // One file to join, in order.
 struct JoinItem
 {
@@ -27,4 +30,6 @@ struct JoinPlan
     MediaTags tags;
     // Further header attributes by their ASF names ("WM/Composer", ...), written as given.
     std::vector<std::pair<QString, QString>> attributes;
+    // Encoders working side by side; 0: one for each core.
+    int encodingThreads = 0;
 };

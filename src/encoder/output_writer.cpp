@@ -2,46 +2,15 @@
 
 #include "asf_tags.h"
 #include "encoder_error.h"
+#include "encoder_setup.h"
 #include "ffmpeg_error.h"
-
-extern "C" {
-#include <libavutil/channel_layout.h>
-}
+#include "segment.h"
 
 #include <algorithm>
 
 namespace {
-
-// How WMA frames come out again, and why the writer pads both ends.
-//
-// The WMA encoders (wmav1, wmav2) transform each frame of N samples together with the frame
-// before it, a window over 2N samples; the decoder adds the second half of one packet's window
-// to the first half of the next. Decoding packet k therefore completes frame k-1, and a frame is
-// whole only once the packet after it has been decoded. FFmpeg's decoder drops its first two
-// frames of output (the empty frame before the first packet, and the first frame, which stands
-// for the encoder's delay), and at the end of the stream hands out the frame it was still
-// building: only its first half-window, so the last 20 to 40 ms fade out.
-//
-// So one frame of silence goes in front (the second frame the decoder drops), the last frame is
-// completed with silence, and one more frame of silence goes behind it: the frame with the last
-// samples is rebuilt whole, and the half-built frame at the end is silence. The decoder then
-// gives back exactly every sample that went in, the completing silence and one frame of silence.
-bool IsOverlapCodec(AVCodecID codec)
-{
-    return codec == AV_CODEC_ID_WMAV1 || codec == AV_CODEC_ID_WMAV2;
-}
-
-const AVCodec *FindEncoder(const QString &name)
-{
-    const AVCodec *codec = avcodec_find_encoder_by_name(name.toUtf8().constData());
-    if (!codec)
-        throw EncoderError(ErrorUnsupportedCodec, QStringLiteral("The encoder \"%1\" is not available.").arg(name));
-    return codec;
-}
-
-// Seconds between forced key frames, so players can seek.
-constexpr int kKeyFrameSeconds = 5;
-
+// An audio join is cut into segments of about this many seconds.
+constexpr int kAudioSegmentSeconds = 10;
 } // namespace
 
 void OutputWriter::FormatContextDeleter::operator()(AVFormatContext *context) const
@@ -50,7 +19,7 @@ void OutputWriter::FormatContextDeleter::operator()(AVFormatContext *context) co
 }
 
 OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
-    : path_(plan.outputPath), settings_(plan.settings), packet_(MakePacket()), pendingAudio_(MakePacket())
+    : path_(plan.outputPath), settings_(plan.settings), pendingAudio_(MakePacket())
 {
     format_.sampleRate = settings_.sampleRate;
     format_.channels = settings_.channels;
@@ -70,10 +39,25 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
     output_->flags |= AVFMT_FLAG_CUSTOM_IO;
     // The writer places every packet itself, none before zero.
     output_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
+    globalHeader_ = output_->oformat->flags & AVFMT_GLOBALHEADER;
 
-    openAudio();
-    if (format_.hasVideo)
-        openVideo();
+    // Encoders like the workers', for the streams' parameters and the profile's check.
+    const CodecContextPtr audio = OpenAudioEncoder(settings_, globalHeader_);
+    format_.sampleFormat = audio->sample_fmt;
+    addStream(audio.get(), audioStream_);
+    audioFrameSize_ = AudioFrameSize(audio.get());
+    overlapCodec_ = IsOverlapCodec(audio->codec_id);
+    primingSamples_ = overlapCodec_ ? audioFrameSize_ : 0;
+    // Packets stamped before the first sample heard: the priming frame's and the encoder's delay.
+    leadPackets_ = int((primingSamples_ + std::max(0, audio->initial_padding) + audioFrameSize_ - 1) / audioFrameSize_);
+    if (format_.hasVideo) {
+        const CodecContextPtr video = OpenVideoEncoder(settings_, globalHeader_);
+        format_.pixelFormat = video->pix_fmt;
+        videoTimeBase_ = video->time_base;
+        addStream(video.get(), videoStream_);
+        videoStream_->avg_frame_rate = format_.frameRate;
+        videoStream_->sample_aspect_ratio = video->sample_aspect_ratio;
+    }
     addChapters(plan);
     SetAsfTags(output_.get(), plan.tags, plan.attributes);
 
@@ -81,96 +65,43 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(path_));
     checkOutput(0);
-    if (primingSamples_ > 0)
-        writeSilence(primingSamples_);
 }
 
 OutputWriter::~OutputWriter() = default;
 
-void OutputWriter::openAudio()
+void OutputWriter::addStream(const AVCodecContext *encoder, AVStream *&stream)
 {
-    const AVCodec *codec = FindEncoder(settings_.audioCodec);
-    CodecContextPtr encoder(avcodec_alloc_context3(codec));
-    if (!encoder)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The audio encoder cannot be set up"));
-    encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
-    encoder->sample_rate = format_.sampleRate;
-    av_channel_layout_default(&encoder->ch_layout, format_.channels);
-    encoder->bit_rate = settings_.audioBitRate;
-    encoder->time_base = AVRational{1, format_.sampleRate};
-    if (output_->oformat->flags & AVFMT_GLOBALHEADER)
-        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int result = avcodec_open2(encoder.get(), codec, nullptr);
+    stream = avformat_new_stream(output_.get(), nullptr);
+    if (!stream)
+        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The output's streams cannot be made"));
+    const int result = avcodec_parameters_from_context(stream->codecpar, encoder);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The audio encoder (%1, %2 Hz, %3 channels, %4 bps) cannot be set up")
-                                      .arg(settings_.audioCodec)
-                                      .arg(format_.sampleRate)
-                                      .arg(format_.channels)
-                                      .arg(settings_.audioBitRate));
-    format_.sampleFormat = encoder->sample_fmt;
-
-    audioStream_ = avformat_new_stream(output_.get(), nullptr);
-    if (!audioStream_)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The audio stream cannot be made"));
-    result = avcodec_parameters_from_context(audioStream_->codecpar, encoder.get());
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The audio stream cannot be made"));
-    audioStream_->time_base = encoder->time_base;
-
-    const bool variableFrames = codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE;
-    audioFrameSize_ = (encoder->frame_size > 0 && !variableFrames) ? encoder->frame_size : 1024;
-    overlapCodec_ = IsOverlapCodec(codec->id);
-    primingSamples_ = overlapCodec_ ? audioFrameSize_ : 0;
-    // Packets stamped before the first sample heard: the priming frame's and the encoder's delay.
-    leadPackets_ = int((primingSamples_ + std::max(0, encoder->initial_padding) + audioFrameSize_ - 1) / audioFrameSize_);
-    fifo_.reset(av_audio_fifo_alloc(encoder->sample_fmt, format_.channels, audioFrameSize_ * 4));
-    audioFrame_ = MakeFrame();
-    silence_ = MakeFrame();
-    silence_->format = encoder->sample_fmt;
-    silence_->sample_rate = format_.sampleRate;
-    av_channel_layout_copy(&silence_->ch_layout, &encoder->ch_layout);
-    silence_->nb_samples = 4096;
-    if (!fifo_ || av_frame_get_buffer(silence_.get(), 0) < 0)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The audio encoder cannot be set up"));
-    av_samples_set_silence(silence_->extended_data, 0, silence_->nb_samples, format_.channels, encoder->sample_fmt);
-    audioEncoder_ = std::move(encoder);
+        throw FfmpegError(result, QStringLiteral("The output's streams cannot be made"));
+    stream->time_base = encoder->time_base;
 }
 
-void OutputWriter::openVideo()
+SegmentSplitter::Rules OutputWriter::splitRules() const
 {
-    const AVCodec *codec = FindEncoder(settings_.videoCodec);
-    CodecContextPtr encoder(avcodec_alloc_context3(codec));
-    if (!encoder)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The video encoder cannot be set up"));
-    format_.pixelFormat = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-    encoder->pix_fmt = format_.pixelFormat;
-    encoder->width = format_.width;
-    encoder->height = format_.height;
-    encoder->sample_aspect_ratio = AVRational{1, 1};
-    encoder->time_base = av_inv_q(format_.frameRate);
-    encoder->framerate = format_.frameRate;
-    encoder->bit_rate = settings_.videoBitRate;
-    encoder->max_b_frames = 0;
-    encoder->gop_size = std::max(1, kKeyFrameSeconds * format_.frameRate.num / format_.frameRate.den);
-    if (output_->oformat->flags & AVFMT_GLOBALHEADER)
-        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int result = avcodec_open2(encoder.get(), codec, nullptr);
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The video encoder (%1, %2x%3, %4 bps) cannot be set up")
-                                      .arg(settings_.videoCodec)
-                                      .arg(format_.width)
-                                      .arg(format_.height)
-                                      .arg(settings_.videoBitRate));
-    videoStream_ = avformat_new_stream(output_.get(), nullptr);
-    if (!videoStream_)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The video stream cannot be made"));
-    result = avcodec_parameters_from_context(videoStream_->codecpar, encoder.get());
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The video stream cannot be made"));
-    videoStream_->time_base = encoder->time_base;
-    videoStream_->avg_frame_rate = format_.frameRate;
-    videoStream_->sample_aspect_ratio = encoder->sample_aspect_ratio;
-    videoEncoder_ = std::move(encoder);
+    SegmentSplitter::Rules rules;
+    rules.audioFrameSize = audioFrameSize_;
+    rules.primingSamples = primingSamples_;
+    rules.restartableAudio = overlapCodec_;
+    const int64_t frames = (int64_t(kAudioSegmentSeconds) * format_.sampleRate + audioFrameSize_ - 1) / audioFrameSize_;
+    rules.audioSegmentSamples = frames * audioFrameSize_;
+    rules.keyFrameInterval = format_.hasVideo ? KeyFrameInterval(format_.frameRate) : 0;
+    return rules;
+}
+
+SegmentEncoder::Setup OutputWriter::encoderSetup() const
+{
+    SegmentEncoder::Setup setup;
+    setup.settings = settings_;
+    setup.format = format_;
+    setup.audioFrameSize = audioFrameSize_;
+    setup.primingSamples = primingSamples_;
+    setup.overlapCodec = overlapCodec_;
+    setup.globalHeader = globalHeader_;
+    return setup;
 }
 
 void OutputWriter::addChapters(const JoinPlan &plan)
@@ -211,7 +142,7 @@ void OutputWriter::updateStatistics()
 {
     if (output_->pb)
         bytesWritten_.store(avio_tell(output_->pb), std::memory_order_relaxed);
-    double seconds = double(audioPts_ + av_audio_fifo_size(fifo_.get()) - primingSamples_) / format_.sampleRate;
+    double seconds = double(total_ >= 0 ? total_ : audioWritten_) / format_.sampleRate;
     if (format_.hasVideo)
         seconds = std::max(seconds, double(videoFrames_) * format_.frameRate.den / format_.frameRate.num);
     secondsWritten_.store(std::max(0.0, seconds), std::memory_order_relaxed);
@@ -224,41 +155,33 @@ int64_t OutputWriter::millisecondsAt(int64_t samples) const
     return av_rescale(samples, 1000, format_.sampleRate) + leadPackets_;
 }
 
-void OutputWriter::drain(AVCodecContext *encoder, AVStream *stream)
+void OutputWriter::writeAudio(PacketPtr &packet)
 {
-    for (;;) {
-        int result = avcodec_receive_packet(encoder, packet_.get());
-        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-            return;
-        if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Encoding failed"));
-        packet_->stream_index = stream->index;
-        writePacket(stream);
+    // Stamped by the encoder in samples from the first sample heard; the swallowed ones before
+    // it. The stream's time base is the muxer's millisecond.
+    packet->stream_index = audioStream_->index;
+    if (packet->pts < 0) {
+        packet->pts = leadWritten_++;
+        packet->duration = 1;
+    } else {
+        audioWritten_ = std::max(audioWritten_, packet->pts + packet->duration);
+        const int64_t end = millisecondsAt(packet->pts + packet->duration);
+        packet->pts = millisecondsAt(packet->pts);
+        packet->duration = std::max<int64_t>(0, end - packet->pts);
     }
+    packet->dts = packet->pts;
+    writePendingAudio(AV_NOPTS_VALUE);
+    av_packet_move_ref(pendingAudio_.get(), packet.get());
 }
 
-void OutputWriter::writePacket(AVStream *stream)
+void OutputWriter::writeVideo(PacketPtr &packet)
 {
-    if (stream == audioStream_) {
-        // Stamped by the encoder in samples from the first sample heard; the swallowed ones
-        // before it. The stream's time base is the muxer's millisecond.
-        if (packet_->pts < 0) {
-            packet_->pts = leadWritten_++;
-            packet_->duration = 1;
-        } else {
-            const int64_t end = millisecondsAt(packet_->pts + packet_->duration);
-            packet_->pts = millisecondsAt(packet_->pts);
-            packet_->duration = std::max<int64_t>(0, end - packet_->pts);
-        }
-        packet_->dts = packet_->pts;
-        writePendingAudio(AV_NOPTS_VALUE);
-        av_packet_move_ref(pendingAudio_.get(), packet_.get());
-        return;
-    }
-    av_packet_rescale_ts(packet_.get(), videoEncoder_->time_base, stream->time_base);
-    packet_->pts += leadPackets_;
-    packet_->dts += leadPackets_;
-    checkOutput(av_interleaved_write_frame(output_.get(), packet_.get()));
+    packet->stream_index = videoStream_->index;
+    videoFrames_ = std::max(videoFrames_, packet->pts + 1);
+    av_packet_rescale_ts(packet.get(), videoTimeBase_, videoStream_->time_base);
+    packet->pts += leadPackets_;
+    packet->dts += leadPackets_;
+    checkOutput(av_interleaved_write_frame(output_.get(), packet.get()));
 }
 
 void OutputWriter::writePendingAudio(int64_t endMilliseconds)
@@ -270,112 +193,32 @@ void OutputWriter::writePendingAudio(int64_t endMilliseconds)
     checkOutput(av_interleaved_write_frame(output_.get(), pendingAudio_.get()));
 }
 
-void OutputWriter::encodeAudio(bool final)
+void OutputWriter::write(Segment &segment)
 {
-    while (av_audio_fifo_size(fifo_.get()) >= audioFrameSize_ || (final && av_audio_fifo_size(fifo_.get()) > 0)) {
-        const int samples = std::min(audioFrameSize_, av_audio_fifo_size(fifo_.get()));
-        av_frame_unref(audioFrame_.get());
-        audioFrame_->format = audioEncoder_->sample_fmt;
-        audioFrame_->sample_rate = audioEncoder_->sample_rate;
-        av_channel_layout_copy(&audioFrame_->ch_layout, &audioEncoder_->ch_layout);
-        audioFrame_->nb_samples = samples;
-        int result = av_frame_get_buffer(audioFrame_.get(), 0);
-        if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Encoding audio failed"));
-        av_audio_fifo_read(fifo_.get(), reinterpret_cast<void **>(audioFrame_->extended_data), samples);
-        audioFrame_->pts = audioPts_ - primingSamples_;
-        audioPts_ += samples;
-        result = avcodec_send_frame(audioEncoder_.get(), audioFrame_.get());
-        if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Encoding audio failed"));
-        drain(audioEncoder_.get(), audioStream_);
-    }
-}
-
-void OutputWriter::writeSilence(int64_t samples)
-{
-    while (samples > 0) {
-        const int chunk = int(std::min<int64_t>(samples, silence_->nb_samples));
-        if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void **>(silence_->extended_data), chunk) < chunk)
-            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Encoding audio failed"));
-        samples -= chunk;
-        encodeAudio(false);
-    }
-}
-
-void OutputWriter::writeSamples(const AVFrame *frame)
-{
-    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void **>(frame->extended_data), frame->nb_samples)
-        < frame->nb_samples)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Encoding audio failed"));
-    encodeAudio(false);
-}
-
-void OutputWriter::encodeVideo(const AVFrame *picture, int64_t index)
-{
-    FramePtr frame = CloneFrame(picture);
-    if (!frame)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Encoding video failed"));
-    frame->pts = index;
-    frame->pict_type = index == keyFrameAt_ ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-    const int result = avcodec_send_frame(videoEncoder_.get(), frame.get());
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Encoding video failed"));
-    ++videoFrames_;
-    drain(videoEncoder_.get(), videoStream_);
-}
-
-void OutputWriter::write(MediaUnit &unit, const std::atomic<bool> &stopRequested)
-{
-    switch (unit.kind) {
-    case MediaUnit::Kind::Samples:
-        writeSamples(unit.frame.get());
-        break;
-    case MediaUnit::Kind::Silence:
-        writeSilence(unit.count);
-        break;
-    case MediaUnit::Kind::Picture:
-        if (videoEncoder_)
-            for (int64_t index = unit.first; index < unit.end && !stopRequested.load(std::memory_order_relaxed); ++index)
-                encodeVideo(unit.frame.get(), index);
-        break;
-    case MediaUnit::Kind::ItemStart:
-        if (unit.item >= 0 && unit.item < int(output_->nb_chapters)) {
-            output_->chapters[unit.item]->start = unit.position;
-            chapterReached_[size_t(unit.item)] = true;
+    for (const auto &[item, position] : segment.itemStarts) {
+        if (item >= 0 && item < int(output_->nb_chapters)) {
+            output_->chapters[item]->start = position;
+            chapterReached_[size_t(item)] = true;
         }
-        keyFrameAt_ = unit.first;
-        break;
-    case MediaUnit::Kind::End:
-        break;
     }
+    for (PacketPtr &packet : segment.audioPackets)
+        writeAudio(packet);
+    for (PacketPtr &packet : segment.videoPackets)
+        writeVideo(packet);
+    segment.audioPackets.clear();
+    segment.videoPackets.clear();
+    if (segment.endsAudio)
+        total_ = segment.audioEnd - primingSamples_; // every sample the decoder gives back
     updateStatistics();
 }
 
 void OutputWriter::finish()
 {
-    if (overlapCodec_) {
-        // The last frame completed with silence, then the frame that completes it in decoding.
-        const int partial = av_audio_fifo_size(fifo_.get()) % audioFrameSize_;
-        if (partial > 0)
-            writeSilence(audioFrameSize_ - partial);
-        writeSilence(audioFrameSize_);
-    }
-    encodeAudio(true);
-    int result = avcodec_send_frame(audioEncoder_.get(), nullptr);
-    if (result < 0 && result != AVERROR_EOF)
-        throw FfmpegError(result, QStringLiteral("Encoding audio failed"));
-    drain(audioEncoder_.get(), audioStream_);
-    const int64_t total = audioPts_ - primingSamples_; // every sample the decoder gives back
+    const int64_t total = std::max<int64_t>(0, total_);
     // The header's length is the end of the last packet: the length heard, not counting the
     // milliseconds of the swallowed packets in front.
     writePendingAudio(millisecondsAt(total) - leadPackets_);
-    if (videoEncoder_) {
-        result = avcodec_send_frame(videoEncoder_.get(), nullptr);
-        if (result < 0 && result != AVERROR_EOF)
-            throw FfmpegError(result, QStringLiteral("Encoding video failed"));
-        drain(videoEncoder_.get(), videoStream_);
-    }
+    total_ = total;
     updateStatistics();
 
     // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
@@ -386,7 +229,7 @@ void OutputWriter::finish()
     for (unsigned i = 0; i < output_->nb_chapters; ++i)
         output_->chapters[i]->end = i + 1 < output_->nb_chapters ? output_->chapters[i + 1]->start : total;
 
-    result = av_write_trailer(output_.get());
+    int result = av_write_trailer(output_.get());
     checkOutput(result);
     avio_flush(output_->pb);
     checkOutput(0);

@@ -1,19 +1,23 @@
 #pragma once
 #include "ffmpeg_handles.h"
 #include "join_plan.h"
-#include "media_unit.h"
 #include "output_format.h"
+#include "segment_encoder.h"
+#include "segment_splitter.h"
 
 #include <atomic>
 #include <vector>
 
-// The joined media: the profile's encoders and the ASF muxer, with one chapter (ASF marker) per
-// joined file and the header's tags. Takes MediaUnits in time-line order and writes through an
-// AVIOContext it does not own (an OutputFile's).
+struct Segment;
+
+// The joined media: the ASF muxer with one chapter (ASF marker) per joined file and the header's
+// tags, writing through an AVIOContext it does not own (an OutputFile's). The workers encode the
+// segments of the time line; the writer takes their packets, segment by segment in order, and
+// places them on the file's time line.
 class OutputWriter
 {
 public:
-    // Sets up the encoders and writes the header. Throws EncoderError.
+    // Sets up the streams from the profile's encoders and writes the header. Throws EncoderError.
     OutputWriter(const JoinPlan &plan, AVIOContext *io);
     ~OutputWriter();
     OutputWriter(const OutputWriter &) = delete;
@@ -21,11 +25,14 @@ public:
 
     // The raw formats the encoders take.
     OutputFormat format() const { return format_; }
+    // How the time line is cut, and how each worker encodes its segments so that the packets are
+    // those of this file's encoders.
+    SegmentSplitter::Rules splitRules() const;
+    SegmentEncoder::Setup encoderSetup() const;
 
-    // Throws EncoderError. stopRequested is checked between pictures of a long hold.
-    void write(MediaUnit &unit, const std::atomic<bool> &stopRequested);
-    // Flushes the encoders and completes the media (index, header with the final lengths and
-    // markers). Throws EncoderError.
+    // The next segment's packets. Throws EncoderError.
+    void write(Segment &segment);
+    // Completes the media (index, header with the final lengths and markers). Throws EncoderError.
     void finish();
     // Lets go of the media without completing it (after a failure or a stop).
     void abandon();
@@ -39,16 +46,11 @@ private:
     };
     using OutputContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
 
-    void openAudio();
-    void openVideo();
+    void addStream(const AVCodecContext *encoder, AVStream *&stream);
     void addChapters(const JoinPlan &plan);
-    void writeSilence(int64_t samples);
-    void writeSamples(const AVFrame *frame);
-    void encodeAudio(bool final);
-    void encodeVideo(const AVFrame *picture, int64_t index);
-    void drain(AVCodecContext *encoder, AVStream *stream);
     // Places a packet on the file's time line and hands it to the muxer.
-    void writePacket(AVStream *stream);
+    void writeAudio(PacketPtr &packet);
+    void writeVideo(PacketPtr &packet);
     void writePendingAudio(int64_t endMilliseconds);
     void checkOutput(int result);
     void updateStatistics();
@@ -60,23 +62,19 @@ private:
     ProfileSettings settings_;
     OutputFormat format_;
     OutputContextPtr output_;
-    CodecContextPtr audioEncoder_;
-    CodecContextPtr videoEncoder_;
     AVStream *audioStream_ = nullptr;
     AVStream *videoStream_ = nullptr;
-    AudioFifoPtr fifo_;
-    FramePtr audioFrame_;
-    FramePtr silence_;
-    PacketPtr packet_;
+    AVRational videoTimeBase_{1, 25}; // the video encoders' time base: one frame
     PacketPtr pendingAudio_;      // the latest audio packet, held back until it is known not to be the last
     int audioFrameSize_ = 0;
-    int64_t audioPts_ = 0;        // next encoder input sample, including the priming frame
     int64_t primingSamples_ = 0;  // silence in front that the decoder swallows
     bool overlapCodec_ = false;   // a codec whose frames are rebuilt from two packets
+    bool globalHeader_ = false;
     int leadPackets_ = 0;         // packets the decoder swallows before the first sample heard
     int leadWritten_ = 0;
-    int64_t keyFrameAt_ = -1;     // first picture of the latest file
-    int64_t videoFrames_ = 0;
+    int64_t audioWritten_ = 0;    // samples heard written so far
+    int64_t videoFrames_ = 0;     // pictures written so far
+    int64_t total_ = -1;          // every sample the decoder gives back, once the audio's end is written
     std::vector<bool> chapterReached_;
     std::atomic<int64_t> bytesWritten_{0};
     std::atomic<double> secondsWritten_{0};

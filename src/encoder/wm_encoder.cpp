@@ -74,6 +74,7 @@ WMEncoder::~WMEncoder()
 JoinPlan WMEncoder::plan()
 {
     JoinPlan plan;
+    plan.encodingThreads = encodingThreads_;
     const std::vector<const WMEncSourceGroup *> chain = RolloverChain(groups_);
     for (const WMEncSourceGroup *group : chain) {
         if (group->sources().empty())

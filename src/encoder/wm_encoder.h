@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -165,6 +166,10 @@ public:
     WMEncFile &File() { return file_; }
     WMEncDisplayInfo &DisplayInfo() { return displayInfo_; }
     WMEncAttributes &Attributes() { return attributes_; }
+    // Encoders working side by side in a join; 0 (the default): one for each core. The output
+    // is the same whatever the number.
+    void SetEncodingThreads(int threads) { encodingThreads_ = std::max(0, threads); }
+    int EncodingThreads() const { return encodingThreads_; }
 
     // Opens and probes every source in rollover order and the profile, checks that they fit
     // together, and creates the output (a hidden file beside the named one until the join is
@@ -210,5 +215,6 @@ private:
     WMEncFile file_;
     WMEncDisplayInfo displayInfo_;
     WMEncAttributes attributes_;
+    int encodingThreads_ = 0;
     std::unique_ptr<EncoderRun> run_;
 };

@@ -27,7 +27,7 @@ namespace {
 const char kUsage[] =
     "usage: splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx] [--overwrite]\n"
     "                       [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]\n"
-    "                       -o OUTPUT INPUT...\n"
+    "                       [--threads N|auto] -o OUTPUT INPUT...\n"
     "       splicewell-join [--type WMA|WMV] --list-profiles\n"
     "       splicewell-join --check [--type WMA|WMV] (MEDIA... | LIST.swl)\n"
     "INPUT is media files, joined in the order given, or one .swl list file.\n";
@@ -103,6 +103,7 @@ struct JoinOptions
     bool overwrite = false;
     bool forceExtension = false;
     bool listProfiles = false;
+    int threads = 0; // encoders side by side; 0: one for each core
     QStringList inputs;
 };
 
@@ -132,7 +133,18 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
             error = value(options.artist);
         else if (argument == QLatin1String("--album"))
             error = value(options.album);
-        else if (argument == QLatin1String("--overwrite"))
+        else if (argument == QLatin1String("--threads")) {
+            QString text;
+            error = value(text);
+            bool number = false;
+            const int threads = text.toInt(&number);
+            if (!error && text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
+                options.threads = 0;
+            else if (!error && number && threads >= 1 && threads <= kMaxEncodingThreads)
+                options.threads = threads;
+            else if (!error)
+                error = QStringLiteral("--threads must be a number from 1 to %1, or auto").arg(kMaxEncodingThreads);
+        } else if (argument == QLatin1String("--overwrite"))
             options.overwrite = true;
         else if (argument == QLatin1String("--force-extension"))
             options.forceExtension = true;
@@ -340,6 +352,7 @@ int Join(const JoinOptions &options, const QStringList &files)
                 group.SetAutoRollover(-1, QStringLiteral("SG%1").arg(n + 1));
         }
         encoder.File().SetLocalFileName(outputPath);
+        encoder.SetEncodingThreads(options.threads);
         // Without --overwrite not even a file that appears during the join is replaced.
         encoder.File().SetReplaceExisting(options.overwrite);
         encoder.DisplayInfo().SetTitle(options.title);

@@ -3,6 +3,6 @@
 
 // splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx] [--overwrite]
 //                 [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]
-//                 -o OUTPUT INPUT...   |   --list-profiles
+//                 [--threads N|auto] -o OUTPUT INPUT...   |   --list-profiles
 // Returns the exit code.
 int RunJoinCommand(const QStringList &arguments);

@@ -184,6 +184,15 @@ void TestJoinCommand::joins_data()
                                                    QStringLiteral("clip.wmv"), QStringLiteral("clip.wmv")}
                                     << true << 22050 << 176 << 2;
     QTest::newRow("list file") << QStringList{QStringLiteral("clips.swl")} << true << 44100 << 320 << 2;
+    QTest::newRow("one encoder") << QStringList{QStringLiteral("--threads"), QStringLiteral("1"), QStringLiteral("one.mp3"),
+                                                QStringLiteral("two.wav")}
+                                 << false << 44100 << 0 << 2;
+    QTest::newRow("more encoders than cores")
+        << QStringList{QStringLiteral("--threads"), QStringLiteral("5"), QStringLiteral("clip.wmv"), QStringLiteral("one.mp3")}
+        << true << 44100 << 320 << 2;
+    QTest::newRow("encoders chosen automatically")
+        << QStringList{QStringLiteral("--threads"), QStringLiteral("AUTO"), QStringLiteral("one.mp3"), QStringLiteral("two.wav")}
+        << false << 44100 << 0 << 2;
 }
 
 void TestJoinCommand::joins()
@@ -255,6 +264,13 @@ void TestJoinCommand::reportsFailures_data()
                                     << QStringLiteral("--fast");
     QTest::newRow("bad type") << QStringList{QStringLiteral("--type"), QStringLiteral("MP3"), QStringLiteral("one.mp3")} << 2
                               << QStringLiteral("WMA or WMV");
+    const QString threadsRange = QStringLiteral("--threads must be a number from 1 to 32, or auto");
+    for (const QString &threads : {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("33"), QStringLiteral("two"),
+                                   QStringLiteral("2x"), QString()})
+        QTest::addRow("threads \"%s\"", qPrintable(threads))
+            << QStringList{QStringLiteral("--threads"), threads, QStringLiteral("one.mp3")} << 2 << threadsRange;
+    QTest::newRow("threads without a number") << QStringList{QStringLiteral("one.mp3"), QStringLiteral("--threads")} << 2
+                                              << QStringLiteral("--threads needs a value");
 }
 
 void TestJoinCommand::reportsFailures()

@@ -7,6 +7,7 @@
 #include "file_size_limit.h"
 #include "prx_file_writer.h"
 #include "test_media.h"
+#include "test_settings.h"
 #include "wm_encoder.h"
 
 #include <QAction>
@@ -89,6 +90,8 @@ private slots:
     void joinFinishes_data();
     void joinFinishes();
     void cancelRightAfterStart();
+    void usesTheEncodingThreadsSetting_data();
+    void usesTheEncodingThreadsSetting();
     void startFailureEndsCancelled_data();
     void startFailureEndsCancelled();
     void failureDuringRunIsNotFinished();
@@ -302,6 +305,41 @@ void TestJoinWizard::cancelRightAfterStart()
     verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
     QVERIFY(!QFile::exists(output));
     QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+void TestJoinWizard::usesTheEncodingThreadsSetting_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("no setting: automatic") << QByteArray() << 0;
+    QTest::newRow("one") << QByteArray("[Join]\nEncodingThreads=1\n") << 1;
+    QTest::newRow("three") << QByteArray("[Join]\nEncodingThreads=3\n") << 3;
+    QTest::newRow("not a count: automatic") << QByteArray("[Join]\nEncodingThreads=all\n") << 0;
+}
+
+// The Preferences' "Encoding threads:" reaches the engine of the window's joins.
+void TestJoinWizard::usesTheEncodingThreadsSetting()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, threads);
+    TestSettings store;
+    if (!settings.isEmpty())
+        QVERIFY(store.write(settings));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
+    fixture.add(media(QStringLiteral("b.wav")), QStringLiteral("PCM"), 1);
+    fixture.refresh();
+    const QString output = out_->filePath(QStringLiteral("threads.wma"));
+    // The same setting on an encoder that ran before is replaced, not kept.
+    JoinWizard::objWMEncoder()->SetEncodingThreads(7);
+
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, kAudioProfile, QString());
+    QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
+    QCOMPARE(JoinWizard::objWMEncoder()->EncodingThreads(), threads);
+    wizard.show();
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
+    QVERIFY(QFile::exists(output));
 }
 
 void TestJoinWizard::startFailureEndsCancelled_data()

@@ -4,6 +4,7 @@
 #include "preferences_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QRadioButton>
 #include <QScreen>
@@ -71,6 +72,44 @@ private slots:
         window.close(); // the window's close box
         QCOMPARE(ReadSetting("Splashscreen", "DoNotShowAtStartup"), QString("1"));
         QCOMPARE(ReadSetting("NewList", "ListType"), QString("WMV"));
+    }
+
+    void encodingThreadsAreStored_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("shown");   // the chosen item's count, 0 for Automatic
+        QTest::addColumn<int>("chosen");  // the count chosen in the window then
+        QTest::addColumn<QString>("written");
+        QTest::newRow("missing: Automatic") << QByteArray() << 0 << -1 << "0";
+        QTest::newRow("one") << QByteArray("[Join]\nEncodingThreads=1\n") << 1 << -1 << "1";
+        QTest::newRow("more than the cores") << QByteArray("[Join]\nEncodingThreads=31\n") << 31 << -1 << "31";
+        QTest::newRow("too many: Automatic") << QByteArray("[Join]\nEncodingThreads=33\n") << 0 << -1 << "0";
+        QTest::newRow("a word: Automatic") << QByteArray("[Join]\nEncodingThreads=many\n") << 0 << -1 << "0";
+        QTest::newRow("Automatic chosen") << QByteArray("[Join]\nEncodingThreads=1\n") << 1 << 0 << "0";
+        QTest::newRow("one chosen") << QByteArray() << 0 << 1 << "1";
+    }
+    void encodingThreadsAreStored()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, shown);
+        QFETCH(int, chosen);
+        QFETCH(QString, written);
+        if (!settings.isEmpty())
+            writeSettings(settings);
+        PreferencesWindow window;
+        QComboBox *box = window.encodingThreads();
+        QCOMPARE(box->currentData().toInt(), shown);
+        QCOMPARE(box->itemText(0), QString("Automatic"));
+        // Every count from one up to the cores (at least), in order.
+        for (int index = 1; index < box->count(); ++index) {
+            QCOMPARE(box->itemData(index).toInt(), index);
+            QCOMPARE(box->itemText(index), QString::number(index));
+        }
+        QVERIFY(box->count() >= 2);
+        if (chosen >= 0)
+            box->setCurrentIndex(box->findData(chosen));
+        window.reject();
+        QCOMPARE(ReadSetting("Join", "EncodingThreads"), written);
     }
 };
 

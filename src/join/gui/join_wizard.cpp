@@ -1,5 +1,6 @@
 #include "join_wizard.h"
 
+#include "application_settings.h"
 #include "cell_text.h"
 #include "clock.h"
 #include "existing_profiles.h"
@@ -7,6 +8,7 @@
 #include "list_context.h"
 #include "media_list.h"
 #include "message_boxes.h"
+#include "settings_conversions.h"
 #include "shell_launcher.h"
 #include "window_placement.h"
 #include "wm_encoder.h"
@@ -196,6 +198,8 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
         }
 
         encoder->File().SetLocalFileName(OutputFile);
+        encoder->SetEncodingThreads(
+            EncodingThreadsFromSetting(ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads"))));
         // Start checks the files on the engine's worker, so the window appears at once, shows
         // the check, and Cancel works during it; a file that fails the check comes back as a
         // failure while preparing, answered like an error here.

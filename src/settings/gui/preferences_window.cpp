@@ -6,6 +6,7 @@
 #include "window_placement.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +21,8 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
       doNotShowSplashscreenAtStartup_(new QCheckBox(QStringLiteral("Do not show 'Splashscreen' at startup"))),
       doNotShowNewListDialogAtStartup_(new QCheckBox(QStringLiteral("Do not show 'New List' dialog at startup"))),
       defaultListTypeWma_(new QRadioButton(QStringLiteral("WMA"))),
-      defaultListTypeWmv_(new QRadioButton(QStringLiteral("WMV")))
+      defaultListTypeWmv_(new QRadioButton(QStringLiteral("WMV"))),
+      encodingThreads_(new QComboBox)
 {
     setWindowTitle(QStringLiteral("Preferences"));
     setObjectName(QStringLiteral("PreferencesWindow"));
@@ -29,6 +31,7 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     defaultListTypeWma_->setObjectName(QStringLiteral("DefaultListTypeWMA"));
     defaultListTypeWmv_->setObjectName(QStringLiteral("DefaultListTypeWMV"));
     defaultListTypeWma_->setChecked(true);
+    encodingThreads_->setObjectName(QStringLiteral("EncodingThreads"));
 
     auto *frame = new QGroupBox;
     auto *frameLayout = new QVBoxLayout(frame);
@@ -41,6 +44,13 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     types->addWidget(defaultListTypeWmv_);
     types->addStretch();
     frameLayout->addLayout(types);
+    auto *threadsLabel = new QLabel(QStringLiteral("Encoding threads:"));
+    threadsLabel->setBuddy(encodingThreads_);
+    auto *threads = new QHBoxLayout;
+    threads->addWidget(threadsLabel);
+    threads->addWidget(encodingThreads_);
+    threads->addStretch();
+    frameLayout->addLayout(threads);
 
     DialogFrame dialogFrame(this, QStringLiteral("Preferences"), QStringLiteral("Use this dialog to edit program settings..."),
                             QStringLiteral(":/icons/header_preferences.svg"));
@@ -60,6 +70,7 @@ void PreferencesWindow::LoadPreferences()
     ApplyCheckBoxSetting(doNotShowSplashscreenAtStartup_, ReadSetting(QStringLiteral("Splashscreen"), QStringLiteral("DoNotShowAtStartup")));
     ApplyCheckBoxSetting(doNotShowNewListDialogAtStartup_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain")));
     ApplyListTypeSetting(defaultListTypeWmv_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("ListType")));
+    FillEncodingThreadsBox(encodingThreads_, ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads")));
 }
 
 void PreferencesWindow::SavePreferences()
@@ -67,6 +78,7 @@ void PreferencesWindow::SavePreferences()
     WriteSetting(QStringLiteral("Splashscreen"), QStringLiteral("DoNotShowAtStartup"), CheckBoxSetting(doNotShowSplashscreenAtStartup_));
     WriteSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain"), CheckBoxSetting(doNotShowNewListDialogAtStartup_));
     WriteSetting(QStringLiteral("NewList"), QStringLiteral("ListType"), ListTypeSetting(defaultListTypeWma_));
+    WriteSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads"), EncodingThreadsSetting(encodingThreads_));
 }
 
 void PreferencesWindow::done(int result)

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QRadioButton;
 
 // Edits the start-up settings. Every way of closing it writes them back.
@@ -15,6 +16,7 @@ public:
     QCheckBox *doNotShowNewListDialogAtStartup() const { return doNotShowNewListDialogAtStartup_; }
     QRadioButton *defaultListTypeWma() const { return defaultListTypeWma_; }
     QRadioButton *defaultListTypeWmv() const { return defaultListTypeWmv_; }
+    QComboBox *encodingThreads() const { return encodingThreads_; }
 
     void LoadPreferences();
     void SavePreferences();
@@ -27,5 +29,6 @@ private:
     QCheckBox *doNotShowNewListDialogAtStartup_;
     QRadioButton *defaultListTypeWma_;
     QRadioButton *defaultListTypeWmv_;
+    QComboBox *encodingThreads_;
     bool saved_ = false;
 };

@@ -3,7 +3,15 @@
 #include "application_settings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
+#include <algorithm>
+#include <thread>
+
+namespace {
+// The engine runs no more encoders than this.
+constexpr int kMaxEncodingThreads = 32;
+} // namespace
 
 void ApplyCheckBoxSetting(QCheckBox *box, const QString &value)
 {
@@ -40,4 +48,27 @@ void ApplyListTypeSetting(QRadioButton *wmvOption, const QString &value)
 QString ListTypeSetting(const QRadioButton *wmaOption)
 {
     return wmaOption->isChecked() ? QStringLiteral("WMA") : QStringLiteral("WMV");
+}
+
+int EncodingThreadsFromSetting(const QString &value)
+{
+    bool ok = false;
+    const int count = value.trimmed().toInt(&ok);
+    return ok && count >= 1 && count <= kMaxEncodingThreads ? count : 0;
+}
+
+void FillEncodingThreadsBox(QComboBox *box, const QString &value)
+{
+    const int chosen = EncodingThreadsFromSetting(value);
+    const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxEncodingThreads);
+    box->clear();
+    box->addItem(QStringLiteral("Automatic"), 0);
+    for (int count = 1; count <= std::max(cores, chosen); ++count)
+        box->addItem(QString::number(count), count);
+    box->setCurrentIndex(box->findData(chosen));
+}
+
+QString EncodingThreadsSetting(const QComboBox *box)
+{
+    return QString::number(std::max(0, box->currentData().toInt()));
 }

@@ -1,0 +1,204 @@
+#include "encoder_test_tools.h"
+#include "join_test_setup.h"
+#include "test_media.h"
+#include "wm_encoder.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+using namespace EncoderTestTools;
+
+namespace {
+
+const QString kAudioDefault = QStringLiteral("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)");
+const QString kVideoDefault = QStringLiteral("Windows Media Video 8 for Local Area Network (768 Kbps)");
+
+// Every packet of every stream: stream, times, size and a checksum of its bytes.
+QStringList Packets(const QString &path)
+{
+    QByteArray text;
+    RunProgram(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                QStringLiteral("-map"), QStringLiteral("0"), QStringLiteral("-c"), QStringLiteral("copy"),
+                QStringLiteral("-f"), QStringLiteral("framemd5"), QStringLiteral("-")},
+               &text);
+    QStringList packets;
+    for (const QString &line : QString::fromLatin1(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1Char('#')))
+            packets << line;
+    return packets;
+}
+
+QList<double> ChapterStarts(const QString &path)
+{
+    QList<double> starts;
+    for (const QJsonValue &chapter : Probe(path).value(QStringLiteral("chapters")).toArray())
+        starts << chapter.toObject().value(QStringLiteral("start_time")).toString().toDouble();
+    return starts;
+}
+
+// Times of the video's key frames, in seconds.
+QList<double> KeyFrameTimes(const QString &path)
+{
+    QByteArray text;
+    RunProgram(QStringLiteral("ffprobe"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,flags"), QStringLiteral("-of"),
+                QStringLiteral("csv=p=0"), path},
+               &text);
+    QList<double> times;
+    for (const QString &line : QString::fromLatin1(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() >= 2 && fields.at(1).startsWith(QLatin1Char('K')))
+            times << fields.at(0).toDouble();
+    }
+    return times;
+}
+
+} // namespace
+
+// Joins that several encoders share: the same file as one encoder writes, and the same
+// promises on a stop or a failure.
+class TestParallelJoin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameOutputWithAnyNumberOfEncoders_data();
+    void sameOutputWithAnyNumberOfEncoders();
+    void stopKeepsTheOldFile();
+    void failingFileInTheMiddleFailsTheRun();
+
+private:
+    QString path(const QString &name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void TestParallelJoin::initTestCase()
+{
+    if (!TestMedia::available())
+        QSKIP("ffmpeg is not installed");
+    QVERIFY(dir_.isValid());
+    // Long enough for the time line to be cut into several segments; the lengths end mid-frame.
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("first.mp3")), 12.3));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("second.wav")), 8.7, 22050, 1));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("third.wma")), 6.1));
+    QVERIFY(TestMedia::makeVideo(path(QStringLiteral("first.wmv")), 6.3, 320, 240));
+    QVERIFY(TestMedia::makeVideo(path(QStringLiteral("second.mpg")), 3.1, 640, 360));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("long.wav")), 30));
+}
+
+void TestParallelJoin::sameOutputWithAnyNumberOfEncoders_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("video");
+    QTest::newRow("audio") << QStringList{QStringLiteral("first.mp3"), QStringLiteral("second.wav"), QStringLiteral("third.wma")}
+                           << false;
+    QTest::newRow("audio and video")
+        << QStringList{QStringLiteral("first.wmv"), QStringLiteral("second.mpg"), QStringLiteral("first.wmv")} << true;
+}
+
+// Bit for bit: the packets, so the decoded samples and pictures, are the same whether one
+// encoder or several write them.
+void TestParallelJoin::sameOutputWithAnyNumberOfEncoders()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, video);
+    for (QString &file : files)
+        file = path(file);
+    QStringList outputs;
+    for (const int threads : {1, 3}) {
+        outputs << path(QStringLiteral("%1_%2.%3").arg(QLatin1String(QTest::currentDataTag())).arg(threads).arg(video ? "wmv" : "wma"));
+        WMEncoder encoder;
+        SetUpJoin(encoder, files, video, FindProfile(encoder, video ? kVideoDefault : kAudioDefault), outputs.last());
+        encoder.SetEncodingThreads(threads);
+        QVERIFY(RunToEnd(encoder));
+        QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    }
+
+    const QStringList one = Packets(outputs.at(0));
+    const QStringList several = Packets(outputs.at(1));
+    QVERIFY(one.size() > 100);
+    QCOMPARE(several.size(), one.size());
+    for (int i = 0; i < one.size(); ++i)
+        QCOMPARE(several.at(i), one.at(i));
+
+    const std::vector<qint16> oneSamples = DecodedSamples(outputs.at(0), 44100, 2);
+    const std::vector<qint16> severalSamples = DecodedSamples(outputs.at(1), 44100, 2);
+    QVERIFY(oneSamples.size() > size_t(44100 * 2 * 12));
+    QCOMPARE(severalSamples.size(), oneSamples.size());
+    QVERIFY(severalSamples == oneSamples);
+
+    const QList<double> chapters = ChapterStarts(outputs.at(1));
+    QCOMPARE(chapters.size(), files.size());
+    QCOMPARE(chapters, ChapterStarts(outputs.at(0)));
+    if (video) {
+        // Each file begins on a key frame, whichever encoder got it.
+        const QList<double> keys = KeyFrameTimes(outputs.at(1));
+        for (const double start : chapters)
+            QVERIFY2(std::any_of(keys.cbegin(), keys.cend(), [start](double key) { return qAbs(key - start) < 0.05; }),
+                     qPrintable(QStringLiteral("no key frame at %1").arg(start)));
+    }
+}
+
+void TestParallelJoin::stopKeepsTheOldFile()
+{
+    const QString output = path(QStringLiteral("stopped.wma"));
+    {
+        QFile old(output);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the user's own file");
+    }
+    WMEncoder encoder;
+    // Ten minutes, so the join is still at work when it is stopped.
+    SetUpJoin(encoder, QStringList(20, path(QStringLiteral("long.wav"))), false, FindProfile(encoder, kAudioDefault), output);
+    encoder.SetEncodingThreads(2);
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.PrepareToEncode(true);
+    encoder.Start();
+    // Stopped once the encoders are at work, not before they began.
+    QTRY_VERIFY_WITH_TIMEOUT(encoder.Statistics().FileArchiveStats().FileDuration() > 0 || encoder.RunState() != StateRunning,
+                             60000);
+    QCOMPARE(encoder.RunState(), int(StateRunning));
+    encoder.Stop();
+    QCOMPARE(encoder.RunState(), int(StateStopped));
+    QVERIFY(!encoder.hasError());
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+    QFile kept(output);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the user's own file"));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+void TestParallelJoin::failingFileInTheMiddleFailsTheRun()
+{
+    const QString doomed = path(QStringLiteral("doomed file.mp3"));
+    QVERIFY(QFile::copy(path(QStringLiteral("first.mp3")), doomed));
+    const QString output = path(QStringLiteral("failed.wma"));
+    WMEncoder encoder;
+    SetUpJoin(encoder, {path(QStringLiteral("long.wav")), doomed, path(QStringLiteral("third.wma"))}, false,
+              FindProfile(encoder, kAudioDefault), output);
+    encoder.SetEncodingThreads(3);
+    encoder.PrepareToEncode(true);
+    // Checked and found fine, then gone by the time the join gets to it, with encoders at work
+    // on the file before it.
+    QVERIFY(QFile::remove(doomed));
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    encoder.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped, 60000);
+    QVERIFY(encoder.hasError());
+    QCOMPARE(encoder.lastError().number(), AVERROR(ENOENT));
+    QVERIFY2(encoder.lastError().description().contains(doomed), qPrintable(encoder.lastError().description()));
+    QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+QTEST_MAIN(TestParallelJoin)
+#include "tst_parallel_join.moc"
