@@ -6,7 +6,6 @@
 #include "shared_tags.h"
 #include "source_decoder.h"
 
-#include <QFileInfo>
 #include <system_error>
 
 namespace {
@@ -16,12 +15,6 @@ constexpr int64_t kQueueBytes = 8 * 1024 * 1024;
 EncoderError UnexpectedError(const char *what)
 {
     return EncoderError(ErrorOutputFailed, QStringLiteral("The join failed: %1").arg(QString::fromUtf8(what)));
-}
-
-void Fill(QString &tag, const QString &agreed)
-{
-    if (tag.isEmpty())
-        tag = agreed;
 }
 } // namespace
 
@@ -52,12 +45,7 @@ void EncoderRun::prepare()
     }
     inputSeconds_ = seconds;
 
-    const MediaTags agreed = shared.agreed();
-    Fill(plan_.tags.title, QFileInfo(plan_.outputPath).completeBaseName());
-    Fill(plan_.tags.artist, agreed.artist);
-    Fill(plan_.tags.album, agreed.album);
-    Fill(plan_.tags.genre, agreed.genre);
-    Fill(plan_.tags.year, agreed.year);
+    plan_.tags = shared.outputTags(plan_.tags, plan_.outputPath);
 
     if (stopRequested_)
         return;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-class EncoderRun; // the worker, private to the engine
+class JoinRun; // the worker, private to the engine
 
 // Built-in profiles, in a fixed order.
 class ProfileCollection
@@ -166,6 +166,14 @@ public:
     WMEncDisplayInfo &DisplayInfo() { return displayInfo_; }
     WMEncAttributes &Attributes() { return attributes_; }
 
+    // Whether the join keeps the files' own streams: their packets are copied into the output,
+    // nothing is decoded or re-encoded, no profile is needed, and every file must fit the first
+    // (see LosslessJoinCheck; a file that does not fails the join with ErrorNotLossless and the
+    // reason). Otherwise (the default) every file is re-encoded with its group's profile. The
+    // source groups, output file, tags and every operation below work the same either way.
+    bool KeepOriginalStreams() const { return keepOriginalStreams_; }
+    void SetKeepOriginalStreams(bool keep) { keepOriginalStreams_ = keep; }
+
     // Opens and probes every source in rollover order and the profile, checks that they fit
     // together, and creates the output (a hidden file beside the named one until the join is
     // complete). Throws EncoderError naming the file and the reason.
@@ -204,11 +212,14 @@ signals:
 private:
     // The object model as a plan, checked. Throws EncoderError.
     JoinPlan plan();
+    // A run of the plan, re-encoding or copying as set.
+    std::unique_ptr<JoinRun> makeRun(JoinPlan plan) const;
 
     ProfileCollection profiles_;
     SourceGroupCollection groups_;
     WMEncFile file_;
     WMEncDisplayInfo displayInfo_;
     WMEncAttributes attributes_;
-    std::unique_ptr<EncoderRun> run_;
+    bool keepOriginalStreams_ = false;
+    std::unique_ptr<JoinRun> run_;
 };
