@@ -4,6 +4,7 @@
 #include "file_tags.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -111,9 +112,15 @@ AVStream *LosslessJoinInput::video() const
 
 double LosslessJoinInput::durationSeconds() const
 {
-    if (context_->duration == AV_NOPTS_VALUE || context_->duration <= 0)
-        return 0;
-    return double(context_->duration) / AV_TIME_BASE;
+    if (context_->duration != AV_NOPTS_VALUE && context_->duration > 0)
+        return double(context_->duration) / AV_TIME_BASE;
+    // An ASF file opened without probing its packets has only its streams' lengths, from the
+    // header's play duration.
+    double seconds = 0;
+    for (const AVStream *stream : {audio(), video()})
+        if (stream && stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            seconds = std::max(seconds, double(stream->duration) * av_q2d(stream->time_base));
+    return seconds;
 }
 
 MediaTags LosslessJoinInput::tags() const
