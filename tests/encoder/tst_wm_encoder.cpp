@@ -979,10 +979,13 @@ void TestWMEncoder::copyKeepsTheFilesOwnStreams()
                        &errors));
     QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
 
+    // The statistics count the copied time line: every file's frames, its first one included.
     const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
-    QVERIFY(qAbs(stats.FileDuration() * 10 - double(sum) / 44100) < 0.1);
+    const double frames = double(sum + 3 * 2048) / 44100;
+    QVERIFY2(qAbs(stats.FileDuration() * 10 - frames) < 0.01,
+             qPrintable(QStringLiteral("%1 s written, %2 s of frames").arg(stats.FileDuration() * 10).arg(frames)));
     QVERIFY(qAbs(stats.FileSize() * 10 - QFileInfo(output).size() / 1024.0) < 8);
-    QVERIFY(encoder.inputDurationSeconds() > 2.5);
+    QVERIFY2(qAbs(encoder.inputDurationSeconds() - 3.0) < 0.2, qPrintable(QString::number(encoder.inputDurationSeconds())));
 }
 
 void TestWMEncoder::stoppedCopyLeavesNothing_data()
