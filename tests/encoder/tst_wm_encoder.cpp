@@ -473,10 +473,13 @@ void TestWMEncoder::refusesOutputsThatAreNotFiles()
     }
     struct stat before = {};
     QCOMPARE(::lstat(QFile::encodeName(output).constData(), &before), 0);
-    for (bool prepare : {true, false}) {
+    for (const bool copy : {false, true})
+    for (const bool prepare : {true, false}) {
         WMEncoder encoder;
+        // A copy of the files' own streams is refused the same way.
+        encoder.SetKeepOriginalStreams(copy);
         SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(QStringLiteral("three.wma"))}, false,
-                  FindProfile(encoder, kAudioDefault), output);
+                  copy ? nullptr : FindProfile(encoder, kAudioDefault), output);
         try {
             if (prepare)
                 encoder.PrepareToEncode(true);
@@ -648,16 +651,20 @@ void TestWMEncoder::refusesToWriteOverAnInput()
     const QString victim = path(QStringLiteral("victim.mp3"));
     QVERIFY(QFile::copy(path(QStringLiteral("one.mp3")), victim));
     const qint64 size = QFileInfo(victim).size();
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), victim}, false, FindProfile(encoder, kAudioDefault), victim);
-    try {
-        encoder.PrepareToEncode(true);
-        QFAIL("PrepareToEncode accepted an input as the output");
-    } catch (const EncoderError &error) {
-        QCOMPARE(error.number(), int(ErrorOutputFailed));
-        QVERIFY2(error.description().contains(victim), qPrintable(error.description()));
+    for (const bool copy : {false, true}) {
+        WMEncoder encoder;
+        encoder.SetKeepOriginalStreams(copy);
+        SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), victim}, false,
+                  copy ? nullptr : FindProfile(encoder, kAudioDefault), victim);
+        try {
+            encoder.PrepareToEncode(true);
+            QFAIL("PrepareToEncode accepted an input as the output");
+        } catch (const EncoderError &error) {
+            QCOMPARE(error.number(), int(ErrorOutputFailed));
+            QVERIFY2(error.description().contains(victim), qPrintable(error.description()));
+        }
+        QCOMPARE(QFileInfo(victim).size(), size);
     }
-    QCOMPARE(QFileInfo(victim).size(), size);
 }
 
 void TestWMEncoder::lastSamplesComeOutWhole_data()
