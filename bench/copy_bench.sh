@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # Lossless join speed: 20 WMA files of 180 s (128 kbps, 44.1 kHz stereo) joined by copying their
-# packets, against the ffmpeg program's stream-copy concatenation of the same files (concat
-# demuxer, -c copy) in the same run, the two alternating; and against Splicewell's own
-# re-encoding join (splicewell-join with the default WMA profile) of the same list.
-#
-# The command-line tool does not offer the lossless join yet, so the bench-only executable
-# bench/copy_bench drives the engine's copier (the same class the join will use) directly.
+# packets (splicewell-join --copy), against the ffmpeg program's stream-copy concatenation of
+# the same files (concat demuxer, -c copy) in the same run, the two alternating; and against
+# Splicewell's own re-encoding join (splicewell-join with the default WMA profile) of the same list.
 #
 # usage: bench/copy_bench.sh [BUILD_DIR] [RUNS]     (default: build, 7 runs; re-encoding 3 runs)
 # Prints the median times, copy/ffmpeg (goal: 1.5 or less) and re-encoding/copy (goal: 20 or more).
@@ -18,8 +15,7 @@ encode_runs=3
 command -v ffmpeg >/dev/null || { echo "ffmpeg is needed" >&2; exit 1; }
 command -v ffprobe >/dev/null || { echo "ffprobe is needed" >&2; exit 1; }
 
-cmake --build "$build" --target copy_bench splicewell-join
-copier="$build/bin/copy_bench"
+cmake --build "$build" --target splicewell-join
 join="$build/bin/splicewell-join"
 
 work=$(mktemp -d)
@@ -42,7 +38,7 @@ seconds() { # runs a command, prints its wall-clock seconds
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-copy() { "$copier" "$work/copy.wma" "${files[@]}"; }
+copy() { "$join" --copy --overwrite -o "$work/copy.wma" "${files[@]}"; }
 concat() { ffmpeg -nostdin -y -v error -f concat -safe 0 -i "$work/list.txt" -c copy "$work/concat.wma"; }
 encode() { "$join" --overwrite -o "$work/encoded.wma" "${files[@]}"; }
 
@@ -70,7 +66,7 @@ copy_median=$(median "${copy_times[@]}")
 concat_median=$(median "${concat_times[@]}")
 encode_median=$(median "${encode_times[@]}")
 echo
-printf '%-48s %9s s   (runs: %s)\n' "lossless join (copy_bench)" "$copy_median" "${copy_times[*]}"
+printf '%-48s %9s s   (runs: %s)\n' "lossless join (splicewell-join --copy)" "$copy_median" "${copy_times[*]}"
 printf '%-48s %9s s   (runs: %s)\n' "ffmpeg -f concat -c copy" "$concat_median" "${concat_times[*]}"
 printf '%-48s %9s s   (runs: %s)\n' "re-encoding join (splicewell-join)" "$encode_median" "${encode_times[*]}"
 echo

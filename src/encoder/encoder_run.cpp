@@ -30,12 +30,6 @@ EncoderError UnexpectedError(const char *what)
 {
     return EncoderError(ErrorOutputFailed, QStringLiteral("The join failed: %1").arg(QString::fromUtf8(what)));
 }
-
-void Fill(QString &tag, const QString &agreed)
-{
-    if (tag.isEmpty())
-        tag = agreed;
-}
 } // namespace
 
 EncoderRun::EncoderRun(JoinPlan plan)
@@ -69,12 +63,7 @@ void EncoderRun::prepare()
     }
     inputSeconds_ = seconds;
 
-    const MediaTags agreed = shared.agreed();
-    Fill(plan_.tags.title, QFileInfo(plan_.outputPath).completeBaseName());
-    Fill(plan_.tags.artist, agreed.artist);
-    Fill(plan_.tags.album, agreed.album);
-    Fill(plan_.tags.genre, agreed.genre);
-    Fill(plan_.tags.year, agreed.year);
+    plan_.tags = shared.outputTags(plan_.tags, plan_.outputPath);
 
     if (stopRequested_)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "encoder_error.h"
 #include "join_plan.h"
+#include "join_run.h"
 
 #include <QStringList>
 #include <atomic>
@@ -20,43 +21,43 @@ class SegmentSplitter;
 // encoder threads encode the segments side by side. When start() comes
 // without prepare(), the worker prepares first, so a long list is checked off the caller's
 // thread and can be stopped while that goes on.
-class EncoderRun
+class EncoderRun : public JoinRun
 {
 public:
     explicit EncoderRun(JoinPlan plan);
     // Stops and waits for the threads; removes an output that was never completed.
-    ~EncoderRun();
+    ~EncoderRun() override;
     EncoderRun(const EncoderRun &) = delete;
     EncoderRun &operator=(const EncoderRun &) = delete;
 
     // Checks the files in order (counted for checked()), gathers the tags they agree on and
     // creates the output. Throws EncoderError; returns early when stopped.
-    void prepare();
+    void prepare() override;
     // onStopped runs on the worker thread as its very last step, after the output is in place
     // or removed.
-    void start(std::function<void()> onStopped);
+    void start(std::function<void()> onStopped) override;
     // Asks the threads to end and waits for them. An output that was not complete by then is
     // removed, an older file of its name untouched.
-    void stop();
-    bool started() const { return started_; }
-    bool running() const { return running_.load(); }
+    void stop() override;
+    bool started() const override { return started_; }
+    bool running() const override { return running_.load(); }
     bool prepared() const { return prepared_.load(); }
 
     // The check of the files: whether it goes on, and how far it got.
-    bool checking() const { return started_ && !prepared_.load() && running_.load(); }
-    int checkedFiles() const { return checked_.load(); }
-    int fileCount() const { return int(plan_.items.size()); }
+    bool checking() const override { return started_ && !prepared_.load() && running_.load(); }
+    int checkedFiles() const override { return checked_.load(); }
+    int fileCount() const override { return int(plan_.items.size()); }
     // The summed length of the files, known once they are checked.
-    double inputSeconds() const { return inputSeconds_.load(); }
+    double inputSeconds() const override { return inputSeconds_.load(); }
 
-    int64_t bytesWritten() const;
-    double secondsWritten() const;
-    std::optional<EncoderError> error() const;
+    int64_t bytesWritten() const override;
+    double secondsWritten() const override;
+    std::optional<EncoderError> error() const override;
     // Whether the error came while the files were checked and the output created, before
     // anything was encoded.
-    bool failedWhilePreparing() const { return failedWhilePreparing_.load(); }
+    bool failedWhilePreparing() const override { return failedWhilePreparing_.load(); }
     // What was skipped on the way ("3 damaged packets in 'x.mp3' were skipped").
-    QStringList warnings() const;
+    QStringList warnings() const override;
     // The encoder threads the run uses.
     int encodingThreads() const { return threads_; }
 

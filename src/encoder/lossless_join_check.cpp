@@ -80,15 +80,11 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
             const bool trialSeam = input.audio() && format.usesBitReservoir();
             const bool wantVideoStart = i > 0 && input.video();
             bool wantAudioStart = i > 0 && trialSeam;
-            // Only a bit reservoir carries anything across a join that the header does not say,
-            // so only then is a file read to its end.
-            const bool wantTail = trialSeam && i + 1 < paths.size();
-            std::deque<PacketPtr> tail;
             bool videoStartSeen = !wantVideoStart;
             PacketPtr packet = MakePacket();
             if (!packet)
                 throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Checking \"%1\" failed").arg(paths.at(i)));
-            while ((wantAudioStart || !videoStartSeen || wantTail) && input.read(packet.get())) {
+            while ((wantAudioStart || !videoStartSeen) && input.read(packet.get())) {
                 if (StopRequested(stopRequested))
                     return Stopped();
                 const AVStream *stream = input.video() && packet->stream_index == input.video()->index ? input.video()
@@ -97,25 +93,23 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
                     if (!videoStartSeen && !(packet->flags & AV_PKT_FLAG_KEY))
                         return Refusal(i, NoKeyFrameReason(fileName));
                     videoStartSeen = true;
-                } else if (!format.isDamagedAudio(*packet)) {
-                    if (wantAudioStart) {
-                        std::vector<const AVPacket *> before;
-                        for (const PacketPtr &kept : previousTail)
-                            before.push_back(kept.get());
-                        if (!AudioSeamDecodes(stream->codecpar, before, {packet.get()}))
-                            return Refusal(i, SeamReason(fileName, previousName));
-                        wantAudioStart = false;
-                    }
-                    if (wantTail) {
-                        tail.push_back(std::move(packet));
-                        if (tail.size() > kSeamTailPackets)
-                            tail.pop_front();
-                        packet = MakePacket();
-                        if (!packet)
-                            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Checking \"%1\" failed").arg(paths.at(i)));
-                    }
+                } else if (wantAudioStart && !format.isDamagedAudio(*packet)) {
+                    std::vector<const AVPacket *> before;
+                    for (const PacketPtr &kept : previousTail)
+                        before.push_back(kept.get());
+                    if (!AudioSeamDecodes(stream->codecpar, before, {packet.get()}))
+                        return Refusal(i, SeamReason(fileName, previousName));
+                    wantAudioStart = false;
                 }
                 av_packet_unref(packet.get());
+            }
+            // Only a bit reservoir carries anything across a join that the header does not say,
+            // so only then is the file's end read, for the trial at the next join.
+            std::deque<PacketPtr> tail;
+            if (trialSeam && i + 1 < paths.size()) {
+                tail = input.lastAudioPackets(kSeamTailPackets, stopRequested);
+                if (StopRequested(stopRequested))
+                    return Stopped();
             }
             previousTail = std::move(tail);
         } catch (const EncoderError &error) {

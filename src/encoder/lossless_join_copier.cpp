@@ -1,13 +1,12 @@
 #include "lossless_join_copier.h"
 
+#include "asf_tags.h"
 #include "audio_seam_trial.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "lossless_join_check.h"
 #include "lossless_join_input.h"
-#include "write_target.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -46,38 +45,26 @@ PacketPtr NewPacket()
 
 void LosslessJoinCopier::FormatContextDeleter::operator()(AVFormatContext *context) const
 {
-    if (context->pb)
-        avio_closep(&context->pb);
-    avformat_free_context(context);
+    avformat_free_context(context); // the AVIOContext belongs to the output file
 }
 
 LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job))
 {
     if (job_.items.empty())
         throw EncoderError(ErrorNoSources, QStringLiteral("There is nothing to join."));
-    if (job_.outputPath.isEmpty())
-        throw EncoderError(ErrorNoOutputFile, QStringLiteral("No output file is set."));
-    if (const std::optional<QString> refusal = WriteTargetRefusal(job_.outputPath))
-        throw EncoderError(ErrorOutputFailed, *refusal);
-    // Creating the output empties the file, so it must not be one that is still to be read.
-    const QString outputFile = QFileInfo(job_.outputPath).canonicalFilePath();
-    for (const JoinItem &item : job_.items)
-        if (!outputFile.isEmpty() && QFileInfo(item.path).canonicalFilePath() == outputFile)
-            throw EncoderError(ErrorOutputFailed,
-                               QStringLiteral("The output file \"%1\" is one of the files to join.").arg(job_.outputPath));
-    checkInputs();
-    openOutput();
 }
 
-LosslessJoinCopier::~LosslessJoinCopier()
-{
-    closeFile(!finished_);
-}
+LosslessJoinCopier::~LosslessJoinCopier() = default;
 
-void LosslessJoinCopier::checkInputs()
+bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, const CheckProgress &progress)
 {
-    for (size_t i = 0; i < job_.items.size(); ++i) {
-        const LosslessJoinInput input(job_.items[i].path, job_.video);
+    const int total = int(job_.items.size());
+    sharedTags_ = SharedTags();
+    inputSeconds_ = 0;
+    for (int i = 0; i < total; ++i) {
+        if (stopRequested.load(std::memory_order_relaxed))
+            return false;
+        const LosslessJoinInput input(job_.items[size_t(i)].path, job_.video);
         const LosslessJoinFormat &format = input.format();
         QString reason = format.unfitReason(input.fileName(), job_.video);
         if (reason.isEmpty() && i > 0)
@@ -85,6 +72,7 @@ void LosslessJoinCopier::checkInputs()
         if (!reason.isEmpty())
             throw EncoderError(ErrorNotLossless, reason);
         inputSeconds_ += input.durationSeconds();
+        sharedTags_.add(input.tags());
         if (i == 0) {
             first_ = format;
             for (const AVStream *stream : {input.audio(), input.video()}) {
@@ -100,18 +88,27 @@ void LosslessJoinCopier::checkInputs()
         } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
             sameVideoBitRate_ = false;
         }
+        if (progress)
+            progress(i + 1, total);
     }
+    checked_ = true;
+    return true;
 }
 
-void LosslessJoinCopier::openOutput()
+void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags,
+                              const std::vector<std::pair<QString, QString>> &attributes)
 {
-    const QByteArray localPath = QFileInfo(job_.outputPath).absoluteFilePath().toUtf8();
+    if (!checked_)
+        throw EncoderError(ErrorBadState, QStringLiteral("The files of the lossless join were not checked."));
     AVFormatContext *raw = nullptr;
-    int result = avformat_alloc_output_context2(&raw, nullptr, "asf", localPath.constData());
+    const QByteArray name = QFileInfo(job_.outputPath).fileName().toUtf8();
+    int result = avformat_alloc_output_context2(&raw, nullptr, "asf", name.constData());
     if (result < 0 || !raw)
         throw FfmpegError(result < 0 ? result : AVERROR(ENOMEM),
                           QStringLiteral("The output file \"%1\" cannot be made").arg(job_.outputPath));
     output_.reset(raw);
+    output_->pb = io;
+    output_->flags |= AVFMT_FLAG_CUSTOM_IO;
 
     // Video first, as Windows Media files have it.
     for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {
@@ -129,27 +126,12 @@ void LosslessJoinCopier::openOutput()
         }
     }
     addChapters();
+    SetAsfTags(output_.get(), tags, attributes);
 
-    const LosslessJoinTags &tags = job_.tags;
-    // FFmpeg's ASF writer turns the generic names into WM attributes; the year has no generic name.
-    const std::pair<const char *, const QString *> entries[] = {
-        {"title", &tags.title}, {"artist", &tags.artist}, {"album", &tags.album}, {"genre", &tags.genre}, {"WM/Year", &tags.year}};
-    for (const auto &[key, value] : entries)
-        if (!value->isEmpty())
-            av_dict_set(&output_->metadata, key, value->toUtf8().constData(), 0);
-
-    result = avio_open(&output_->pb, localPath.constData(), AVIO_FLAG_WRITE);
+    result = avformat_write_header(output_.get(), nullptr);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The output file \"%1\" cannot be created").arg(job_.outputPath));
-    try {
-        result = avformat_write_header(output_.get(), nullptr);
-        if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(job_.outputPath));
-        checkOutput(0);
-    } catch (...) {
-        closeFile(true);
-        throw;
-    }
+        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(job_.outputPath));
+    checkOutput(0);
     bytesWritten_.store(avio_tell(output_->pb), std::memory_order_relaxed);
 }
 
@@ -184,6 +166,8 @@ void LosslessJoinCopier::checkOutput(int result)
 
 void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
 {
+    if (!output_)
+        throw EncoderError(ErrorBadState, QStringLiteral("The output of the lossless join was not opened."));
     for (size_t i = 0; i < job_.items.size(); ++i) {
         if (stopRequested.load(std::memory_order_relaxed))
             return;
@@ -280,6 +264,10 @@ void LosslessJoinCopier::copyItem(size_t index, const std::atomic<bool> &stopReq
         writePacket(input, packet.get(), item);
     }
     offset_ += itemLength(item);
+    if (item.damagedPackets == 1)
+        damageReport_ << QStringLiteral("1 damaged packet in '%1' was skipped").arg(input.fileName());
+    else if (item.damagedPackets > 1)
+        damageReport_ << QStringLiteral("%1 damaged packets in '%2' were skipped").arg(item.damagedPackets).arg(input.fileName());
     audioTail_ = std::move(tail);
     previousFileName_ = input.fileName();
 }
@@ -308,8 +296,10 @@ void LosslessJoinCopier::writePacket(const LosslessJoinInput &input, AVPacket *p
         item.videoDuration = duration;
         videoBytes_ += packet->size;
     } else {
-        if (format.isDamagedAudio(*packet))
+        if (format.isDamagedAudio(*packet)) {
+            ++item.damagedPackets;
             return;
+        }
         const int frames = format.audioFramesIn(*packet);
         if (!item.audioSeen) {
             item.audioSeen = true;
@@ -377,29 +367,17 @@ void LosslessJoinCopier::finish()
         videoOut_->codecpar->bit_rate = av_rescale(videoBytes_ * 8, kHundredNanoseconds.den, total);
 
     checkOutput(av_write_trailer(output_.get()));
-    const int result = avio_closep(&output_->pb);
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(job_.outputPath));
-    finished_ = true;
+    avio_flush(output_->pb);
+    checkOutput(0);
     output_.reset();
+}
+
+QStringList LosslessJoinCopier::damageReport() const
+{
+    return damageReport_;
 }
 
 void LosslessJoinCopier::abandon()
 {
-    if (!output_)
-        return;
-    finished_ = true;
     output_.reset();
-}
-
-void LosslessJoinCopier::closeFile(bool removeIfNew)
-{
-    if (!output_)
-        return;
-    const bool opened = output_->pb != nullptr;
-    output_.reset();
-    // Opening emptied the file, so an older file of that name is gone either way; what is left
-    // is unfinished. Devices and other special files stay.
-    if (opened && removeIfNew && QFileInfo(job_.outputPath).isFile())
-        QFile::remove(job_.outputPath);
 }

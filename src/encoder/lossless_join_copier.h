@@ -2,11 +2,16 @@
 #include "ffmpeg_handles.h"
 #include "lossless_join_format.h"
 #include "lossless_join_job.h"
+#include "media_tags.h"
+#include "shared_tags.h"
 
+#include <QStringList>
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class LosslessJoinInput;
 
@@ -21,44 +26,62 @@ class LosslessJoinInput;
 // until the next file's first one), one without audio at the end of its last picture. Within a
 // file audio and video keep their own offset to each other.
 //
-// Use, like the re-encoding writer: construct (checks the files, creates the output), run() on
-// a worker thread, then finish() (complete the file, also after a stop) or abandon() (after a
-// failure). The statistics may be read from any thread meanwhile.
+// Use, like the re-encoding writer: construct, checkInputs() (opens and checks every file),
+// open() (the header, through an AVIOContext the copier does not own: an OutputFile's), run()
+// on a worker thread, then finish() (complete the media, also after a stop) or abandon() (after
+// a failure); the owner of the AVIOContext then keeps or removes the file. The statistics may be
+// read from any thread meanwhile.
 class LosslessJoinCopier
 {
 public:
     // bytes written so far and seconds of output written so far; called on run()'s thread after
     // every packet
     using Progress = std::function<void(int64_t bytes, double seconds)>;
+    // files checked so far, of total; called after each file
+    using CheckProgress = std::function<void(int checked, int total)>;
 
-    // Opens every file and checks it against the first (the rule in lossless_join_format.h),
-    // then creates the output file and writes its header. Throws EncoderError: the file's own
-    // reason ("t7.wma: 96 kbps, the first item has 128 kbps") with ErrorNotLossless, or why a
-    // file or the output cannot be opened or created. The output is only created once every
-    // file has passed.
+    // Throws EncoderError when the job has no files.
     explicit LosslessJoinCopier(LosslessJoinJob job);
-    // Removes the output if it was created and neither finished nor abandoned.
     ~LosslessJoinCopier();
     LosslessJoinCopier(const LosslessJoinCopier &) = delete;
     LosslessJoinCopier &operator=(const LosslessJoinCopier &) = delete;
+
+    // Opens every file and checks it against the first (the rule in lossless_join_format.h),
+    // gathering the files' lengths and the tags they agree on. Throws EncoderError: the file's own
+    // reason ("t7.wma: 96 kbps, the first item has 128 kbps") with ErrorNotLossless, or why a file
+    // cannot be opened. Returns false, unfinished, when stopRequested turns true (checked before
+    // each file).
+    bool checkInputs(const std::atomic<bool> &stopRequested, const CheckProgress &progress = {});
+    // What every file agrees on (artist, album, genre, year), once checked.
+    const SharedTags &sharedTags() const { return sharedTags_; }
+
+    // After checkInputs(): sets up the output's streams with the first file's parameters, a marker
+    // per file, the given tags and further ASF attributes, and writes the header through io.
+    // Throws EncoderError.
+    void open(AVIOContext *io, const MediaTags &tags, const std::vector<std::pair<QString, QString>> &attributes);
 
     // Set before run().
     void setProgressHandler(Progress handler) { progress_ = std::move(handler); }
 
     // Copies the files' packets into the output; call it once. Returns when every file is
-    // copied, or within a packet once stopRequested is true. Throws EncoderError naming the file: one that cannot
-    // be read, one that changed since the check, one whose start does not decode after the end
-    // of the file before it (ErrorLosslessSeam), or a failed write.
+    // copied, or within a packet once stopRequested is true. Throws EncoderError naming the
+    // file: one that cannot be read, one that changed since the check, one whose start does not
+    // decode after the end of the file before it (ErrorLosslessSeam), or a failed write.
     void run(const std::atomic<bool> &stopRequested);
-    // Completes the file up to where run() got: index, header with the final duration and bit
-    // rate, markers (those of files never reached sit at the end). Throws EncoderError.
+    // Completes the media up to where run() got: index, header with the final duration and bit
+    // rate, markers (those of files never reached sit at the end), and flushes it. Throws
+    // EncoderError.
     void finish();
-    // Releases the file as it is, after a failure; the caller decides about it.
+    // Lets go of the media as it is, after a failure or a stop.
     void abandon();
+
+    // What run() left out ("2 damaged packets in 'x.wma' were skipped"), one sentence per file;
+    // read it on run()'s thread once run() has returned.
+    QStringList damageReport() const;
 
     int64_t bytesWritten() const { return bytesWritten_.load(std::memory_order_relaxed); }
     double secondsWritten() const { return secondsWritten_.load(std::memory_order_relaxed); }
-    // The files' summed length as their headers give it, for a progress bar's end.
+    // The files' summed length as their headers give it, once checked; for a progress bar's end.
     double inputSeconds() const { return inputSeconds_; }
 
 private:
@@ -82,20 +105,19 @@ private:
         int64_t videoDuration = 0;
         int64_t lastAudioTime = 0;   // for a packet without a time stamp
         int64_t lastVideoTime = 0;
+        int damagedPackets = 0;      // audio packets left out
     };
 
-    void checkInputs();
-    void openOutput();
     void addChapters();
     void copyItem(size_t index, const std::atomic<bool> &stopRequested);
     void checkSeam(const LosslessJoinInput &input, const std::deque<PacketPtr> &pending) const;
     void writePacket(const LosslessJoinInput &input, AVPacket *packet, ItemProgress &item);
     int64_t itemLength(const ItemProgress &item) const;
     void checkOutput(int result);
-    void closeFile(bool removeIfNew);
 
     LosslessJoinJob job_;
     LosslessJoinFormat first_;
+    SharedTags sharedTags_;
     ParametersPtr audioParameters_; // the first file's, for the output's streams
     ParametersPtr videoParameters_;
     AVRational videoAspect_{0, 1};
@@ -105,7 +127,7 @@ private:
     OutputContextPtr output_;
     AVStream *audioOut_ = nullptr;
     AVStream *videoOut_ = nullptr;
-    bool finished_ = false;
+    bool checked_ = false;
     Progress progress_;
 
     int64_t offset_ = 0;          // where the current file starts in the output, 100 ns units
@@ -116,6 +138,7 @@ private:
     int64_t videoBytes_ = 0;
     std::deque<PacketPtr> audioTail_; // the previous file's last audio packets, for the seam trial
     QString previousFileName_;
+    QStringList damageReport_;
 
     std::atomic<int64_t> bytesWritten_{0};
     std::atomic<double> secondsWritten_{0};

@@ -1,6 +1,14 @@
 #include "shared_tags.h"
 
+#include <QFileInfo>
+
 namespace {
+
+void Fill(QString &tag, const QString &agreed)
+{
+    if (tag.isEmpty())
+        tag = agreed;
+}
 
 void Keep(QString &agreed, const QString &next)
 {
@@ -25,4 +33,16 @@ void SharedTags::add(const MediaTags &file)
 MediaTags SharedTags::agreed() const
 {
     return agreed_.value_or(MediaTags{});
+}
+
+MediaTags SharedTags::outputTags(const MediaTags &given, const QString &outputPath) const
+{
+    const MediaTags files = agreed();
+    MediaTags tags = given;
+    Fill(tags.title, QFileInfo(outputPath).completeBaseName());
+    Fill(tags.artist, files.artist);
+    Fill(tags.album, files.album);
+    Fill(tags.genre, files.genre);
+    Fill(tags.year, files.year);
+    return tags;
 }

@@ -2,9 +2,9 @@
 
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
+#include "file_tags.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -195,26 +195,7 @@ int64_t SourceDecoder::videoEndMicroseconds() const
 
 MediaTags SourceDecoder::tags() const
 {
-    const AVDictionary *stream = hasAudio() ? format_->streams[audio_.streamIndex]->metadata : nullptr;
-    const auto read = [&](std::initializer_list<const char *> keys) {
-        for (const AVDictionary *dictionary : {static_cast<const AVDictionary *>(format_->metadata), stream})
-            for (const char *key : keys)
-                if (const AVDictionaryEntry *entry = av_dict_get(dictionary, key, nullptr, 0))
-                    if (!QString::fromUtf8(entry->value).trimmed().isEmpty())
-                        return QString::fromUtf8(entry->value).trimmed();
-        return QString();
-    };
-    MediaTags tags;
-    tags.artist = read({"artist", "author"});
-    tags.album = read({"album"});
-    tags.genre = read({"genre"});
-    // A full date ("2003-05-17") still names its year; ASF files keep theirs as WM/Year.
-    tags.year = read({"WM/Year", "date", "year"});
-    static const QRegularExpression leadingYear(QStringLiteral("^(\\d{4})(\\D|$)"));
-    const QRegularExpressionMatch match = leadingYear.match(tags.year);
-    if (match.hasMatch())
-        tags.year = match.captured(1);
-    return tags;
+    return ReadFileTags(format_.get(), hasAudio() ? format_->streams[audio_.streamIndex] : nullptr);
 }
 
 bool SourceDecoder::receive(Decoder &decoder, AVFrame *frame)

@@ -2,6 +2,7 @@
 
 #include "encoder_capabilities.h"
 #include "encoder_run.h"
+#include "lossless_join_run.h"
 #include "write_target.h"
 
 extern "C" {
@@ -33,6 +34,42 @@ const WMEncSource *FindSource(const WMEncSourceGroup &group, SourceType type)
         if (source->type() == type)
             return source.get();
     return nullptr;
+}
+
+// A re-encoding join: every group has a profile, the first group's, that fits its sources.
+void FitProfile(const WMEncSourceGroup &group, bool hasVideo, const WMEncSourceGroup &first, JoinPlan &plan)
+{
+    if (!group.hasProfile())
+        throw EncoderError(ErrorNoProfile, QStringLiteral("The source group \"%1\" has no profile.").arg(group.name()));
+    const ProfileSettings &settings = group.profile().settings();
+    if (&group == &first)
+        plan.settings = settings;
+    else if (!SameSettings(settings, plan.settings))
+        throw EncoderError(ErrorProfileMismatch,
+                           QStringLiteral("The source group \"%1\" has another profile than \"%2\"; one output file takes one profile.")
+                               .arg(group.name(), first.name()));
+    if (hasVideo && !settings.hasVideo)
+        throw EncoderError(ErrorProfileMismatch,
+                           QStringLiteral("The profile \"%1\" has no video, but the source group \"%2\" has a video source.")
+                               .arg(group.profile().Name(), group.name()));
+    if (!hasVideo && settings.hasVideo)
+        throw EncoderError(ErrorProfileMismatch,
+                           QStringLiteral("The profile \"%1\" is a video profile, but the source group \"%2\" has no video source.")
+                               .arg(group.profile().Name(), group.name()));
+}
+
+// A lossless join: no profile; the output has the files' own streams, so every group has the
+// first group's kinds of sources (a video source in a WMV list).
+void FitStreams(const WMEncSourceGroup &group, bool hasVideo, const WMEncSourceGroup &first, JoinPlan &plan)
+{
+    if (&group == &first)
+        plan.settings.hasVideo = hasVideo;
+    else if (hasVideo != plan.settings.hasVideo)
+        throw EncoderError(ErrorNoSources,
+                           QStringLiteral("The source group \"%1\" %2, but \"%3\" %4; the files' own streams are copied "
+                                          "into one output.")
+                               .arg(group.name(), hasVideo ? QStringLiteral("has a video source") : QStringLiteral("has no video source"),
+                                    first.name(), hasVideo ? QStringLiteral("has none") : QStringLiteral("has one")));
 }
 
 // The groups in encoding order: the first group, then each rollover in turn.
@@ -79,25 +116,13 @@ JoinPlan WMEncoder::plan()
     for (const WMEncSourceGroup *group : chain) {
         if (group->sources().empty())
             throw EncoderError(ErrorNoSources, QStringLiteral("The source group \"%1\" has no source.").arg(group->name()));
-        if (!group->hasProfile())
-            throw EncoderError(ErrorNoProfile, QStringLiteral("The source group \"%1\" has no profile.").arg(group->name()));
-        const ProfileSettings &settings = group->profile().settings();
-        if (group == chain.front())
-            plan.settings = settings;
-        else if (!SameSettings(settings, plan.settings))
-            throw EncoderError(ErrorProfileMismatch,
-                               QStringLiteral("The source group \"%1\" has another profile than \"%2\"; one output file takes one profile.")
-                                   .arg(group->name(), chain.front()->name()));
+        const bool hasVideo = FindSource(*group, SourceType::Video) != nullptr;
+        if (keepOriginalStreams_)
+            FitStreams(*group, hasVideo, *chain.front(), plan);
+        else
+            FitProfile(*group, hasVideo, *chain.front(), plan);
         const WMEncSource *audio = FindSource(*group, SourceType::Audio);
         const WMEncSource *video = FindSource(*group, SourceType::Video);
-        if (video && !settings.hasVideo)
-            throw EncoderError(ErrorProfileMismatch,
-                               QStringLiteral("The profile \"%1\" has no video, but the source group \"%2\" has a video source.")
-                                   .arg(group->profile().Name(), group->name()));
-        if (!video && settings.hasVideo)
-            throw EncoderError(ErrorProfileMismatch,
-                               QStringLiteral("The profile \"%1\" is a video profile, but the source group \"%2\" has no video source.")
-                                   .arg(group->profile().Name(), group->name()));
         QString input;
         for (const WMEncSource *source : {audio, video}) {
             if (!source)
@@ -117,11 +142,13 @@ JoinPlan WMEncoder::plan()
         item.chapterTitle = QFileInfo(input).completeBaseName();
         plan.items.push_back(item);
     }
-    try {
-        CheckProfileSettings(plan.settings);
-    } catch (const EncoderError &error) {
-        throw EncoderError(error.number(),
-                           QStringLiteral("The profile \"%1\": %2").arg(chain.front()->profile().Name(), error.description()));
+    if (!keepOriginalStreams_) {
+        try {
+            CheckProfileSettings(plan.settings);
+        } catch (const EncoderError &error) {
+            throw EncoderError(error.number(),
+                               QStringLiteral("The profile \"%1\": %2").arg(chain.front()->profile().Name(), error.description()));
+        }
     }
     plan.outputPath = file_.LocalFileName();
     if (plan.outputPath.isEmpty())
@@ -154,6 +181,13 @@ JoinPlan WMEncoder::plan()
     return plan;
 }
 
+std::unique_ptr<JoinRun> WMEncoder::makeRun(JoinPlan plan) const
+{
+    if (keepOriginalStreams_)
+        return std::make_unique<LosslessJoinRun>(std::move(plan));
+    return std::make_unique<EncoderRun>(std::move(plan));
+}
+
 void WMEncoder::PrepareToEncode(bool prepare)
 {
     if (!prepare)
@@ -161,7 +195,7 @@ void WMEncoder::PrepareToEncode(bool prepare)
     if (RunState() == StateRunning)
         throw EncoderError(ErrorBadState, QStringLiteral("The encoder is running; stop it first."));
     run_.reset();
-    auto run = std::make_unique<EncoderRun>(plan());
+    std::unique_ptr<JoinRun> run = makeRun(plan());
     run->prepare();
     run_ = std::move(run);
 }
@@ -172,7 +206,7 @@ void WMEncoder::Start()
         throw EncoderError(ErrorBadState, QStringLiteral("The encoder is running already."));
     if (!run_ || run_->started()) {
         run_.reset();
-        run_ = std::make_unique<EncoderRun>(plan()); // the files are checked on the worker
+        run_ = makeRun(plan()); // the files are checked on the worker
     }
     QMetaObject::invokeMethod(this, [this] { emit OnStateChange(StateRunning); }, Qt::QueuedConnection);
     // The callback runs on the worker thread; the destructor waits for that thread, so this is

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-class EncoderRun; // the worker, private to the engine
+class JoinRun; // the worker, private to the engine
 
 // Built-in profiles, in a fixed order.
 class ProfileCollection
@@ -171,6 +171,14 @@ public:
     void SetEncodingThreads(int threads) { encodingThreads_ = std::max(0, threads); }
     int EncodingThreads() const { return encodingThreads_; }
 
+    // Whether the join keeps the files' own streams: their packets are copied into the output,
+    // nothing is decoded or re-encoded, no profile is needed, and every file must fit the first
+    // (see LosslessJoinCheck; a file that does not fails the join with ErrorNotLossless and the
+    // reason). Otherwise (the default) every file is re-encoded with its group's profile. The
+    // source groups, output file, tags and every operation below work the same either way.
+    bool KeepOriginalStreams() const { return keepOriginalStreams_; }
+    void SetKeepOriginalStreams(bool keep) { keepOriginalStreams_ = keep; }
+
     // Opens and probes every source in rollover order and the profile, checks that they fit
     // together, and creates the output (a hidden file beside the named one until the join is
     // complete). Throws EncoderError naming the file and the reason.
@@ -209,6 +217,8 @@ signals:
 private:
     // The object model as a plan, checked. Throws EncoderError.
     JoinPlan plan();
+    // A run of the plan, re-encoding or copying as set.
+    std::unique_ptr<JoinRun> makeRun(JoinPlan plan) const;
 
     ProfileCollection profiles_;
     SourceGroupCollection groups_;
@@ -216,5 +226,6 @@ private:
     WMEncDisplayInfo displayInfo_;
     WMEncAttributes attributes_;
     int encodingThreads_ = 0;
-    std::unique_ptr<EncoderRun> run_;
+    bool keepOriginalStreams_ = false;
+    std::unique_ptr<JoinRun> run_;
 };

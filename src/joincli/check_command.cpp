@@ -5,6 +5,7 @@
 #include "list_file_format.h"
 #include "list_layout.h"
 #include "list_totals.h"
+#include "lossless_join_check.h"
 #include "media_list.h"
 
 #include <QFileInfo>
@@ -44,6 +45,24 @@ void PrintList(const MediaList &list)
     out << "Duration:\t" << list.durationText() << '\n';
     out << "Filesize:\t" << list.sizeText() << '\n';
     out << "Status:\t" << ListStatusName(list.status()) << '\n';
+}
+
+// Whether the files can be joined with --copy, and if not, the first that does not fit.
+void PrintLossless(const MediaList &list)
+{
+    QStringList paths;
+    for (int pos = 1; pos <= list.count(); ++pos)
+        paths << list.filepath(pos);
+    QTextStream out(stdout);
+    if (list.listType() != QLatin1String("WMA") && list.listType() != QLatin1String("WMV")) {
+        out << "Lossless:\tno (the list type is not WMA or WMV)\n";
+        return;
+    }
+    const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(list.listType() == QLatin1String("WMV"), paths);
+    if (verdict.fits)
+        out << "Lossless:\tyes\n";
+    else
+        out << "Lossless:\tno (" << verdict.reason << ")\n";
 }
 
 } // namespace
@@ -108,5 +127,6 @@ int RunCheckCommand(const QStringList &arguments)
         RefreshListTotals(context);
     }
     PrintList(list);
+    PrintLossless(list);
     return 0;
 }

@@ -25,7 +25,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx] [--overwrite]\n"
+    "usage: splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx | --copy] [--overwrite]\n"
     "                       [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]\n"
     "                       [--threads N|auto] -o OUTPUT INPUT...\n"
     "       splicewell-join [--type WMA|WMV] --list-profiles\n"
@@ -104,6 +104,7 @@ struct JoinOptions
     bool forceExtension = false;
     bool listProfiles = false;
     int threads = 0; // encoders side by side; 0: one for each core
+    bool copy = false; // keep the files' own streams
     QStringList inputs;
 };
 
@@ -150,6 +151,8 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
             options.forceExtension = true;
         else if (argument == QLatin1String("--list-profiles"))
             options.listProfiles = true;
+        else if (argument == QLatin1String("--copy"))
+            options.copy = true;
         else if (argument == QLatin1String("--"))
             options.inputs += arguments.mid(i + 1), i = int(arguments.size());
         else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
@@ -166,6 +169,9 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
     }
     if (!options.profileName.isEmpty() && !options.customProfile.isEmpty())
         return QStringLiteral("give either --profile or --custom-profile, not both");
+    // A copy has no profile: the output has the files' own streams.
+    if (options.copy && (!options.profileName.isEmpty() || !options.customProfile.isEmpty()))
+        return QStringLiteral("--copy keeps the files' own streams; it takes no --profile or --custom-profile");
     return std::nullopt;
 }
 
@@ -319,7 +325,9 @@ int Join(const JoinOptions &options, const QStringList &files)
     try {
         // The profile, as the join window takes it.
         WMEncProfile profile;
-        if (!options.customProfile.isEmpty()) {
+        if (options.copy) {
+            encoder.SetKeepOriginalStreams(true);
+        } else if (!options.customProfile.isEmpty()) {
             WMEncProfile2 custom;
             custom.LoadFromFile(options.customProfile);
             profile = custom;
@@ -347,7 +355,8 @@ int Join(const JoinOptions &options, const QStringList &files)
             group.AddSource(int(SourceType::Audio)).SetInput(files.at(n - 1));
             if (options.type == QLatin1String("WMV"))
                 group.AddSource(int(SourceType::Video)).SetInput(files.at(n - 1));
-            group.SetProfile(profile);
+            if (!options.copy)
+                group.SetProfile(profile);
             if (n < count)
                 group.SetAutoRollover(-1, QStringLiteral("SG%1").arg(n + 1));
         }

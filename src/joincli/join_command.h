@@ -1,7 +1,7 @@
 #pragma once
 #include <QStringList>
 
-// splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx] [--overwrite]
+// splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx | --copy] [--overwrite]
 //                 [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]
 //                 [--threads N|auto] -o OUTPUT INPUT...   |   --list-profiles
 // Returns the exit code.

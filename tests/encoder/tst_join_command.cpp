@@ -95,6 +95,7 @@ private slots:
     void setsTagsByHand();
     void showsTheCheckOfLongLists();
     void reportsSkippedDamage();
+    void copiesTheFilesOwnStreams();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -117,6 +118,13 @@ void TestJoinCommand::initTestCase()
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("one.mp3")), 0.8));
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("two.wav")), 0.5));
     QVERIFY(TestMedia::makeVideo(path(QStringLiteral("clip.wmv")), 0.6));
+    // WMA files that --copy can join (128 kbps), and one it cannot put after them.
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("w1.wma")), 0.9));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("w2.wma")), 0.6));
+    QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=frequency=440:sample_rate=44100:duration=0.5"), QStringLiteral("-ac"),
+                            QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"),
+                            QStringLiteral("96k"), path(QStringLiteral("w96.wma"))}));
 
     ProfileSettings small;
     small.hasVideo = true;
@@ -271,6 +279,18 @@ void TestJoinCommand::reportsFailures_data()
             << QStringList{QStringLiteral("--threads"), threads, QStringLiteral("one.mp3")} << 2 << threadsRange;
     QTest::newRow("threads without a number") << QStringList{QStringLiteral("one.mp3"), QStringLiteral("--threads")} << 2
                                               << QStringLiteral("--threads needs a value");
+    // --copy refuses a list that does not fit with the first file that does not and why.
+    QTest::newRow("copy: another bit rate")
+        << QStringList{QStringLiteral("--copy"), QStringLiteral("w1.wma"), QStringLiteral("w2.wma"), QStringLiteral("w96.wma")}
+        << 1 << QStringLiteral("w96.wma: 96 kbps, the first item has 128 kbps");
+    QTest::newRow("copy: an MP3 item") << QStringList{QStringLiteral("--copy"), QStringLiteral("w1.wma"), QStringLiteral("one.mp3")}
+                                       << 1 << QStringLiteral("one.mp3: MP3 audio, not WMA");
+    QTest::newRow("copy with a profile") << QStringList{QStringLiteral("--copy"), QStringLiteral("--profile"),
+                                                        QStringLiteral("WMA 3000"), QStringLiteral("w1.wma")}
+                                         << 2 << QStringLiteral("--copy");
+    QTest::newRow("copy with a custom profile") << QStringList{QStringLiteral("--custom-profile"), QStringLiteral("small.prx"),
+                                                               QStringLiteral("--copy"), QStringLiteral("w1.wma")}
+                                                << 2 << QStringLiteral("--copy");
 }
 
 void TestJoinCommand::reportsFailures()
@@ -523,6 +543,35 @@ void TestJoinCommand::reportsSkippedDamage()
                  .match(result.err)
                  .hasMatch(),
              qPrintable(result.err));
+}
+
+// --copy: the files' packets in one output, no profile; the old output replaced only when asked.
+void TestJoinCommand::copiesTheFilesOwnStreams()
+{
+    const QStringList inputs{path(QStringLiteral("w1.wma")), path(QStringLiteral("w2.wma")), path(QStringLiteral("w1.wma"))};
+    const QString output = path(QStringLiteral("copied.wma"));
+    WriteFile(output, QByteArrayLiteral("an old file"));
+    Result result = RunJoin(QStringList{QStringLiteral("--copy"), QStringLiteral("-o"), output} + inputs);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("--overwrite")), qPrintable(result.err));
+    QCOMPARE(ReadFile(output), QByteArrayLiteral("an old file"));
+
+    result = RunJoin(QStringList{QStringLiteral("--copy"), QStringLiteral("--overwrite"), QStringLiteral("-o"), output} + inputs);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.err.contains(QStringLiteral("100%")));
+    QVERIFY(result.err.contains(QStringLiteral("Wrote ")));
+    const QJsonObject probe = Probe(output);
+    const QJsonObject audio = StreamOfType(probe, QStringLiteral("audio"));
+    QCOMPARE(audio.value(QStringLiteral("codec_name")).toString(), QStringLiteral("wmav2"));
+    QCOMPARE(audio.value(QStringLiteral("bit_rate")).toString().toInt(), 128000);
+    QCOMPARE(probe.value(QStringLiteral("chapters")).toArray().size(), 3);
+    // The decoder holds back the first frame of a stream (2048 samples): each file alone loses
+    // one, the joined file only its first.
+    qint64 sum = 0;
+    for (const QString &input : inputs)
+        sum += DecodedFrames(input, 44100, 2);
+    QCOMPARE(DecodedFrames(output, 44100, 2), sum + 2 * 2048);
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestJoinCommand)

@@ -3,6 +3,7 @@
 #include "encoder_test_tools.h"
 #include "ffmpeg_handles.h"
 #include "lossless_join_copier.h"
+#include "output_file.h"
 #include "test_media.h"
 
 #include <QDir>
@@ -28,8 +29,6 @@ private slots:
     void stopsWithinAPacket();
     void runFailureNamesTheFileAndLeavesNoOutput_data();
     void runFailureNamesTheFileAndLeavesNoOutput();
-    void refusesAnOutputItCannotWrite_data();
-    void refusesAnOutputItCannotWrite();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -287,12 +286,26 @@ LosslessJoinJob Job(const QStringList &files, const QString &output, bool video)
     return job;
 }
 
-void Join(const LosslessJoinJob &job)
+// The join as the engine makes it: the files checked, then copied into the output file in the
+// making, which takes its name once complete. Returns the copier's last figures.
+struct Figures
 {
+    double seconds = 0;
+    int64_t bytes = 0;
+};
+
+Figures Join(const LosslessJoinJob &job, const MediaTags &tags = {})
+{
+    OutputFile file(job.outputPath, OutputFile::Replace::Allowed);
     LosslessJoinCopier copier(job);
     const std::atomic<bool> stop{false};
+    if (!copier.checkInputs(stop))
+        return {};
+    copier.open(file.io(), tags, {});
     copier.run(stop);
     copier.finish();
+    file.commit();
+    return {copier.secondsWritten(), copier.bytesWritten()};
 }
 
 } // namespace
@@ -339,19 +352,12 @@ void LosslessJoinCopierTest::joinsWmaFilesPacketForPacket()
         files << path(name);
     }
     const QString output = path(QStringLiteral("joined-%1.wma").arg(tag));
-    LosslessJoinJob job = Job(files, output, false);
-    job.tags = {QStringLiteral("Joined"), QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Genre"),
-                QStringLiteral("2024")};
-    double reportedSeconds = 0;
-    {
-        LosslessJoinCopier copier(job);
-        const std::atomic<bool> stop{false};
-        copier.run(stop);
-        copier.finish();
-        reportedSeconds = copier.secondsWritten();
-        QVERIFY(copier.bytesWritten() > 0);
-        QVERIFY(copier.bytesWritten() <= QFileInfo(output).size());
-    }
+    const Figures figures = Join(Job(files, output, false), {QStringLiteral("Joined"), QStringLiteral("Artist"),
+                                                            QStringLiteral("Album"), QStringLiteral("Genre"),
+                                                            QStringLiteral("2024")});
+    const double reportedSeconds = figures.seconds;
+    QVERIFY(figures.bytes > 0);
+    QVERIFY(figures.bytes <= QFileInfo(output).size());
 
     // The output's packets are the inputs' packets, byte for byte, in list order.
     std::vector<QByteArray> expected;
@@ -503,13 +509,17 @@ void LosslessJoinCopierTest::stopsWithinAPacket()
     std::atomic<bool> stop{false};
     int packets = 0;
     {
+        OutputFile file(output, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, output, false));
+        QVERIFY(copier.checkInputs(stop));
+        copier.open(file.io(), {}, {});
         copier.setProgressHandler([&](int64_t, double) {
             if (++packets == 10)
                 stop = true;
         });
         copier.run(stop);
         copier.finish();
+        file.commit();
     }
     QCOMPARE(packets, 10);
     QCOMPARE(Packets(output, AVMEDIA_TYPE_AUDIO).payloads.size(), size_t(10));
@@ -524,10 +534,14 @@ void LosslessJoinCopierTest::stopsWithinAPacket()
     // A stop before the first packet still leaves a complete, empty file.
     const QString empty = path(QStringLiteral("empty.wma"));
     {
+        OutputFile file(empty, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, empty, false));
+        QVERIFY(copier.checkInputs(std::atomic<bool>{false}));
+        copier.open(file.io(), {}, {});
         const std::atomic<bool> stopped{true};
         copier.run(stopped);
         copier.finish();
+        file.commit();
     }
     QVERIFY(Packets(empty, AVMEDIA_TYPE_AUDIO).payloads.empty());
     QCOMPARE(ChapterTitles(Probe(empty)).size(), 3);
@@ -558,7 +572,10 @@ void LosslessJoinCopierTest::runFailureNamesTheFileAndLeavesNoOutput()
     }
     const QString output = path(QStringLiteral("failed.wma"));
     {
+        OutputFile file(output, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, output, false));
+        QVERIFY(copier.checkInputs(std::atomic<bool>{false}));
+        copier.open(file.io(), {}, {});
         QVERIFY(QFile::remove(files[1]));
         if (!deleted)
             make(QStringLiteral("second.wma"), {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -573,42 +590,12 @@ void LosslessJoinCopierTest::runFailureNamesTheFileAndLeavesNoOutput()
             QCOMPARE(error.number(), number);
             QVERIFY2(error.description().contains(text), qPrintable(error.description()));
         }
-        QVERIFY(QFileInfo::exists(output));
+        copier.abandon();
+        QVERIFY(QFileInfo::exists(file.temporaryPath()));
     }
+    // The output file in the making goes with the failed join; nothing takes the output's name.
     QVERIFY(!QFileInfo::exists(output));
-}
-
-void LosslessJoinCopierTest::refusesAnOutputItCannotWrite_data()
-{
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("one of the files") << false;
-    QTest::newRow("a folder") << true;
-}
-
-void LosslessJoinCopierTest::refusesAnOutputItCannotWrite()
-{
-    QFETCH(bool, folder);
-    const QString input = path(QStringLiteral("keep.wma"));
-    make(QStringLiteral("keep.wma"), {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                      QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1"),
-                                      QStringLiteral("-c:a"), QStringLiteral("wmav2")});
-    const QByteArray before = [&] {
-        QFile file(input);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    const QString output = folder ? path(QStringLiteral("a folder.wma")) : input;
-    if (folder)
-        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("a folder.wma")));
-    try {
-        LosslessJoinCopier copier(Job({input, input}, output, false));
-        QFAIL("the copier took an output it must not write");
-    } catch (const EncoderError &error) {
-        QCOMPARE(error.number(), int(ErrorOutputFailed));
-    }
-    QFile file(input);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), before);
-    QCOMPARE(QFileInfo(output).isDir(), folder);
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCopierTest)

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 extern "C" {
@@ -101,6 +102,11 @@ private slots:
     void refusesToWriteOverAnInput();
     void objectModelErrors_data();
     void objectModelErrors();
+    void copyKeepsTheFilesOwnStreams();
+    void stoppedCopyLeavesNothing_data();
+    void stoppedCopyLeavesNothing();
+    void failedCopyNamesTheFileAndKeepsTheOldOne_data();
+    void failedCopyNamesTheFileAndKeepsTheOldOne();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -132,6 +138,14 @@ void TestWMEncoder::initTestCase()
     QVERIFY(tagged(QStringLiteral("tagged.wav"), QStringLiteral("The Band")));
     QVERIFY(tagged(QStringLiteral("tagged.wma"), QStringLiteral("The Band")));
     QVERIFY(tagged(QStringLiteral("other.mp3"), QStringLiteral("Someone Else")));
+    // Files that can be joined without re-encoding, and one that cannot follow them.
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("c1.wma")), 1.0, 44100, 2, QStringLiteral("The Band")));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("c2.wma")), 0.7, 44100, 2, QStringLiteral("The Band")));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("c3.wma")), 1.3, 44100, 2, QStringLiteral("The Band")));
+    QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=frequency=440:sample_rate=44100:duration=0.5"), QStringLiteral("-ac"),
+                            QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"),
+                            QStringLiteral("96k"), path(QStringLiteral("t7.wma"))}));
 }
 
 void TestWMEncoder::joinsAudioFiles_data()
@@ -412,10 +426,13 @@ void TestWMEncoder::refusesOutputsThatAreNotFiles()
     }
     struct stat before = {};
     QCOMPARE(::lstat(QFile::encodeName(output).constData(), &before), 0);
-    for (bool prepare : {true, false}) {
+    for (const bool copy : {false, true})
+    for (const bool prepare : {true, false}) {
         WMEncoder encoder;
+        // A copy of the files' own streams is refused the same way.
+        encoder.SetKeepOriginalStreams(copy);
         SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(QStringLiteral("three.wma"))}, false,
-                  FindProfile(encoder, kAudioDefault), output);
+                  copy ? nullptr : FindProfile(encoder, kAudioDefault), output);
         try {
             if (prepare)
                 encoder.PrepareToEncode(true);
@@ -587,16 +604,20 @@ void TestWMEncoder::refusesToWriteOverAnInput()
     const QString victim = path(QStringLiteral("victim.mp3"));
     QVERIFY(QFile::copy(path(QStringLiteral("one.mp3")), victim));
     const qint64 size = QFileInfo(victim).size();
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), victim}, false, FindProfile(encoder, kAudioDefault), victim);
-    try {
-        encoder.PrepareToEncode(true);
-        QFAIL("PrepareToEncode accepted an input as the output");
-    } catch (const EncoderError &error) {
-        QCOMPARE(error.number(), int(ErrorOutputFailed));
-        QVERIFY2(error.description().contains(victim), qPrintable(error.description()));
+    for (const bool copy : {false, true}) {
+        WMEncoder encoder;
+        encoder.SetKeepOriginalStreams(copy);
+        SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), victim}, false,
+                  copy ? nullptr : FindProfile(encoder, kAudioDefault), victim);
+        try {
+            encoder.PrepareToEncode(true);
+            QFAIL("PrepareToEncode accepted an input as the output");
+        } catch (const EncoderError &error) {
+            QCOMPARE(error.number(), int(ErrorOutputFailed));
+            QVERIFY2(error.description().contains(victim), qPrintable(error.description()));
+        }
+        QCOMPARE(QFileInfo(victim).size(), size);
     }
-    QCOMPARE(QFileInfo(victim).size(), size);
 }
 
 void TestWMEncoder::lastSamplesComeOutWhole_data()
@@ -881,6 +902,152 @@ void TestWMEncoder::objectModelErrors()
     }
     encoder.Stop();
     QFile::remove(output);
+}
+
+// Copy mode: the same object and operations, no profile; the output's packets are the files'.
+void TestWMEncoder::copyKeepsTheFilesOwnStreams()
+{
+    const QStringList inputs{path(QStringLiteral("c1.wma")), path(QStringLiteral("c2.wma")), path(QStringLiteral("c3.wma"))};
+    const QString output = path(QStringLiteral("copied album.wma"));
+    WMEncoder encoder;
+    encoder.SetKeepOriginalStreams(true);
+    SetUpJoin(encoder, inputs, false, nullptr, output);
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+
+    const QJsonObject probe = Probe(output);
+    const QJsonObject audio = StreamOfType(probe, QStringLiteral("audio"));
+    QCOMPARE(audio.value(QStringLiteral("codec_name")).toString(), QStringLiteral("wmav2"));
+    QCOMPARE(audio.value(QStringLiteral("bit_rate")).toString().toInt(), 128000);
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")}));
+    // The re-encoding join's tags: the output's own name as the title (not its temporary file's),
+    // the artist every file has.
+    const QJsonObject tags = probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject();
+    QCOMPARE(tags.value(QStringLiteral("title")).toString(), QStringLiteral("copied album"));
+    QCOMPARE(tags.value(QStringLiteral("artist")).toString(), QStringLiteral("The Band"));
+
+    // Every input sample comes out again. The decoder holds back a stream's first frame (2048
+    // samples here): each file alone loses one, the joined file only its very first.
+    qint64 sum = 0;
+    for (const QString &input : inputs)
+        sum += DecodedFrames(input, 44100, 2);
+    QCOMPARE(DecodedFrames(output, 44100, 2), sum + 2 * 2048);
+    QByteArray errors;
+    QVERIFY(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), output,
+                                                  QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                       &errors));
+    QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
+
+    // The statistics count the copied time line: every file's frames, its first one included.
+    const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
+    const double frames = double(sum + 3 * 2048) / 44100;
+    QVERIFY2(qAbs(stats.FileDuration() * 10 - frames) < 0.01,
+             qPrintable(QStringLiteral("%1 s written, %2 s of frames").arg(stats.FileDuration() * 10).arg(frames)));
+    QVERIFY(qAbs(stats.FileSize() * 10 - QFileInfo(output).size() / 1024.0) < 8);
+    QVERIFY2(qAbs(encoder.inputDurationSeconds() - 3.0) < 0.2, qPrintable(QString::number(encoder.inputDurationSeconds())));
+}
+
+void TestWMEncoder::stoppedCopyLeavesNothing_data()
+{
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("while the files are checked") << false;
+    QTest::newRow("prepared, then copying") << true;
+}
+
+void TestWMEncoder::stoppedCopyLeavesNothing()
+{
+    QFETCH(bool, prepared);
+    QStringList inputs;
+    for (int i = 0; i < 40; ++i)
+        inputs << path(QStringLiteral("c%1.wma").arg(i % 3 + 1));
+    const QString output = path(QStringLiteral("stopped copy.wma"));
+    const QByteArray old = QByteArrayLiteral("an older file of that name");
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+
+    WMEncoder encoder;
+    encoder.SetKeepOriginalStreams(true);
+    SetUpJoin(encoder, inputs, false, nullptr, output);
+    encoder.File().SetReplaceExisting(true);
+    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    if (prepared)
+        encoder.PrepareToEncode(true);
+    encoder.Start();
+    encoder.Stop();
+    QCOMPARE(encoder.RunState(), int(StateStopped));
+    QVERIFY(!encoder.hasError());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    file.close();
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+    QFile::remove(output);
+}
+
+void TestWMEncoder::failedCopyNamesTheFileAndKeepsTheOldOne_data()
+{
+    QTest::addColumn<QString>("second");  // the file after c1.wma
+    QTest::addColumn<bool>("removedAfterPreparing");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("another bit rate") << "t7.wma" << false << int(ErrorNotLossless)
+                                      << "t7.wma: 96 kbps, the first item has 128 kbps";
+    QTest::newRow("an MP3 item") << "one.mp3" << false << int(ErrorNotLossless) << "one.mp3: MP3 audio, not WMA";
+    QTest::newRow("a file that is gone") << "gone.wma" << true << AVERROR(ENOENT) << "gone.wma";
+}
+
+// The old output stays as it was until a copy is complete; a failed one names the file.
+void TestWMEncoder::failedCopyNamesTheFileAndKeepsTheOldOne()
+{
+    QFETCH(QString, second);
+    QFETCH(bool, removedAfterPreparing);
+    QFETCH(int, number);
+    QFETCH(QString, says);
+    if (removedAfterPreparing)
+        QVERIFY(QFile::copy(path(QStringLiteral("c2.wma")), path(second)));
+    const QString output = path(QStringLiteral("kept copy.wma"));
+    const QByteArray old = QByteArrayLiteral("the user's old file, which must survive");
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+
+    for (bool prepare : {true, false}) {
+        WMEncoder encoder;
+        encoder.SetKeepOriginalStreams(true);
+        SetUpJoin(encoder, {path(QStringLiteral("c1.wma")), path(second), path(QStringLiteral("c3.wma"))}, false, nullptr,
+                  output);
+        encoder.File().SetReplaceExisting(true);
+        QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+        std::optional<EncoderError> failure;
+        try {
+            if (prepare)
+                encoder.PrepareToEncode(true);
+            if (removedAfterPreparing)
+                QVERIFY(QFile::remove(path(second)));
+            encoder.Start();
+            QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+            QVERIFY(encoder.hasError());
+            failure = encoder.lastError();
+        } catch (const EncoderError &error) {
+            failure = error;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->number(), number);
+        QVERIFY2(failure->description().contains(says), qPrintable(failure->description()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        file.close();
+        QVERIFY(PartFiles(dir_.path()).isEmpty());
+        if (removedAfterPreparing)
+            QVERIFY(QFile::copy(path(QStringLiteral("c2.wma")), path(second)));
+    }
+    QFile::remove(output);
+    if (removedAfterPreparing)
+        QFile::remove(path(second));
 }
 
 QTEST_GUILESS_MAIN(TestWMEncoder)

@@ -7,6 +7,7 @@
 #include "ini_file.h"
 #include "join_wizard.h"
 #include "link_label.h"
+#include "test_media.h"
 #include "wm_encoder.h"
 
 #include <QComboBox>
@@ -65,6 +66,8 @@ private slots:
     void profileEditorLink();
     void escapeCancels();
     void windowIsFixedAndCentred();
+    void keepOriginalStreamsOption_data();
+    void keepOriginalStreamsOption();
 
 private:
     template <typename T> static T *control(ChooseOutputSettings &dialog, const char *name)
@@ -595,6 +598,68 @@ void TestChooseOutputSettings::windowIsFixedAndCentred()
     // On the screen's middle (give or take Qt's rounding), not over the main window.
     const QPoint offset = centre - dialog.screen()->availableGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+void TestChooseOutputSettings::keepOriginalStreamsOption_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("refusal"); // the tooltip of the disabled option; empty: enabled
+    QTest::newRow("three matching WMA files") << QStringList{"t1.wma", "t2.wma", "t3.wma"} << "";
+    QTest::newRow("another bit rate") << QStringList{"t1.wma", "t2.wma", "t7.wma"}
+                                      << "t7.wma: 96 kbps, the first item has 128 kbps";
+    QTest::newRow("an MP3 item") << QStringList{"t1.wma", "04 vier.mp3"} << "04 vier.mp3: MP3 audio, not WMA";
+}
+
+// The third output choice: enabled once the files are found to fit, otherwise disabled with the
+// first file that does not and why; chosen, it takes the profile controls out of play.
+void TestChooseOutputSettings::keepOriginalStreamsOption()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, refusal);
+    if (!TestMedia::available())
+        QSKIP("ffmpeg is needed to make the media");
+    JoinTestList fixture(QStringLiteral("WMA"));
+    for (const QString &name : files) {
+        const QString file = dir_->filePath(name);
+        const bool lowRate = name == QLatin1String("t7.wma");
+        if (lowRate)
+            QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                    QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1"), QStringLiteral("-ac"),
+                                    QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("wmav2"),
+                                    QStringLiteral("-b:a"), QStringLiteral("96k"), file}));
+        else
+            QVERIFY(TestMedia::makeAudio(file, 1.0));
+        fixture.add(file, name.endsWith(QLatin1String(".mp3")) ? QStringLiteral("MPEG Audio") : QStringLiteral("WMA"), 1);
+    }
+    fixture.refresh();
+
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    auto *keep = control<QRadioButton>(dialog, "optKeepOriginalStreams");
+    QCOMPARE(keep->text(), QStringLiteral("Keep the original streams (no re-encoding)"));
+    // The dialog is there at once; the answer comes from the check's own thread.
+    QVERIFY(!keep->isEnabled());
+    QCOMPARE(keep->toolTip(), QStringLiteral("Checking the files..."));
+    QTRY_VERIFY_WITH_TIMEOUT(keep->toolTip() != QLatin1String("Checking the files..."), 30000);
+
+    if (!refusal.isEmpty()) {
+        QVERIFY(!keep->isEnabled());
+        QCOMPARE(keep->toolTip(), refusal);
+        QVERIFY(!dialog.keepOriginalStreams());
+        return;
+    }
+    QVERIFY2(keep->isEnabled(), qPrintable(keep->toolTip()));
+    auto *combo = control<QComboBox>(dialog, "cmbExistingProfiles");
+    auto *custom = control<HintTextBox>(dialog, "txtCustomProfile");
+    auto *dots = control<QPushButton>(dialog, "cmdChooseCustomProfile");
+    auto *link = control<LinkLabel>(dialog, "lnkCreateNewProfile");
+    keep->click();
+    QVERIFY(dialog.keepOriginalStreams());
+    QVERIFY(!combo->isEnabled() && !custom->isEnabled() && !dots->isEnabled() && !link->isEnabled());
+    // The output file step stays.
+    QVERIFY(control<QPushButton>(dialog, "cmdChooseOutputLocation")->isEnabled());
+    control<QRadioButton>(dialog, "optChooseExistingProfile")->click();
+    QVERIFY(!dialog.keepOriginalStreams());
+    QVERIFY(combo->isEnabled());
 }
 
 QTEST_MAIN(TestChooseOutputSettings)

@@ -101,6 +101,7 @@ private slots:
     void progressMaximumBeyondSixteenBits_data();
     void progressMaximumBeyondSixteenBits();
     void windowAtLoad();
+    void copyJoinFinishes();
 
 private:
     template <typename T> static T *control(JoinWizard &wizard, const char *name)
@@ -606,6 +607,46 @@ void TestJoinWizard::windowAtLoad()
     // A running join ignores the window manager's close.
     QVERIFY(!wizard.close());
     QVERIFY(wizard.isVisible());
+}
+
+// A join that keeps the files' own streams runs in the window like any other and ends finished
+// with a file that plays.
+void TestJoinWizard::copyJoinFinishes()
+{
+    const QStringList files{QStringLiteral("a.wma"), QStringLiteral("a2.wma"), QStringLiteral("a.wma")};
+    if (!QFileInfo::exists(media(QStringLiteral("a2.wma"))))
+        QVERIFY(TestMedia::makeAudio(media(QStringLiteral("a2.wma")), 2.0));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    double expectedSeconds = 0;
+    for (const QString &name : files) {
+        fixture.add(media(name), QStringLiteral("WMA"), 2);
+        expectedSeconds += probedSeconds(media(name));
+    }
+    fixture.refresh();
+
+    const QString output = out_->filePath(QStringLiteral("copied.wma"));
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, QString(), QString(), true);
+    QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
+    QVERIFY(JoinWizard::objWMEncoder()->KeepOriginalStreams());
+    wizard.show();
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 60000);
+    QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
+    verifyEnded(wizard, FormatKilobytes(std::llround(QFileInfo(output).size() / 1024.0)), true);
+    QVERIFY(partFiles().isEmpty());
+
+    QCOMPARE(probedCodecs(output), QStringList{QStringLiteral("wmav2")});
+    const double joined = probedSeconds(output);
+    QVERIFY2(std::abs(joined - expectedSeconds) <= 0.15,
+             qPrintable(QStringLiteral("joined %1 s, items %2 s").arg(joined).arg(expectedSeconds)));
+    QProcess decoder;
+    decoder.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), output,
+                                             QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    QVERIFY(decoder.waitForFinished(60000));
+    QCOMPARE(decoder.exitCode(), 0);
+    QVERIFY2(decoder.readAllStandardError().trimmed().isEmpty(), "the joined file does not decode cleanly");
+    control<QPushButton>(wizard, "CancelButton")->click();
+    QVERIFY(QFile::exists(output));
 }
 
 QTEST_MAIN(TestJoinWizard)

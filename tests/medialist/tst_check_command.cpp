@@ -23,6 +23,8 @@ private slots:
     void refusedListFileSaysWhy();
     void usageErrors_data();
     void usageErrors();
+    void saysWhetherTheFilesCanBeCopied_data();
+    void saysWhetherTheFilesCanBeCopied();
 
 private:
     struct Result
@@ -68,11 +70,13 @@ void TestCheckCommand::videoFiles_data()
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QStringList>("codecs");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("lossless");
     QTest::newRow("wmv and mpeg") << QStringList{media_.wmv, media_.mpg} << QStringList{"WMV2", "MPEG Video"}
-                                  << "Green";
+                                  << "Green" << "no (clip.mpg: MPEG-1 video, not WMV)";
     // The engine joins MPEG files into a WMV file: two of them make a green list.
     QTest::newRow("two mpeg") << QStringList{media_.mpg, media_.mpg} << QStringList{"MPEG Video", "MPEG Video"}
-                              << "Green";
+                              << "Green" << "no (clip.mpg: MPEG-1 video, not WMV)";
+    QTest::newRow("two wmv") << QStringList{media_.wmv, media_.wmv} << QStringList{"WMV2", "WMV2"} << "Green" << "yes";
 }
 
 void TestCheckCommand::videoFiles()
@@ -80,9 +84,10 @@ void TestCheckCommand::videoFiles()
     QFETCH(QStringList, paths);
     QFETCH(QStringList, codecs);
     QFETCH(QString, status);
+    QFETCH(QString, lossless);
     const Result result = check(paths);
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.lines.size(), 1 + paths.size() + 4);
+    QCOMPARE(result.lines.size(), 1 + paths.size() + 5);
     QCOMPARE(result.lines.at(0), QStringLiteral("Filename\tFilesize\tDate Modified\tFilepath\tVideo Codec\tVideo Size\tDuration"));
     for (int i = 0; i < paths.size(); ++i) {
         const QStringList cells = result.lines.at(1 + i).split(QLatin1Char('\t'));
@@ -97,6 +102,7 @@ void TestCheckCommand::videoFiles()
     QCOMPARE(result.lines.at(totals + 1), QStringLiteral("Duration:\t00:00:04"));
     QVERIFY(result.lines.at(totals + 2).startsWith(QStringLiteral("Filesize:\t")));
     QCOMPARE(result.lines.at(totals + 3), QStringLiteral("Status:\t") + status);
+    QCOMPARE(result.lines.at(totals + 4), QStringLiteral("Lossless:\t") + lossless);
 }
 
 void TestCheckCommand::audioFilesMakeWmaList()
@@ -106,7 +112,8 @@ void TestCheckCommand::audioFilesMakeWmaList()
     QCOMPARE(result.lines.at(0).split(QLatin1Char('\t')).size(), 13);
     QCOMPARE(result.lines.at(1).split(QLatin1Char('\t')).at(4), QStringLiteral("MP3"));
     QCOMPARE(result.lines.at(2).split(QLatin1Char('\t')).at(5), QStringLiteral("Ann Artist"));
-    QCOMPARE(result.lines.constLast(), QStringLiteral("Status:\tGreen"));
+    QCOMPARE(result.lines.at(result.lines.size() - 2), QStringLiteral("Status:\tGreen"));
+    QCOMPARE(result.lines.constLast(), QStringLiteral("Lossless:\tno (mono.mp3: MP3 audio, not WMA)"));
 }
 
 void TestCheckCommand::typeOption()
@@ -116,7 +123,8 @@ void TestCheckCommand::typeOption()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.lines.at(0).split(QLatin1Char('\t')).size(), 7);
     QCOMPARE(result.lines.at(1).split(QLatin1Char('\t')).at(5), QStringLiteral("0x0"));
-    QCOMPARE(result.lines.constLast(), QStringLiteral("Status:\tRed"));
+    QCOMPARE(result.lines.at(result.lines.size() - 2), QStringLiteral("Status:\tRed"));
+    QCOMPARE(result.lines.constLast(), QStringLiteral("Lossless:\tno (tone.wma: no video)"));
 }
 
 void TestCheckCommand::listFileCellsAreNotRead()
@@ -135,8 +143,10 @@ void TestCheckCommand::listFileCellsAreNotRead()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.lines.at(1), items.at(0).join(QLatin1Char('\t')));
     QCOMPARE(result.lines.at(2), items.at(1).join(QLatin1Char('\t')));
+    // The cells are shown as stored; only the answer for --copy needs the files themselves.
     QCOMPARE(result.lines.mid(3), (QStringList{"Total items in list:\t2", "Duration:\t00:03:35",
-                                               "Filesize:\t3,072 KB", "Status:\tGreen"}));
+                                               "Filesize:\t3,072 KB", "Status:\tGreen",
+                                               "Lossless:\tno (gone.wmv: cannot be read (No such file or directory))"}));
 }
 
 void TestCheckCommand::refusedListFileSaysWhy_data()
@@ -193,6 +203,40 @@ void TestCheckCommand::usageErrors()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY(result.lines.isEmpty());
     QVERIFY(result.errors.startsWith(QStringLiteral("splicewell-join: ")));
+}
+
+void TestCheckCommand::saysWhetherTheFilesCanBeCopied_data()
+{
+    QTest::addColumn<QStringList>("files"); // made here: tNNN.wma at NNN kbps, or an .mp3
+    QTest::addColumn<QString>("lossless");
+    QTest::newRow("matching WMA files") << QStringList{"t128.wma", "t128.wma", "u128.wma"} << "yes";
+    QTest::newRow("another bit rate") << QStringList{"t128.wma", "u128.wma", "t96.wma"}
+                                      << "no (t96.wma: 96 kbps, the first item has 128 kbps)";
+    QTest::newRow("an MP3 item") << QStringList{"t128.wma", "04 vier.mp3"} << "no (04 vier.mp3: MP3 audio, not WMA)";
+}
+
+void TestCheckCommand::saysWhetherTheFilesCanBeCopied()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, lossless);
+    QStringList paths;
+    for (const QString &name : files) {
+        const QString file = dir_.path() + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(file)) {
+            QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1"), QStringLiteral("-ac"),
+                             QStringLiteral("2")};
+            if (name.endsWith(QLatin1String(".wma")))
+                args << QStringLiteral("-c:a") << QStringLiteral("wmav2") << QStringLiteral("-b:a")
+                     << name.mid(1, name.indexOf(QLatin1Char('.')) - 1) + QStringLiteral("k");
+            QVERIFY(TestMedia::run(args << file));
+        }
+        paths << file;
+    }
+    const Result result = check(paths);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.lines.at(result.lines.size() - 2), QStringLiteral("Status:\tGreen"));
+    QCOMPARE(result.lines.constLast(), QStringLiteral("Lossless:\t") + lossless);
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

@@ -11,6 +11,7 @@
 #include "join_wizard.h"
 #include "link_label.h"
 #include "list_context.h"
+#include "lossless_join_check.h"
 #include "media_list.h"
 #include "message_boxes.h"
 #include "profile_locations.h"
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <system_error>
 
 namespace {
 
@@ -89,6 +91,11 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     lnkCreateNewProfile->setLightThemeColour(Qt::blue);
     lnkCreateNewProfile->setEnabled(false);
 
+    optKeepOriginalStreams = new QRadioButton(QStringLiteral("Keep the original streams (no re-encoding)"), this);
+    optKeepOriginalStreams->setObjectName(QStringLiteral("optKeepOriginalStreams"));
+    optKeepOriginalStreams->setEnabled(false);
+    optKeepOriginalStreams->setToolTip(QStringLiteral("Checking the files..."));
+
     lblChooseOutputLocation = new QLabel(QStringLiteral("Choose Output Location:"), this);
     lblChooseOutputLocation->setObjectName(QStringLiteral("lblChooseOutputLocation"));
     txtOutputLocation = new HintTextBox(QStringLiteral("Use the '...' button to choose an output file."), this);
@@ -129,6 +136,8 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     body->addLayout(customRow);
     body->addWidget(lnkCreateNewProfile, 0, Qt::AlignLeft);
     body->addSpacing(6);
+    body->addWidget(optKeepOriginalStreams);
+    body->addSpacing(6);
     body->addWidget(line);
     body->addSpacing(6);
     body->addWidget(lblChooseOutputLocation);
@@ -144,6 +153,7 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
 
     connect(optChooseExistingProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
     connect(optChooseCustomProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
+    connect(optKeepOriginalStreams, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
     connect(cmdChooseCustomProfile, &QPushButton::clicked, this, &ChooseOutputSettings::ChooseCustomProfile);
     connect(lnkCreateNewProfile, &LinkLabel::clicked, this, &ChooseOutputSettings::CreateNewProfile);
     connect(cmdChooseOutputLocation, &QPushButton::clicked, this, &ChooseOutputSettings::ChooseOutputLocation);
@@ -155,6 +165,60 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     FillExistingProfiles();
     optChooseExistingProfile->setChecked(true);
     UpdateProfileControls();
+    startLosslessCheck();
+}
+
+ChooseOutputSettings::~ChooseOutputSettings()
+{
+    stopLosslessCheck();
+    if (losslessCheck_.joinable())
+        losslessCheck_.join();
+}
+
+void ChooseOutputSettings::startLosslessCheck()
+{
+    const MediaList &list = *context_.list;
+    const QString type = list.listType();
+    if (type != QLatin1String("WMA") && type != QLatin1String("WMV")) {
+        takeLosslessVerdict(false, QStringLiteral("Only a WMA or WMV list can be joined without re-encoding."));
+        return;
+    }
+    QStringList paths;
+    for (int pos = 1; pos <= list.count(); ++pos)
+        paths << list.filepath(pos);
+    const bool video = type == QLatin1String("WMV");
+    try {
+        losslessCheck_ = std::thread([this, video, paths] {
+            const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths, &stopLosslessCheck_);
+            if (verdict.stopped)
+                return;
+            // Queued to the dialog: a dialog that is gone by then drops it.
+            QMetaObject::invokeMethod(
+                this, [this, verdict] { takeLosslessVerdict(verdict.fits, verdict.reason); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error &) {
+        takeLosslessVerdict(false, QStringLiteral("The files could not be checked."));
+    }
+}
+
+void ChooseOutputSettings::stopLosslessCheck()
+{
+    stopLosslessCheck_ = true;
+}
+
+void ChooseOutputSettings::takeLosslessVerdict(bool fits, const QString &reason)
+{
+    optKeepOriginalStreams->setEnabled(fits);
+    optKeepOriginalStreams->setToolTip(
+        fits ? QStringLiteral("Copies the files' own audio and video into the output: no quality is lost, and it is fast.")
+             : reason);
+}
+
+void ChooseOutputSettings::done(int result)
+{
+    // Nobody waits for the answer any more.
+    stopLosslessCheck();
+    QDialog::done(result);
 }
 
 void ChooseOutputSettings::FillExistingProfiles()
@@ -183,6 +247,7 @@ void ChooseOutputSettings::UpdateProfileControls()
 {
     const bool existing = optChooseExistingProfile->isChecked();
     const bool custom = optChooseCustomProfile->isChecked();
+    // Keeping the original streams takes no profile: both profile options' controls are off.
     cmbExistingProfiles->setEnabled(existing);
     txtCustomProfile->setEnabled(custom);
     cmdChooseCustomProfile->setEnabled(custom);
@@ -192,6 +257,11 @@ void ChooseOutputSettings::UpdateProfileControls()
 QString ChooseOutputSettings::existingProfileName() const
 {
     return cmbExistingProfiles->currentText();
+}
+
+bool ChooseOutputSettings::keepOriginalStreams() const
+{
+    return optKeepOriginalStreams->isChecked();
 }
 
 QString ChooseOutputSettings::customProfileText() const
@@ -332,8 +402,9 @@ void ChooseOutputSettings::JoinFiles()
 
     cmdJoinFiles->setEnabled(false);
     JoinWizard wizard(context_, mainWindow_);
-    wizard.StartJoinProcess(txtOutputLocation->text(), cmbExistingProfiles->currentText(),
-                            custom ? txtCustomProfile->text() : QString());
+    const bool keep = keepOriginalStreams();
+    wizard.StartJoinProcess(txtOutputLocation->text(), keep ? QString() : cmbExistingProfiles->currentText(),
+                            custom ? txtCustomProfile->text() : QString(), keep);
     accept();
     wizard.exec();
 }

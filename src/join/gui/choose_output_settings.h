@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <atomic>
+#include <thread>
 
 class HeaderBand;
 class HintTextBox;
@@ -19,6 +21,8 @@ class ChooseOutputSettings : public QDialog
 public:
     // mainWindow becomes the owner of the join window; the dialog itself has no owner.
     ChooseOutputSettings(ListContext &context, QWidget *mainWindow);
+    // Waits for the check of the files, which is told to stop first.
+    ~ChooseOutputSettings() override;
 
     // Lists the profiles of the given names that suit the list type and selects the default.
     void FillExistingProfiles(const QStringList &profileNames);
@@ -30,6 +34,8 @@ public:
     QString existingProfileName() const;
     QString customProfileText() const;
     QString outputLocationText() const;
+    // Whether the join keeps the files' own streams instead of re-encoding with a profile.
+    bool keepOriginalStreams() const;
 
     // The profile editor to start from the link; tests point it elsewhere.
     void setProfileEditorPath(const QString &path) { profileEditorPath_ = path; }
@@ -39,7 +45,15 @@ public:
     void ChooseOutputLocation();
     void JoinFiles();
 
+protected:
+    void done(int result) override;
+
 private:
+    // Whether the list can be joined without re-encoding is found out on a thread of its own
+    // (it opens every file); the answer enables the third option or says in its tooltip why not.
+    void startLosslessCheck();
+    void stopLosslessCheck();
+    void takeLosslessVerdict(bool fits, const QString &reason);
     void FillExistingProfiles();
     QString chooseOutputFile(const QString &initialFolder);
     bool isListItem(const QString &path) const;
@@ -55,9 +69,13 @@ private:
     HintTextBox *txtCustomProfile;
     QPushButton *cmdChooseCustomProfile;
     LinkLabel *lnkCreateNewProfile;
+    QRadioButton *optKeepOriginalStreams;
     QLabel *lblChooseOutputLocation;
     HintTextBox *txtOutputLocation;
     QPushButton *cmdChooseOutputLocation;
     QPushButton *cmdJoinFiles;
     QPushButton *cmdCancel;
+
+    std::thread losslessCheck_;
+    std::atomic<bool> stopLosslessCheck_{false};
 };

@@ -163,7 +163,7 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
 JoinWizard::~JoinWizard() = default;
 
 void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
-                                  const QString &CustomProfilePath)
+                                  const QString &CustomProfilePath, bool keepOriginalStreams)
 {
     try {
         WMEncoder *encoder = objWMEncoder();
@@ -173,10 +173,12 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
 
         WMEncProfile2 customProfile;
         const WMEncProfile *profile = nullptr;
-        if (!CustomProfilePath.isEmpty()) {
+        // A copy of the files' own streams takes no profile.
+        encoder->SetKeepOriginalStreams(keepOriginalStreams);
+        if (!keepOriginalStreams && !CustomProfilePath.isEmpty()) {
             customProfile.LoadFromFile(CustomProfilePath);
             profile = &customProfile;
-        } else {
+        } else if (!keepOriginalStreams) {
             profile = FindExistingProfile(encoder->GetProfileCollection(), ExistingProfileName);
         }
 
@@ -189,10 +191,12 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
             groups.Item(name).AddSource(static_cast<int>(SourceType::Audio)).SetInput(list.filepath(position), {}, {});
             if (video)
                 groups.Item(name).AddSource(static_cast<int>(SourceType::Video)).SetInput(list.filepath(position), {}, {});
-            if (!profile)
-                throw EncoderError(ErrorNoProfile,
-                                   QStringLiteral("The output profile \"%1\" does not exist.").arg(ExistingProfileName));
-            groups.Item(name).SetProfile(*profile);
+            if (!keepOriginalStreams) {
+                if (!profile)
+                    throw EncoderError(ErrorNoProfile,
+                                       QStringLiteral("The output profile \"%1\" does not exist.").arg(ExistingProfileName));
+                groups.Item(name).SetProfile(*profile);
+            }
             if (position < count)
                 groups.Item(name).SetAutoRollover(-1, groupName(position + 1));
         }

@@ -29,9 +29,10 @@ public:
 
     // Sets up and starts the encoder, returning without waiting: the files are checked, then
     // joined, while the window shows how far it got. A failing step, also one of the check, is
-    // reported and leaves the window in its cancelled state.
+    // reported and leaves the window in its cancelled state. keepOriginalStreams: the files'
+    // own streams are copied, without a profile (both profile arguments are then unused).
     void StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
-                          const QString &CustomProfilePath);
+                          const QString &CustomProfilePath, bool keepOriginalStreams = false);
 
     // The progress bar's maximum in seconds (0 when the length is unknown).
     qint64 progressMaximum() const { return progressMaximum_; }
