@@ -3,7 +3,8 @@
 #include <memory>
 
 // One MediaInfo reading of one file: made with the network switched off, opened on a path,
-// queried with "Inform" templates, and closed and deleted when it goes out of scope.
+// queried with "Inform" templates, and closed and deleted when it goes out of scope. Handles may
+// be used on several threads at once, each handle on one thread at a time.
 class MediaInfoHandle
 {
 public:
