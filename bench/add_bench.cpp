@@ -10,6 +10,8 @@
 #include "list_totals.h"
 #include "main_window.h"
 #include "media_list.h"
+#include "media_property_reader.h"
+#include "ordered_reading_pool.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +57,31 @@ double Floor(const QStringList &paths)
     const double ms = timer.nsecsElapsed() / 1e6;
     if (characters == 0)
         out << "warning: MediaInfo read no duration at all\n";
+    return ms;
+}
+
+// The program's own reading of every file (all cells of a WMA item) on threads worker threads,
+// taken in order, without any list or window: what the reading alone costs and how it scales.
+double ReadOnly(const QStringList &paths, int threads)
+{
+    QElapsedTimer timer;
+    timer.start();
+    OrderedReadingPool pool(
+        paths,
+        [](const QString &path) {
+            QStringList cells(13);
+            cells[MediaList::kFilepathColumn] = path;
+            ReadMediaPropertiesInto(QStringLiteral("WMA"), cells);
+            return cells;
+        },
+        threads);
+    QStringList cells;
+    int read = 0;
+    while (pool.takeNext(&cells))
+        read += cells.at(10).isEmpty() ? 0 : 1;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (read != paths.size())
+        out << "warning: the reading missed durations\n";
     return ms;
 }
 
@@ -162,10 +189,14 @@ int main(int argc, char *argv[])
     std::vector<double> floor;
     std::vector<double> window;
     std::vector<double> oneThread;
+    std::vector<double> readAll;
+    std::vector<double> readOne;
     for (int round = 0; round < rounds; ++round) {
         floor.push_back(Floor(paths));
         window.push_back(AddThroughWindow(folder, files, 0));
         oneThread.push_back(AddThroughWindow(folder, files, 1));
+        readAll.push_back(ReadOnly(paths, 0));
+        readOne.push_back(ReadOnly(paths, 1));
     }
     const double floorMs = Median(floor);
     const double windowMs = Median(window);
@@ -180,6 +211,12 @@ int main(int argc, char *argv[])
                .arg(oneMs, 0, 'f', 1)
                .arg(oneMs / floorMs, 0, 'f', 2);
     out << QStringLiteral("  speed-up from one reading thread to one per core: %1x\n").arg(oneMs / windowMs, 0, 'f', 2);
+    out << QStringLiteral("the reading alone (every cell, no list, no window), one thread per core / one thread: "
+                          "%1 / %2 ms = %3x / %4x baseline\n")
+               .arg(Median(readAll), 0, 'f', 1)
+               .arg(Median(readOne), 0, 'f', 1)
+               .arg(Median(readAll) / floorMs, 0, 'f', 2)
+               .arg(Median(readOne) / floorMs, 0, 'f', 2);
     BenchRefresh();
     return 0;
 }

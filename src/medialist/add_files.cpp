@@ -6,6 +6,7 @@
 #include "folder_browser.h"
 #include "list_context.h"
 #include "list_totals.h"
+#include "media_info_handle.h"
 #include "media_list.h"
 #include "media_property_reader.h"
 #include "dialog_folders.h"
@@ -45,6 +46,7 @@ void AddManyFiles(ListContext &context, const QStringList &paths, bool clearCanc
     MediaList &list = *context.list;
     const QString listType = list.listType();
     const QStringList columns = list.columns();
+    MediaInfoHandle::prepareLibrary();
     OrderedReadingPool pool(
         paths,
         [listType, count = columns.size()](const QString &path) { return CellsFromPath(listType, count, path); },

@@ -58,6 +58,11 @@ void MediaInfoHandle::Release::operator()(void *handle) const
     MediaInfo_Delete(handle);
 }
 
+void MediaInfoHandle::prepareLibrary()
+{
+    EnsureUtf8FileNames();
+}
+
 MediaInfoHandle::MediaInfoHandle()
 {
     EnsureUtf8FileNames();

@@ -12,6 +12,9 @@ public:
     ~MediaInfoHandle();
     MediaInfoHandle(const MediaInfoHandle &) = delete;
     MediaInfoHandle &operator=(const MediaInfoHandle &) = delete;
+    // The process-wide setup the first handle does (the C library's character type); called
+    // on the UI thread before readings start on other threads, so it never runs beside them.
+    static void prepareLibrary();
 
     // Reads the file; a file the library cannot read yields empty texts afterwards.
     void open(const QString &path);
