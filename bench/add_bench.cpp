@@ -1,23 +1,29 @@
-// Adding files the way the window does, against the floor of reading the same files with the
-// bare MediaInfo C interface; and the cost of refreshing the totals of a full list.
+// Adding a folder through the shown main window, the way "Add Directory" does it, against a
+// bare one-thread loop over the MediaInfo C interface on the same files; and the cost of
+// refreshing the totals of a full list.
 #include "add_files.h"
+#include "application_settings.h"
 #include "cell_text.h"
-#include "fake_adding_progress.h"
+#include "fake_platform.h"
 #include "list_context.h"
 #include "list_layout.h"
 #include "list_totals.h"
+#include "main_window.h"
 #include "media_list.h"
+#include "media_property_reader.h"
+#include "ordered_reading_pool.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHeaderView>
-#include <QTreeView>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <cstddef>
 #include <string>
-#include <time.h>
+#include <vector>
 
 #define UNICODE
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
@@ -26,38 +32,18 @@ namespace {
 
 QTextStream out(stdout);
 
-// Wall time and this thread's processor time: other programs on a busy machine stretch the
-// first, hardly the second.
-struct Stopwatch
+double Median(std::vector<double> values)
 {
-    Stopwatch() { wall.start(); cpuStart = CpuNow(); }
-    static double CpuNow()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-    }
-    double wallMs() const { return wall.nsecsElapsed() / 1e6; }
-    double cpuMs() const { return CpuNow() - cpuStart; }
-    QElapsedTimer wall;
-    double cpuStart;
-};
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
-struct Times
+// The least a program can do to learn one property of each file, one file after the other.
+double Floor(const QStringList &paths)
 {
-    double wall = 0;
-    double cpu = 0;
-    void add(const Stopwatch &watch)
-    {
-        wall += watch.wallMs();
-        cpu += watch.cpuMs();
-    }
-};
-
-// The least a program can do to learn one property of each file.
-void Floor(const QStringList &paths, Times &times)
-{
-    const Stopwatch watch;
+    QElapsedTimer timer;
+    timer.start();
     std::size_t characters = 0;
     for (const QString &path : paths) {
         void *handle = MediaInfo_New();
@@ -68,35 +54,56 @@ void Floor(const QStringList &paths, Times &times)
         MediaInfo_Close(handle);
         MediaInfo_Delete(handle);
     }
-    times.add(watch);
+    const double ms = timer.nsecsElapsed() / 1e6;
     if (characters == 0)
         out << "warning: MediaInfo read no duration at all\n";
+    return ms;
 }
 
-void Add(const QStringList &paths, bool withView, Times &times)
+// The program's own reading of every file (all cells of a WMA item) on threads worker threads,
+// taken in order, without any list or window: what the reading alone costs and how it scales.
+double ReadOnly(const QStringList &paths, int threads)
 {
-    MediaList list;
-    FakeAddingProgress progress;
-    ListContext context;
-    context.list = &list;
-    context.progress = &progress;
-    StartNewList(context, QStringLiteral("WMA"));
-    // Set up like the main window's list view.
-    QTreeView view;
-    view.setRootIsDecorated(false);
-    view.setUniformRowHeights(true);
-    view.setAllColumnsShowFocus(true);
-    if (withView) {
-        view.setModel(&list);
-        view.resize(900, 600);
-        view.show();
-        QCoreApplication::processEvents();
-    }
-    const Stopwatch watch;
-    AddDroppedFiles(context, paths);
-    times.add(watch);
-    if (list.count() != paths.size() || list.cell(1, Column::Duration).isEmpty())
+    QElapsedTimer timer;
+    timer.start();
+    OrderedReadingPool pool(
+        paths,
+        [](const QString &path) {
+            QStringList cells(13);
+            cells[MediaList::kFilepathColumn] = path;
+            ReadMediaPropertiesInto(QStringLiteral("WMA"), cells);
+            return cells;
+        },
+        threads);
+    QStringList cells;
+    int read = 0;
+    while (pool.takeNext(&cells))
+        read += cells.at(10).isEmpty() ? 0 : 1;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (read != paths.size())
+        out << "warning: the reading missed durations\n";
+    return ms;
+}
+
+// "Add Directory" on a freshly shown main window with a WMA list, the folder browser answering
+// with folder. readingThreads 0 is the program's own choice (one per core).
+double AddThroughWindow(const QString &folder, int expected, int readingThreads)
+{
+    FakePlatform platform;
+    MainWindow window(platform.services());
+    window.resize(900, 600);
+    window.show();
+    StartNewList(window.context(), QStringLiteral("WMA"));
+    window.context().readingThreads = readingThreads;
+    QCoreApplication::processEvents();
+    platform.folderBrowser.answers = {folder};
+    QElapsedTimer timer;
+    timer.start();
+    window.action(QStringLiteral("AddDirectory"))->trigger();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (window.list().count() != expected || window.list().cell(1, Column::Duration).isEmpty())
         out << "warning: the list did not take every file\n";
+    return ms;
 }
 
 void BenchRefresh()
@@ -158,51 +165,58 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
-        QTextStream(stderr) << "usage: add_bench FOLDER\n";
+        QTextStream(stderr) << "usage: add_bench FOLDER [ROUNDS]\n";
         return 2;
     }
-    QDir folder(arguments.at(1));
+    QTemporaryDir settings;
+    SetApplicationSettingsPath(settings.path());
+    const QString folder = QDir(arguments.at(1)).absolutePath();
+    const int rounds = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 5;
+    const QStringList names = ListMatchingFiles(folder, AddFilesFolderPatterns(QStringLiteral("WMA")));
     QStringList paths;
-    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
     for (const QString &name : names)
-        paths << folder.absoluteFilePath(name);
+        paths << folder + QLatin1Char('/') + name;
     if (paths.isEmpty()) {
-        QTextStream(stderr) << "add_bench: no files in " << arguments.at(1) << '\n';
+        QTextStream(stderr) << "add_bench: no files in " << folder << '\n';
         return 2;
     }
+    const int files = static_cast<int>(paths.size());
 
-    // Warm the file cache and the library once. Then the floor and the adding take turns over
-    // slices of 100 files, three times over, so a busy moment of the machine hits both alike.
-    Times warm;
-    Floor(paths, warm);
-    Times floor;
-    Times adding;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int first = 0; first < paths.size(); first += 100) {
-            const QStringList slice = paths.mid(first, 100);
-            Floor(slice, floor);
-            Add(slice, false, adding);
-        }
+    // Warm the file cache and the library once; then the three take turns, round after round,
+    // so a busy moment of the machine hits them alike.
+    Floor(paths);
+    AddThroughWindow(folder, files, 0);
+    std::vector<double> floor;
+    std::vector<double> window;
+    std::vector<double> oneThread;
+    std::vector<double> readAll;
+    std::vector<double> readOne;
+    for (int round = 0; round < rounds; ++round) {
+        floor.push_back(Floor(paths));
+        window.push_back(AddThroughWindow(folder, files, 0));
+        oneThread.push_back(AddThroughWindow(folder, files, 1));
+        readAll.push_back(ReadOnly(paths, 0));
+        readOne.push_back(ReadOnly(paths, 1));
     }
-    // The whole run into one list shown in a view, as the window does it.
-    Times shown;
-    Add(paths, true, shown);
-    const double passes = 3;
-    out << QStringLiteral("files: %1\n").arg(paths.size());
-    out << QStringLiteral("floor, bare MediaInfo loop (New, Open, one Inform, Close, Delete): %1 ms (cpu %2 ms)\n")
-               .arg(floor.wall / passes, 0, 'f', 1)
-               .arg(floor.cpu / passes, 0, 'f', 1);
-    out << QStringLiteral("AddDroppedFiles into the list model, the window's yield:              %1 ms (cpu %2 ms)\n")
-               .arg(adding.wall / passes, 0, 'f', 1)
-               .arg(adding.cpu / passes, 0, 'f', 1);
-    out << QStringLiteral("  ratio to the floor: %1x wall, %2x cpu (goal <= 1.2x)\n")
-               .arg(adding.wall / floor.wall, 0, 'f', 2)
-               .arg(adding.cpu / floor.cpu, 0, 'f', 2);
-    out << QStringLiteral("AddDroppedFiles with a shown list view (offscreen), one run:      %1 ms (cpu %2 ms) = %3x floor;\n"
-                          "  the view repaints at most every 15 ms, as in the window\n")
-               .arg(shown.wall, 0, 'f', 1)
-               .arg(shown.cpu, 0, 'f', 1)
-               .arg(shown.wall / (floor.wall / passes), 0, 'f', 2);
+    const double floorMs = Median(floor);
+    const double windowMs = Median(window);
+    const double oneMs = Median(oneThread);
+    out << QStringLiteral("files: %1, cores: %2, rounds: %3 (medians)\n").arg(files).arg(QThread::idealThreadCount()).arg(rounds);
+    out << QStringLiteral("baseline, bare one-thread MediaInfo loop (New, Open, one Inform, Close, Delete): %1 ms\n")
+               .arg(floorMs, 0, 'f', 1);
+    out << QStringLiteral("Add Directory through the shown main window, one reading thread per core:   %1 ms = %2x baseline (goal <= 0.6)\n")
+               .arg(windowMs, 0, 'f', 1)
+               .arg(windowMs / floorMs, 0, 'f', 2);
+    out << QStringLiteral("Add Directory through the shown main window, one reading thread:            %1 ms = %2x baseline\n")
+               .arg(oneMs, 0, 'f', 1)
+               .arg(oneMs / floorMs, 0, 'f', 2);
+    out << QStringLiteral("  speed-up from one reading thread to one per core: %1x\n").arg(oneMs / windowMs, 0, 'f', 2);
+    out << QStringLiteral("the reading alone (every cell, no list, no window), one thread per core / one thread: "
+                          "%1 / %2 ms = %3x / %4x baseline\n")
+               .arg(Median(readAll), 0, 'f', 1)
+               .arg(Median(readOne), 0, 'f', 1)
+               .arg(Median(readAll) / floorMs, 0, 'f', 2)
+               .arg(Median(readOne) / floorMs, 0, 'f', 2);
     BenchRefresh();
     return 0;
 }

@@ -6,9 +6,11 @@
 #include "folder_browser.h"
 #include "list_context.h"
 #include "list_totals.h"
+#include "media_info_handle.h"
 #include "media_list.h"
 #include "media_property_reader.h"
 #include "dialog_folders.h"
+#include "ordered_reading_pool.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -23,24 +25,61 @@ namespace {
 const QString kAddingFile = QStringLiteral("Adding File...");
 const QString kAddingFiles = QStringLiteral("Adding Files...");
 
-// One pass of a multi-file run (the display is set again at every pass, because another
-// command may have used it during the previous yield). Returns true when the run is to stop.
-bool AddOneOfMany(ListContext &context, const QString &path, int number, int total)
+// A new item's cells for path in a list of listType with columnCount columns. Touches nothing
+// but the file, so it may run on any thread.
+QStringList CellsFromPath(const QString &listType, qsizetype columnCount, const QString &path)
 {
+    QStringList cells(columnCount);
+    if (MediaList::kFilepathColumn < cells.size())
+        cells[MediaList::kFilepathColumn] = path;
+    ReadMediaPropertiesInto(listType, cells);
+    return cells;
+}
+
+// A multi-file run. The files are read on worker threads ahead of the list; the list itself
+// takes them here, one pass per file in the given order, each pass as it always was: the
+// display set again (another command may have used it during the previous yield), the item
+// appended, the value counted, a yield, the cancel check. clearCancelEachPass: a drop forgets
+// a cancel at every pass, the other commands once before the run.
+void AddManyFiles(ListContext &context, const QStringList &paths, bool clearCancelEachPass)
+{
+    MediaList &list = *context.list;
+    const QString listType = list.listType();
+    const QStringList columns = list.columns();
+    MediaInfoHandle::prepareLibrary();
+    OrderedReadingPool pool(
+        paths,
+        [listType, count = columns.size()](const QString &path) { return CellsFromPath(listType, count, path); },
+        context.readingThreads);
+
     AddingProgress *progress = context.progress;
-    if (progress) {
-        progress->showProgress(kAddingFiles, total);
-        if (number == 1)
-            progress->setProgressValue(1);
+    const int total = static_cast<int>(paths.size());
+    for (int number = 1; number <= total; ++number) {
+        if (clearCancelEachPass)
+            context.addingCancelled = false;
+        if (progress) {
+            progress->showProgress(kAddingFiles, total);
+            if (number == 1)
+                progress->setProgressValue(1);
+        }
+        QStringList cells;
+        bool failed = false;
+        const bool read = pool.takeNext(&cells, &failed);
+        // A command run during a yield may have changed the list's type or columns since the
+        // workers started: such an item is read again for the list as it now stands.
+        if (read && !failed && list.listType() == listType && list.columns() == columns)
+            list.appendItem(cells);
+        else
+            AppendItemFromPath(context, paths.at(number - 1));
+        if (progress)
+            progress->setProgressValue(number);
+        if (context.yield)
+            context.yield();
+        if (progress && progress->progressValue() == progress->progressMaximum())
+            progress->hideProgress();
+        if (context.addingCancelled)
+            break;
     }
-    AppendItemFromPath(context, path);
-    if (progress)
-        progress->setProgressValue(number);
-    if (context.yield)
-        context.yield();
-    if (progress && progress->progressValue() == progress->progressMaximum())
-        progress->hideProgress();
-    return context.addingCancelled;
 }
 
 QString JoinPath(const QString &folder, const QString &name)
@@ -107,11 +146,7 @@ void AppendItemFromPath(ListContext &context, const QString &path)
     // The cells are read before the item is appended, so the list (and a view showing it) takes
     // the whole item in one change instead of one per cell.
     MediaList &list = *context.list;
-    QStringList cells(list.columns().size());
-    if (MediaList::kFilepathColumn < cells.size())
-        cells[MediaList::kFilepathColumn] = path;
-    ReadMediaPropertiesInto(list.listType(), cells);
-    list.appendItem(cells);
+    list.appendItem(CellsFromPath(list.listType(), list.columns().size(), path));
 }
 
 void AddFilesFromDialog(ListContext &context)
@@ -142,11 +177,7 @@ void AddFilesFromDialog(ListContext &context)
         if (context.progress)
             context.progress->hideProgress();
     } else {
-        const int total = static_cast<int>(paths.size());
-        for (int i = 1; i <= total; ++i) {
-            if (AddOneOfMany(context, paths.at(i - 1), i, total))
-                break;
-        }
+        AddManyFiles(context, paths, false);
     }
     RefreshListTotals(context);
 }
@@ -163,23 +194,19 @@ void AddFilesFromDirectory(ListContext &context)
         names = ListMatchingFiles(folder, patterns);
     if (!names.isEmpty()) {
         context.addingCancelled = false;
-        const int total = static_cast<int>(names.size());
-        for (int i = 1; i <= total; ++i) {
-            if (AddOneOfMany(context, JoinPath(folder, names.at(i - 1)), i, total))
-                break;
-        }
+        QStringList paths;
+        paths.reserve(names.size());
+        for (const QString &name : names)
+            paths << JoinPath(folder, name);
+        AddManyFiles(context, paths, false);
     }
     RefreshListTotals(context);
 }
 
 void AddDroppedFiles(ListContext &context, const QStringList &paths)
 {
-    const int total = static_cast<int>(paths.size());
-    for (int i = 1; i <= total; ++i) {
-        context.addingCancelled = false;
-        if (AddOneOfMany(context, paths.at(i - 1), i, total))
-            break;
-    }
+    if (!paths.isEmpty())
+        AddManyFiles(context, paths, true);
     RefreshListTotals(context);
 }
 

@@ -33,6 +33,8 @@ struct ListContext
     ListViewAccess *view = nullptr;
     // Set by the "(Cancel)" link, polled by the adding loops between files.
     bool addingCancelled = false;
+    // Threads that read the files of a multi-file add; 0 means one per core.
+    int readingThreads = 0;
     // True while the New List dialog shown at start-up has not created a list yet.
     bool startingUp = false;
     // Lets the window repaint and see clicks during long loops.

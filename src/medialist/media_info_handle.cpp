@@ -31,6 +31,15 @@ void EnsureUtf8FileNames()
     });
 }
 
+// The "Inform" template is one setting of the whole library, not of a handle: readings on
+// several threads would answer each other's templates. Setting it and asking for the text
+// are one step under this lock; the costly part, opening and parsing the file, runs freely.
+std::mutex &InformMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::wstring Wide(const QString &text)
 {
     return text.toStdWString();
@@ -47,6 +56,11 @@ void MediaInfoHandle::Release::operator()(void *handle) const
 {
     MediaInfo_Close(handle);
     MediaInfo_Delete(handle);
+}
+
+void MediaInfoHandle::prepareLibrary()
+{
+    EnsureUtf8FileNames();
 }
 
 MediaInfoHandle::MediaInfoHandle()
@@ -69,7 +83,9 @@ QString MediaInfoHandle::inform(const QString &templateText)
 {
     if (!handle_)
         return {};
-    MediaInfo_Option(handle_.get(), L"Inform", Wide(templateText).c_str());
+    const std::wstring wide = Wide(templateText);
+    const std::lock_guard lock(InformMutex());
+    MediaInfo_Option(handle_.get(), L"Inform", wide.c_str());
     // Copied at once: the library reuses the buffer on the next call.
     return FromWide(MediaInfo_Inform(handle_.get(), 0));
 }
@@ -78,6 +94,7 @@ QString MediaInfoHandle::report()
 {
     if (!handle_)
         return {};
+    const std::lock_guard lock(InformMutex());
     MediaInfo_Option(handle_.get(), L"Inform", L"");
     return FromWide(MediaInfo_Inform(handle_.get(), 0));
 }

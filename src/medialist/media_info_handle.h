@@ -3,7 +3,8 @@
 #include <memory>
 
 // One MediaInfo reading of one file: made with the network switched off, opened on a path,
-// queried with "Inform" templates, and closed and deleted when it goes out of scope.
+// queried with "Inform" templates, and closed and deleted when it goes out of scope. Handles may
+// be used on several threads at once, each handle on one thread at a time.
 class MediaInfoHandle
 {
 public:
@@ -11,6 +12,9 @@ public:
     ~MediaInfoHandle();
     MediaInfoHandle(const MediaInfoHandle &) = delete;
     MediaInfoHandle &operator=(const MediaInfoHandle &) = delete;
+    // The process-wide setup the first handle does (the C library's character type); called
+    // on the UI thread before readings start on other threads, so it never runs beside them.
+    static void prepareLibrary();
 
     // Reads the file; a file the library cannot read yields empty texts afterwards.
     void open(const QString &path);

@@ -35,11 +35,12 @@ enum Column {
 };
 
 // The locale's long time form without its time-zone name, which a file time never shows.
-// Kept per locale: adding a folder asks for it once per file.
+// Kept per locale and per thread (files are read on several): adding a folder asks for it once
+// per file.
 QString LongTimeFormat(const QLocale &locale)
 {
-    static QString cachedLocale;
-    static QString cachedFormat;
+    thread_local QString cachedLocale;
+    thread_local QString cachedFormat;
     if (cachedLocale == locale.name() && !cachedFormat.isEmpty())
         return cachedFormat;
     const QString format = locale.timeFormat(QLocale::LongFormat);

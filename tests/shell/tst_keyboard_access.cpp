@@ -170,6 +170,38 @@ private slots:
         QVERIFY(!window_->isProgressVisible());
     }
 
+    void escapeStopsAFolderReadOnSeveralThreads()
+    {
+        // Forty files read on four threads; Escape comes with the first yield, after the first
+        // item: the display was up for the whole run and no later file enters the list.
+        QTemporaryDir folder;
+        for (int i = 0; i < 40; ++i) {
+            QFile file(folder.filePath(QString("t%1.wav").arg(i, 2, 10, QLatin1Char('0'))));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("RIFF");
+        }
+        window_->context().readingThreads = 4;
+        fake_->folderBrowser.answers = {folder.path()};
+        bool shown = false;
+        int maximum = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                shown = window_->isProgressVisible() && window_->cancelLabel()->isVisible();
+                maximum = window_->addFilesProgressBar()->maximum();
+                window_->listView()->setFocus();
+                QTest::keyClick(window_->listView(), Qt::Key_Escape);
+            },
+            Qt::QueuedConnection);
+        window_->action("AddDirectory")->trigger();
+        QVERIFY(shown);
+        QCOMPARE(maximum, 40);
+        QCOMPARE(list().count(), 1);
+        QCOMPARE(list().filepath(1), folder.filePath("t00.wav"));
+        QVERIFY(!window_->isProgressVisible());
+        QCOMPARE(list().countText(), QString("1"));
+    }
+
     void statusLightMessageFromTheMenu()
     {
         QAction *status = window_->action("ListStatus");
