@@ -10,6 +10,7 @@
 #include "media_property_reader.h"
 #include "dialog_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMimeData>
 #include <QUrl>
@@ -20,8 +21,16 @@
 
 namespace {
 
-const QString kAddingFile = QStringLiteral("Adding File...");
-const QString kAddingFiles = QStringLiteral("Adding Files...");
+// Functions rather than constants: the texts are translated once the translator is installed.
+QString addingFileText()
+{
+    return QCoreApplication::translate("AddFiles", "Adding File...");
+}
+
+QString addingFilesText()
+{
+    return QCoreApplication::translate("AddFiles", "Adding Files...");
+}
 
 // One pass of a multi-file run (the display is set again at every pass, because another
 // command may have used it during the previous yield). Returns true when the run is to stop.
@@ -29,7 +38,7 @@ bool AddOneOfMany(ListContext &context, const QString &path, int number, int tot
 {
     AddingProgress *progress = context.progress;
     if (progress) {
-        progress->showProgress(kAddingFiles, total);
+        progress->showProgress(addingFilesText(), total);
         if (number == 1)
             progress->setProgressValue(1);
     }
@@ -52,13 +61,21 @@ QString JoinPath(const QString &folder, const QString &name)
 
 QString AddFilesDialogFilter(const QString &listType)
 {
-    if (listType == QLatin1String("WMA"))
-        return QStringLiteral("WMA Files|*.wma|MP3 Files|*.mp3|WAV Files|*.wav|"
-                              "All Supported Files (*.wma;*.mp3;*.wav)|*.wma;*.mp3;*.wav|All Files (*.*)|*.*");
-    if (listType == QLatin1String("WMV"))
-        return QStringLiteral("WMV Files|*.wmv|MPEG Files|*.mpg;*.mpeg|"
-                              "All Supported Files (*.wmv;*.mpg;*.mpeg)|*.wmv;*.mpg;*.mpeg|All Files (*.*)|*.*");
-    return {};
+    // Built from the shown descriptions and the fixed patterns, so that the "All Supported
+    // Files" entry stays the one AddFilesAllSupportedFilter names in any language.
+    QString entries;
+    if (listType == QLatin1String("WMA")) {
+        entries = QCoreApplication::translate("AddFiles", "WMA Files") + QStringLiteral("|*.wma|")
+            + QCoreApplication::translate("AddFiles", "MP3 Files") + QStringLiteral("|*.mp3|")
+            + QCoreApplication::translate("AddFiles", "WAV Files") + QStringLiteral("|*.wav|");
+    } else if (listType == QLatin1String("WMV")) {
+        entries = QCoreApplication::translate("AddFiles", "WMV Files") + QStringLiteral("|*.wmv|")
+            + QCoreApplication::translate("AddFiles", "MPEG Files") + QStringLiteral("|*.mpg;*.mpeg|");
+    } else {
+        return {};
+    }
+    return entries + AddFilesAllSupportedFilter(listType) + u'|' + AddFilesFolderPatterns(listType) + u'|'
+        + QCoreApplication::translate("AddFiles", "All Files (*.*)") + QStringLiteral("|*.*");
 }
 
 QString ListTypeForFiles(const QStringList &paths)
@@ -75,7 +92,7 @@ QString ListTypeForFiles(const QStringList &paths)
 QString AddFilesAllSupportedFilter(const QString &listType)
 {
     const QString patterns = AddFilesFolderPatterns(listType);
-    return patterns.isEmpty() ? QString() : QStringLiteral("All Supported Files (%1)").arg(patterns);
+    return patterns.isEmpty() ? QString() : QCoreApplication::translate("AddFiles", "All Supported Files (%1)").arg(patterns);
 }
 
 QString AddFilesFolderPatterns(const QString &listType)
@@ -118,7 +135,7 @@ void AddFilesFromDialog(ListContext &context)
 {
     const QString initialFolder = ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("AddFiles"));
     FileDialogRequest request;
-    request.title = QStringLiteral("Add File(s)");
+    request.title = QCoreApplication::translate("AddFiles", "Add File(s)");
     request.initialFolder = initialFolder;
     request.filter = AddFilesDialogFilter(context.list->listType());
     // Every file the list type takes is in sight at first, not only one format.
@@ -135,7 +152,7 @@ void AddFilesFromDialog(ListContext &context)
     if (paths.size() == 1) {
         // A single file: no yield, no cancel.
         if (context.progress) {
-            context.progress->showProgress(kAddingFile, 1);
+            context.progress->showProgress(addingFileText(), 1);
             context.progress->setProgressValue(1);
         }
         AppendItemFromPath(context, paths.constFirst());
@@ -157,7 +174,7 @@ void AddFilesFromDirectory(ListContext &context)
     if (patterns.isEmpty())
         patterns = QStringLiteral("*.*");
     const QString folder = context.services.folderBrowser->browseForFolder(
-        QStringLiteral("Browse for a directory...\nSupported Filetypes: ") + patterns);
+        QCoreApplication::translate("AddFiles", "Browse for a directory...\nSupported Filetypes: ") + patterns);
     QStringList names;
     if (!folder.isEmpty())
         names = ListMatchingFiles(folder, patterns);

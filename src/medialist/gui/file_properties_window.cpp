@@ -3,6 +3,7 @@
 #include "media_info_report.h"
 #include "media_property_reader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -27,7 +28,8 @@ QLabel *ValueLabel(const QString &text, const QString &name)
 
 QString DateText(const QDateTime &time)
 {
-    return time.isValid() ? QLocale().toString(time.toLocalTime(), QLocale::LongFormat) : QStringLiteral("Unknown");
+    return time.isValid() ? QLocale().toString(time.toLocalTime(), QLocale::LongFormat)
+                          : QCoreApplication::translate("FilePropertiesWindow", "Unknown");
 }
 
 } // namespace
@@ -35,7 +37,7 @@ QString DateText(const QDateTime &time)
 FilePropertiesWindow::FilePropertiesWindow(const QString &path, QWidget *parent) : QDialog(parent)
 {
     const QFileInfo file(path);
-    setWindowTitle(FileNameFromPath(path) + tr(" Properties"));
+    setWindowTitle(tr("%1 Properties").arg(FileNameFromPath(path)));
 
     auto *form = new QFormLayout;
     form->addRow(tr("Location:"), ValueLabel(path, QStringLiteral("LocationValue")));
@@ -43,7 +45,7 @@ FilePropertiesWindow::FilePropertiesWindow(const QString &path, QWidget *parent)
     const QString size = file.exists() ? tr("%1 (%2 bytes)")
                                              .arg(locale.formattedDataSize(file.size()),
                                                   locale.toString(file.size()))
-                                       : QStringLiteral("Unknown");
+                                       : tr("Unknown");
     form->addRow(tr("Size:"), ValueLabel(size, QStringLiteral("SizeValue")));
     form->addRow(tr("Created:"),
                  ValueLabel(DateText(file.birthTime()), QStringLiteral("CreatedValue")));
