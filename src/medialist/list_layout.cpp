@@ -5,22 +5,47 @@
 #include "list_totals.h"
 #include "media_list.h"
 
+#include <QCoreApplication>
+
+// The captions are the columns' names in lists and list files and stay English there; they are
+// marked here so that the places that show them can translate them (ShownColumnCaption).
 QStringList CommonColumns()
 {
-    return {QStringLiteral("Filename"), QStringLiteral("Filesize"), QStringLiteral("Date Modified"),
-            QStringLiteral("Filepath")};
+    return {
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Filename")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Filesize")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Date Modified")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Filepath")),
+    };
 }
 
 QStringList WmaColumns()
 {
-    return {QStringLiteral("Audio Codec"), QStringLiteral("Artist"), QStringLiteral("Title"),
-            QStringLiteral("Album"), QStringLiteral("Year"), QStringLiteral("Genre"),
-            QStringLiteral("Duration"), QStringLiteral("Bitrate"), QStringLiteral("Hertz")};
+    return {
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Audio Codec")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Artist")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Title")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Album")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Year")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Genre")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Duration")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Bitrate")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Hertz")),
+    };
 }
 
 QStringList WmvColumns()
 {
-    return {QStringLiteral("Video Codec"), QStringLiteral("Video Size"), QStringLiteral("Duration")};
+    return {
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Video Codec")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Video Size")),
+        QStringLiteral(QT_TRANSLATE_NOOP("ListColumn", "Duration")),
+    };
+}
+
+QString ShownColumnCaption(const QString &caption)
+{
+    return QCoreApplication::translate("ListColumn", caption.toUtf8().constData());
 }
 
 void ClearColumns(MediaList &list)

@@ -3,6 +3,7 @@
 #include "column_values.h"
 #include "dialog_frame.h"
 #include "list_context.h"
+#include "list_layout.h"
 #include "list_totals.h"
 #include "media_list.h"
 #include "message_boxes.h"
@@ -63,7 +64,8 @@ RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     connect(cancelButton_, &QPushButton::clicked, this, &RemoveWizard::reject);
 
     // Selecting the first column fills the values, as any change of column does.
-    columnToCheck_->addItems(context_.list->columns());
+    for (const QString &caption : context_.list->columns())
+        columnToCheck_->addItem(ShownColumnCaption(caption));
 }
 
 void RemoveWizard::fillValues()

@@ -2,6 +2,7 @@
 
 #include "dialog_frame.h"
 #include "list_context.h"
+#include "list_layout.h"
 #include "media_list.h"
 #include "sort_list.h"
 
@@ -24,7 +25,8 @@ SortWizard::SortWizard(ListContext &context, QWidget *parent)
     sortField_->setObjectName(QStringLiteral("SortField"));
     sortMethod_->setObjectName(QStringLiteral("SortMethod"));
 
-    sortField_->addItems(context_.list->columns());
+    for (const QString &caption : context_.list->columns())
+        sortField_->addItem(ShownColumnCaption(caption));
     sortMethod_->addItems({tr("Ascending (ABC)"), tr("Descending (ZYX)")});
     sortField_->setCurrentIndex(context_.list->columns().isEmpty() ? -1 : 0);
     sortMethod_->setCurrentIndex(0);
