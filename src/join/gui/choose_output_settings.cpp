@@ -174,7 +174,9 @@ void ChooseOutputSettings::FillExistingProfiles(const QStringList &profileNames)
 {
     const ExistingProfileChoices choices = ListExistingProfiles(profileNames, context_.list->listType());
     cmbExistingProfiles->clear();
-    cmbExistingProfiles->addItems(choices.entries);
+    // The entry's data names the profile; its text is only shown.
+    for (const QString &entry : choices.entries)
+        cmbExistingProfiles->addItem(entry, entry);
     // A combo box selects its first entry by itself; only the default entry may be selected.
     cmbExistingProfiles->setCurrentIndex(choices.defaultIndex);
 }
@@ -191,7 +193,7 @@ void ChooseOutputSettings::UpdateProfileControls()
 
 QString ChooseOutputSettings::existingProfileName() const
 {
-    return cmbExistingProfiles->currentText();
+    return cmbExistingProfiles->currentData().toString();
 }
 
 QString ChooseOutputSettings::customProfileText() const
@@ -332,7 +334,7 @@ void ChooseOutputSettings::JoinFiles()
 
     cmdJoinFiles->setEnabled(false);
     JoinWizard wizard(context_, mainWindow_);
-    wizard.StartJoinProcess(txtOutputLocation->text(), cmbExistingProfiles->currentText(),
+    wizard.StartJoinProcess(txtOutputLocation->text(), existingProfileName(),
                             custom ? txtCustomProfile->text() : QString());
     accept();
     wizard.exec();
