@@ -29,13 +29,14 @@ const QSet<QString> kNames = {QStringLiteral("Splicewell")};
 // filter.
 QStringList ShownLiterals(const QString &code)
 {
-    static const QRegularExpression shown(QStringLiteral(
-        R"((?:\b(?:setWindowTitle|setText|setToolTip|setStatusTip|setWhatsThis|setAccessibleName|)"
-        R"(setPlaceholderText|setTitle|addMenu|addItem|addItems|addRow|addTab|addButton|setHeaderLabels|ask|show)\s*\(\s*\{?)"
-        R"(|\bnew\s+(?:Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Menu|Action|ToolButton)|LinkLabel|HintTextBox)\s*\()"
-        R"(|\b(?:HeaderBand|DialogFrame\s+\w+)\s*\((?:\s*this\s*,)?)"
-        R"(|\.(?:title|filter|selectedFilter)\s*=))"
-        R"(\s*(?:QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8)?\s*\(?\s*"((?:[^"\\]|\\.)*)")"));
+    static const char pattern[] =
+        R"re((?:\b(?:setWindowTitle|setText|setToolTip|setStatusTip|setWhatsThis|setAccessibleName|)re"
+        R"re(setPlaceholderText|setTitle|addMenu|addItem|addItems|addRow|addTab|addButton|setHeaderLabels|ask|show)\s*\(\s*\{?)re"
+        R"re(|\bnew\s+(?:Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Menu|Action|ToolButton)|LinkLabel|HintTextBox)\s*\()re"
+        R"re(|\b(?:HeaderBand|DialogFrame\s+\w+)\s*\((?:\s*this\s*,)?)re"
+        R"re(|\.(?:title|filter|selectedFilter)\s*=))re"
+        R"re(\s*(?:QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8)?\s*\(?\s*"((?:[^"\\]|\\.)*)")re";
+    static const QRegularExpression shown(QString::fromLatin1(pattern));
     QStringList found;
     for (auto it = shown.globalMatch(code); it.hasNext();) {
         const QString text = it.next().captured(1);
