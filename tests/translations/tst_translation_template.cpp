@@ -30,12 +30,12 @@ const QSet<QString> kNames = {QStringLiteral("Splicewell")};
 QStringList ShownLiterals(const QString &code)
 {
     static const char pattern[] =
-        R"re((?:\b(?:setWindowTitle|setText|setToolTip|setStatusTip|setWhatsThis|setAccessibleName|)re"
-        R"re(setPlaceholderText|setTitle|addMenu|addItem|addItems|addRow|addTab|addButton|setHeaderLabels|ask|show)\s*\(\s*\{?)re"
-        R"re(|\bnew\s+(?:Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Menu|Action|ToolButton)|LinkLabel|HintTextBox)\s*\()re"
-        R"re(|\b(?:HeaderBand|DialogFrame\s+\w+)\s*\((?:\s*this\s*,)?)re"
-        R"re(|\.(?:title|filter|selectedFilter)\s*=))re"
-        R"re(\s*(?:QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8)?\s*\(?\s*"((?:[^"\\]|\\.)*)")re";
+        "(?:\\b(?:setWindowTitle|setText|setToolTip|setStatusTip|setWhatsThis|setAccessibleName|"
+        "setPlaceholderText|setTitle|addMenu|addItem|addItems|addRow|addTab|addButton|setHeaderLabels|ask|show)\\s*\\(\\s*\\{?"
+        "|\\bnew\\s+(?:Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Menu|Action|ToolButton)|LinkLabel|HintTextBox)\\s*\\("
+        "|\\b(?:HeaderBand|DialogFrame\\s+\\w+)\\s*\\((?:\\s*this\\s*,)?"
+        "|\\.(?:title|filter|selectedFilter)\\s*=)"
+        "\\s*(?:QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8)?\\s*\\(?\\s*\"((?:[^\"\\\\]|\\\\.)*)\"";
     static const QRegularExpression shown(QString::fromLatin1(pattern));
     QStringList found;
     for (auto it = shown.globalMatch(code); it.hasNext();) {
@@ -91,26 +91,26 @@ void TestTranslationTemplate::detectorFindsShownLiterals_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("found");
     const QStringList none;
-    QTest::newRow("title") << R"(setWindowTitle(QStringLiteral("Sort Wizard"));)" << QStringList{"Sort Wizard"};
-    QTest::newRow("label") << R"(new QLabel(QStringLiteral("Duration:"), this))" << QStringList{"Duration:"};
-    QTest::newRow("message") << R"(messages.ask(QStringLiteral("Please, specify an output location."), x))"
+    QTest::newRow("title") << "setWindowTitle(QStringLiteral(\"Sort Wizard\"));" << QStringList{"Sort Wizard"};
+    QTest::newRow("label") << "new QLabel(QStringLiteral(\"Duration:\"), this)" << QStringList{"Duration:"};
+    QTest::newRow("message") << "messages.ask(QStringLiteral(\"Please, specify an output location.\"), x)"
                              << QStringList{"Please, specify an output location."};
     QTest::newRow("split message") << "ask(QStringLiteral(\"Unable to join\\n\"\n \"more\"), x)"
                                    << QStringList{"Unable to join\\n"};
-    QTest::newRow("dialog frame") << R"(DialogFrame frame(this, QStringLiteral("New List"), tr("x"));)"
+    QTest::newRow("dialog frame") << "DialogFrame frame(this, QStringLiteral(\"New List\"), tr(\"x\"));"
                                   << QStringList{"New List"};
-    QTest::newRow("file dialog") << R"(request.title = QStringLiteral("Open List");)" << QStringList{"Open List"};
-    QTest::newRow("dialog button") << R"(frame.addButton(QStringLiteral("&Next"), QStringLiteral("NextTipButton"), x);)"
+    QTest::newRow("file dialog") << "request.title = QStringLiteral(\"Open List\");" << QStringList{"Open List"};
+    QTest::newRow("dialog button") << "frame.addButton(QStringLiteral(\"&Next\"), QStringLiteral(\"NextTipButton\"), x);"
                                    << QStringList{"&Next"};
-    QTest::newRow("link") << R"(new LinkLabel(QStringLiteral("(Change)")))" << QStringList{"(Change)"};
-    QTest::newRow("bare literal") << R"(new QPushButton("&Close", this))" << QStringList{"&Close"};
-    QTest::newRow("tr") << R"(setWindowTitle(tr("Sort Wizard")); new QLabel(tr("Duration:"));)" << none;
-    QTest::newRow("translate") << R"(ask(QCoreApplication::translate("JoinFiles", "Adding Files.")))" << none;
-    QTest::newRow("object name") << R"(setObjectName(QStringLiteral("CancelButton"));)" << none;
-    QTest::newRow("icon") << R"(setIcon(QIcon(QStringLiteral(":/icons/up.svg")));)" << none;
-    QTest::newRow("no letters") << R"(new QLabel(QStringLiteral("00:00:00")); setText(QStringLiteral("0 KB"));)" << none;
-    QTest::newRow("product name") << R"(setWindowTitle(QStringLiteral("Splicewell"));)" << none;
-    QTest::newRow("setting key") << R"(ReadSetting(QStringLiteral("NewList"), QStringLiteral("List Type"));)" << none;
+    QTest::newRow("link") << "new LinkLabel(QStringLiteral(\"(Change)\"))" << QStringList{"(Change)"};
+    QTest::newRow("bare literal") << "new QPushButton(\"&Close\", this)" << QStringList{"&Close"};
+    QTest::newRow("tr") << "setWindowTitle(tr(\"Sort Wizard\")); new QLabel(tr(\"Duration:\"));" << none;
+    QTest::newRow("translate") << "ask(QCoreApplication::translate(\"JoinFiles\", \"Adding Files.\"))" << none;
+    QTest::newRow("object name") << "setObjectName(QStringLiteral(\"CancelButton\"));" << none;
+    QTest::newRow("icon") << "setIcon(QIcon(QStringLiteral(\":/icons/up.svg\")));" << none;
+    QTest::newRow("no letters") << "new QLabel(QStringLiteral(\"00:00:00\")); setText(QStringLiteral(\"0 KB\"));" << none;
+    QTest::newRow("product name") << "setWindowTitle(QStringLiteral(\"Splicewell\"));" << none;
+    QTest::newRow("setting key") << "ReadSetting(QStringLiteral(\"NewList\"), QStringLiteral(\"List Type\"));" << none;
 }
 
 void TestTranslationTemplate::detectorFindsShownLiterals()
