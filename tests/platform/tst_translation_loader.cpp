@@ -1,4 +1,5 @@
 #include "list_file_commands.h"
+#include "list_layout.h"
 #include "translation_loader.h"
 #include "write_target.h"
 
@@ -51,6 +52,9 @@ void TestTranslationLoader::aTranslationInTheDataFolderIsUsed()
 <message><source>Splicewell - (%1)</source><translation>Splicewell – (%1)</translation></message>
 <message><source>Splicewell - (Untitled List)</source><translation>Splicewell – (Unbenannte Liste)</translation></message>
 </context>
+<context><name>ListColumn</name>
+<message><source>Duration</source><translation>Dauer</translation></message>
+</context>
 <context><name>WriteTarget</name>
 <message><source>No file name was given.</source><translation>Es wurde kein Dateiname angegeben.</translation></message>
 </context>
@@ -67,6 +71,9 @@ void TestTranslationLoader::aTranslationInTheDataFolderIsUsed()
     QCOMPARE(ListWindowTitle(QString()), QStringLiteral("Splicewell – (Unbenannte Liste)"));
     QCOMPARE(ListWindowTitle(QStringLiteral("/music/Mix %2.swl")), QStringLiteral("Splicewell – (Mix %2.swl)"));
     QCOMPARE(WriteTargetRefusal(QString()), QStringLiteral("Es wurde kein Dateiname angegeben."));
+    // A column is shown translated, but lists and list files keep its English caption.
+    QCOMPARE(ShownColumnCaption(QStringLiteral("Duration")), QStringLiteral("Dauer"));
+    QVERIFY(WmvColumns().contains(QStringLiteral("Duration")));
 }
 
 QTEST_GUILESS_MAIN(TestTranslationLoader)
