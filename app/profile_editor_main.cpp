@@ -1,6 +1,7 @@
 #include "profile_editor_window.h"
 #include "program_arguments.h"
 #include "qt_platform.h"
+#include "translation_loader.h"
 #include "window_placement.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Splicewell Profile Editor"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/splicewell.svg")));
+    InstallTranslations();
     QtPlatform platform;
     ProfileEditorWindow window(platform.services());
     window.adjustSize();

@@ -7,12 +7,14 @@
 #include "media_list.h"
 #include "message_boxes.h"
 
+#include <QCoreApplication>
+
 void ChangeListType(ListContext &context)
 {
     MediaList &list = *context.list;
     if (list.count() > 0) {
         const MessageAnswer answer = context.services.messages->ask(
-            QStringLiteral("Warning: this action will clear your list, and then change the type of list.\n\n"
+            QCoreApplication::translate("ChangeListType","Warning: this action will clear your list, and then change the type of list.\n\n"
                            "Would you like to save your list first?"),
             MessageIcon::Warning, MessageButtons::YesNoCancel);
         if (answer == MessageAnswer::Yes) {

@@ -10,6 +10,7 @@
 #include "media_property_reader.h"
 #include "message_boxes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <climits>
 
@@ -66,7 +67,7 @@ void PasteItem(ListContext &context)
 {
     const std::optional<QString> path = PathFromClipboardEntry(context.services.clipboard->text());
     if (!path) {
-        context.services.messages->ask(QStringLiteral("Invalid Clipboard Entry."), MessageIcon::Exclamation);
+        context.services.messages->ask(QCoreApplication::translate("ItemClipboard", "Invalid Clipboard Entry."), MessageIcon::Exclamation);
         return;
     }
     MediaList &list = *context.list;

@@ -6,6 +6,7 @@
 #include "media_list.h"
 #include "message_boxes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 #include <vector>
@@ -39,7 +40,7 @@ int KeepOnly(ListContext &context, const std::vector<char> &keep)
 
 void ReportRemoved(ListContext &context, int removed)
 {
-    context.services.messages->ask(QStringLiteral("Operation Complete!\nItems Removed: %1").arg(removed),
+    context.services.messages->ask(QCoreApplication::translate("ItemOperations", "Operation Complete!\nItems Removed: %1").arg(removed),
                                    MessageIcon::Information);
 }
 

@@ -13,6 +13,7 @@
 #include "dialog_folders.h"
 #include "write_target.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,7 +21,11 @@
 namespace {
 
 const QString kSection = QStringLiteral("Commondialog");
-const QString kFilter = QStringLiteral("SWL Files|*.swl");
+// A function rather than a constant: the text is translated once the translator is installed.
+QString listFileFilter()
+{
+    return QCoreApplication::translate("ListFileCommands", "SWL Files") + QStringLiteral("|*.swl");
+}
 
 void SetOutcome(SaveOutcome *outcome, SaveOutcome value)
 {
@@ -53,9 +58,9 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
     QString path = list.listPath();
     if (path.isEmpty() || saveAs) {
         FileDialogRequest request;
-        request.title = QStringLiteral("Save List");
+        request.title = QCoreApplication::translate("ListFileCommands", "Save List");
         request.initialFolder = ReadSetting(kSection, QStringLiteral("SaveList"));
-        request.filter = kFilter;
+        request.filter = listFileFilter();
         path = context.services.fileDialogs->getSaveFileName(request);
         if (path.isEmpty()) {
             SetOutcome(outcome, SaveOutcome::Cancelled);
@@ -75,7 +80,7 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
         reason = *refusal;
     if (refusal || !WriteWholeFile(path, FormatListFile(list.listType(), items), &reason)) {
         context.services.messages->ask(
-            QStringLiteral("Unable to save the list to:\n%1\n\n%2").arg(path, reason),
+            QCoreApplication::translate("ListFileCommands", "Unable to save the list to:\n%1\n\n%2").arg(path, reason),
             MessageIcon::Exclamation);
         SetOutcome(outcome, SaveOutcome::Failed);
         return {};
@@ -88,9 +93,9 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
 void OpenListFile(ListContext &context)
 {
     FileDialogRequest request;
-    request.title = QStringLiteral("Open List");
+    request.title = QCoreApplication::translate("ListFileCommands", "Open List");
     request.initialFolder = ReadSetting(kSection, QStringLiteral("OpenList"));
-    request.filter = kFilter;
+    request.filter = listFileFilter();
     const QStringList chosen = context.services.fileDialogs->getOpenFileNames(request);
     const QString path = chosen.isEmpty() ? QString() : chosen.constFirst();
     if (path.isEmpty())
@@ -103,7 +108,7 @@ bool OpenListFileAt(ListContext &context, const QString &path)
 {
     ListFileContents contents;
     if (!ReadListFileContents(path, &contents)) {
-        context.services.messages->ask(QStringLiteral("Unable to open; Invalid File!"), MessageIcon::Exclamation);
+        context.services.messages->ask(QCoreApplication::translate("ListFileCommands", "Unable to open; Invalid File!"), MessageIcon::Exclamation);
         return false;
     }
 
@@ -135,6 +140,6 @@ bool LooksLikeListFile(const QString &path)
 QString ListWindowTitle(const QString &listPath)
 {
     if (listPath.isEmpty())
-        return QStringLiteral("Splicewell - (Untitled List)");
-    return QStringLiteral("Splicewell - (") + FileNameFromPath(listPath) + u')';
+        return QCoreApplication::translate("ListFileCommands", "Splicewell - (Untitled List)");
+    return QCoreApplication::translate("ListFileCommands", "Splicewell - (%1)").arg(FileNameFromPath(listPath));
 }

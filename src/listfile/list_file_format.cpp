@@ -3,6 +3,7 @@
 #include "item_line.h"
 #include "text_codec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringConverter>
@@ -193,10 +194,10 @@ std::optional<QString> ListFileRefusal(const QString &listType, const std::vecto
         if (!breaks && CellsAsWritten(cells, cellCount))
             continue;
         path.replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n"));
-        return QStringLiteral("The file path of item %1, \"%2\", %3, which a list file cannot keep.")
+        return QCoreApplication::translate("ListFileFormat", "The file path of item %1, \"%2\", %3, which a list file cannot keep.")
             .arg(i + 1)
-            .arg(path, breaks ? QStringLiteral("holds a line break")
-                              : QStringLiteral("holds a \"|\" outside its file name"));
+            .arg(path, breaks ? QCoreApplication::translate("ListFileFormat", "holds a line break")
+                              : QCoreApplication::translate("ListFileFormat", "holds a \"|\" outside its file name"));
     }
     return std::nullopt;
 }

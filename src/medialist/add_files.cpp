@@ -12,6 +12,7 @@
 #include "dialog_folders.h"
 #include "ordered_reading_pool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMimeData>
 #include <QUrl>
@@ -22,8 +23,16 @@
 
 namespace {
 
-const QString kAddingFile = QStringLiteral("Adding File...");
-const QString kAddingFiles = QStringLiteral("Adding Files...");
+// Functions rather than constants: the texts are translated once the translator is installed.
+QString addingFileText()
+{
+    return QCoreApplication::translate("AddFiles", "Adding File...");
+}
+
+QString addingFilesText()
+{
+    return QCoreApplication::translate("AddFiles", "Adding Files...");
+}
 
 // A new item's cells for path in a list of listType with columnCount columns. Touches nothing
 // but the file, so it may run on any thread.
@@ -58,7 +67,7 @@ void AddManyFiles(ListContext &context, const QStringList &paths, bool clearCanc
         if (clearCancelEachPass)
             context.addingCancelled = false;
         if (progress) {
-            progress->showProgress(kAddingFiles, total);
+            progress->showProgress(addingFilesText(), total);
             if (number == 1)
                 progress->setProgressValue(1);
         }
@@ -91,13 +100,21 @@ QString JoinPath(const QString &folder, const QString &name)
 
 QString AddFilesDialogFilter(const QString &listType)
 {
-    if (listType == QLatin1String("WMA"))
-        return QStringLiteral("WMA Files|*.wma|MP3 Files|*.mp3|WAV Files|*.wav|"
-                              "All Supported Files (*.wma;*.mp3;*.wav)|*.wma;*.mp3;*.wav|All Files (*.*)|*.*");
-    if (listType == QLatin1String("WMV"))
-        return QStringLiteral("WMV Files|*.wmv|MPEG Files|*.mpg;*.mpeg|"
-                              "All Supported Files (*.wmv;*.mpg;*.mpeg)|*.wmv;*.mpg;*.mpeg|All Files (*.*)|*.*");
-    return {};
+    // Built from the shown descriptions and the fixed patterns, so that the "All Supported
+    // Files" entry stays the one AddFilesAllSupportedFilter names in any language.
+    QString entries;
+    if (listType == QLatin1String("WMA")) {
+        entries = QCoreApplication::translate("AddFiles", "WMA Files") + QStringLiteral("|*.wma|")
+            + QCoreApplication::translate("AddFiles", "MP3 Files") + QStringLiteral("|*.mp3|")
+            + QCoreApplication::translate("AddFiles", "WAV Files") + QStringLiteral("|*.wav|");
+    } else if (listType == QLatin1String("WMV")) {
+        entries = QCoreApplication::translate("AddFiles", "WMV Files") + QStringLiteral("|*.wmv|")
+            + QCoreApplication::translate("AddFiles", "MPEG Files") + QStringLiteral("|*.mpg;*.mpeg|");
+    } else {
+        return {};
+    }
+    return entries + AddFilesAllSupportedFilter(listType) + u'|' + AddFilesFolderPatterns(listType) + u'|'
+        + QCoreApplication::translate("AddFiles", "All Files (*.*)") + QStringLiteral("|*.*");
 }
 
 QString ListTypeForFiles(const QStringList &paths)
@@ -114,7 +131,7 @@ QString ListTypeForFiles(const QStringList &paths)
 QString AddFilesAllSupportedFilter(const QString &listType)
 {
     const QString patterns = AddFilesFolderPatterns(listType);
-    return patterns.isEmpty() ? QString() : QStringLiteral("All Supported Files (%1)").arg(patterns);
+    return patterns.isEmpty() ? QString() : QCoreApplication::translate("AddFiles", "All Supported Files (%1)").arg(patterns);
 }
 
 QString AddFilesFolderPatterns(const QString &listType)
@@ -153,7 +170,7 @@ void AddFilesFromDialog(ListContext &context)
 {
     const QString initialFolder = ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("AddFiles"));
     FileDialogRequest request;
-    request.title = QStringLiteral("Add File(s)");
+    request.title = QCoreApplication::translate("AddFiles", "Add File(s)");
     request.initialFolder = initialFolder;
     request.filter = AddFilesDialogFilter(context.list->listType());
     // Every file the list type takes is in sight at first, not only one format.
@@ -170,7 +187,7 @@ void AddFilesFromDialog(ListContext &context)
     if (paths.size() == 1) {
         // A single file: no yield, no cancel.
         if (context.progress) {
-            context.progress->showProgress(kAddingFile, 1);
+            context.progress->showProgress(addingFileText(), 1);
             context.progress->setProgressValue(1);
         }
         AppendItemFromPath(context, paths.constFirst());
@@ -188,7 +205,7 @@ void AddFilesFromDirectory(ListContext &context)
     if (patterns.isEmpty())
         patterns = QStringLiteral("*.*");
     const QString folder = context.services.folderBrowser->browseForFolder(
-        QStringLiteral("Browse for a directory...\nSupported Filetypes: ") + patterns);
+        QCoreApplication::translate("AddFiles", "Browse for a directory...\nSupported Filetypes: ") + patterns);
     QStringList names;
     if (!folder.isEmpty())
         names = ListMatchingFiles(folder, patterns);

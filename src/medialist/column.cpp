@@ -1,9 +1,12 @@
 #include "column.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace {
 
+// The captions stay English in lists and list files; the header translates them when it shows
+// them (ShownColumnCaption).
 struct Named
 {
     Column column;
@@ -11,14 +14,14 @@ struct Named
 };
 
 constexpr std::array kCaptions{
-    Named{Column::Filename, "Filename"},      Named{Column::Filesize, "Filesize"},
-    Named{Column::DateModified, "Date Modified"}, Named{Column::Filepath, "Filepath"},
-    Named{Column::AudioCodec, "Audio Codec"}, Named{Column::Artist, "Artist"},
-    Named{Column::Title, "Title"},            Named{Column::Album, "Album"},
-    Named{Column::Year, "Year"},              Named{Column::Genre, "Genre"},
-    Named{Column::Duration, "Duration"},      Named{Column::Bitrate, "Bitrate"},
-    Named{Column::Hertz, "Hertz"},            Named{Column::VideoCodec, "Video Codec"},
-    Named{Column::VideoSize, "Video Size"},
+    Named{Column::Filename, QT_TRANSLATE_NOOP("ListColumn", "Filename")},      Named{Column::Filesize, QT_TRANSLATE_NOOP("ListColumn", "Filesize")},
+    Named{Column::DateModified, QT_TRANSLATE_NOOP("ListColumn", "Date Modified")}, Named{Column::Filepath, QT_TRANSLATE_NOOP("ListColumn", "Filepath")},
+    Named{Column::AudioCodec, QT_TRANSLATE_NOOP("ListColumn", "Audio Codec")}, Named{Column::Artist, QT_TRANSLATE_NOOP("ListColumn", "Artist")},
+    Named{Column::Title, QT_TRANSLATE_NOOP("ListColumn", "Title")},            Named{Column::Album, QT_TRANSLATE_NOOP("ListColumn", "Album")},
+    Named{Column::Year, QT_TRANSLATE_NOOP("ListColumn", "Year")},              Named{Column::Genre, QT_TRANSLATE_NOOP("ListColumn", "Genre")},
+    Named{Column::Duration, QT_TRANSLATE_NOOP("ListColumn", "Duration")},      Named{Column::Bitrate, QT_TRANSLATE_NOOP("ListColumn", "Bitrate")},
+    Named{Column::Hertz, QT_TRANSLATE_NOOP("ListColumn", "Hertz")},            Named{Column::VideoCodec, QT_TRANSLATE_NOOP("ListColumn", "Video Codec")},
+    Named{Column::VideoSize, QT_TRANSLATE_NOOP("ListColumn", "Video Size")},
 };
 
 } // namespace

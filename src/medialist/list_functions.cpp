@@ -6,6 +6,8 @@
 #include "media_list.h"
 #include "message_boxes.h"
 
+#include <QCoreApplication>
+
 void RemoveItem(ListContext &context, int pos)
 {
     context.list->removeItem(pos);
@@ -23,7 +25,7 @@ void ClearList(ListContext &context, bool askFirst)
 {
     bool clear = true;
     if (askFirst) {
-        clear = context.services.messages->ask(QStringLiteral("Are you sure you would like to clear your list?"),
+        clear = context.services.messages->ask(QCoreApplication::translate("ListFunctions", "Are you sure you would like to clear your list?"),
                                                MessageIcon::Question, MessageButtons::YesNo)
                 == MessageAnswer::Yes;
     }

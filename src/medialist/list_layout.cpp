@@ -6,6 +6,8 @@
 #include "list_totals.h"
 #include "media_list.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QStringList Captions(std::initializer_list<Column> columns)
@@ -32,6 +34,11 @@ QStringList WmaColumns()
 QStringList WmvColumns()
 {
     return Captions({Column::VideoCodec, Column::VideoSize, Column::Duration});
+}
+
+QString ShownColumnCaption(const QString &caption)
+{
+    return QCoreApplication::translate("ListColumn", caption.toUtf8().constData());
 }
 
 void ClearColumns(MediaList &list)

@@ -8,6 +8,8 @@ struct ListContext;
 QStringList CommonColumns();
 QStringList WmaColumns();
 QStringList WmvColumns();
+// A column's caption as the user sees it: translated, where the list keeps the stored caption.
+QString ShownColumnCaption(const QString &caption);
 
 void ClearColumns(MediaList &list);
 void AddCommonColumns(MediaList &list);

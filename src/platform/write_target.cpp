@@ -1,5 +1,6 @@
 #include "write_target.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <sys/stat.h>
 
@@ -10,14 +11,14 @@ std::optional<QString> KindOf(mode_t mode)
     if (S_ISREG(mode))
         return std::nullopt;
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("WriteTarget", "a folder");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("WriteTarget", "a device");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
+        return QCoreApplication::translate("WriteTarget", "a named pipe");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
+        return QCoreApplication::translate("WriteTarget", "a socket");
+    return QCoreApplication::translate("WriteTarget", "not a regular file");
 }
 
 } // namespace
@@ -25,30 +26,30 @@ std::optional<QString> KindOf(mode_t mode)
 std::optional<QString> WriteTargetProblem(const QString &path)
 {
     if (path.isEmpty())
-        return QStringLiteral("is no file name");
+        return QCoreApplication::translate("WriteTarget", "is no file name");
     const QByteArray local = QFile::encodeName(path);
     struct stat own = {};
     if (::lstat(local.constData(), &own) != 0)
         return std::nullopt; // nothing there yet: a new name
     if (!S_ISLNK(own.st_mode)) {
         if (const std::optional<QString> kind = KindOf(own.st_mode))
-            return QStringLiteral("is %1").arg(*kind);
+            return QCoreApplication::translate("WriteTarget", "is %1").arg(*kind);
         return std::nullopt;
     }
     struct stat target = {};
     if (::stat(local.constData(), &target) != 0)
         return std::nullopt; // a dangling link: writing creates its target as a file
     if (const std::optional<QString> kind = KindOf(target.st_mode))
-        return QStringLiteral("is a link to %1").arg(*kind);
+        return QCoreApplication::translate("WriteTarget", "is a link to %1").arg(*kind);
     return std::nullopt;
 }
 
 std::optional<QString> WriteTargetRefusal(const QString &path)
 {
     if (path.isEmpty())
-        return QStringLiteral("No file name was given.");
+        return QCoreApplication::translate("WriteTarget", "No file name was given.");
     const std::optional<QString> problem = WriteTargetProblem(path);
     if (!problem)
         return std::nullopt;
-    return QStringLiteral("\"%1\" %2, not a file.").arg(path, *problem);
+    return QCoreApplication::translate("WriteTarget", "\"%1\" %2, not a file.").arg(path, *problem);
 }

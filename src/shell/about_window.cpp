@@ -18,7 +18,7 @@ AboutWindow::AboutWindow(ShellLauncher &shell, QWidget *parent)
       programVersion_(new QLabel(QStringLiteral("Splicewell ") + ProductInfo::versionText())),
       linkLabel_(new LinkLabel(ProductInfo::webPage()))
 {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setObjectName(QStringLiteral("AboutWindow"));
     programVersion_->setObjectName(QStringLiteral("ProgramVersion"));
     linkLabel_->setObjectName(QStringLiteral("LinkLabel"));
@@ -30,16 +30,16 @@ AboutWindow::AboutWindow(ShellLauncher &shell, QWidget *parent)
     icon->setPixmap(QIcon(QStringLiteral(":/icons/splicewell.svg")).pixmap(64, 64));
     auto *texts = new QVBoxLayout;
     texts->addWidget(programVersion_);
-    texts->addWidget(new QLabel(QStringLiteral("Joins audio and video files into one.")));
+    texts->addWidget(new QLabel(tr("Joins audio and video files into one.")));
     texts->addWidget(linkLabel_);
     auto *row = new QHBoxLayout;
     row->addWidget(icon);
     row->addLayout(texts, 1);
 
-    DialogFrame frame(this, QStringLiteral("About"), QStringLiteral("View program information..."),
+    DialogFrame frame(this, tr("About"), tr("View program information..."),
                       QStringLiteral(":/icons/header_about.svg"));
     frame.body()->addLayout(row);
-    QPushButton *closeButton = frame.addButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
+    QPushButton *closeButton = frame.addButton(tr("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(linkLabel_, &LinkLabel::clicked, this, [&shell] { shell.openUrl(QUrl(ProductInfo::webPage())); });

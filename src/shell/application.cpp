@@ -5,6 +5,7 @@
 #include "qt_platform.h"
 #include "splashscreen.h"
 #include "tips_window.h"
+#include "translation_loader.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,6 +37,7 @@ int RunSplicewell(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/splicewell.svg")));
     // The program ends through its main window, not when the splash disappears.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallTranslations();
 
     QtPlatform platform;
     Splashscreen splash(platform.services(), arguments.positional);

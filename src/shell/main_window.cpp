@@ -37,8 +37,8 @@
 #include <algorithm>
 
 namespace {
-const char kPreferencesText[] = "&Preferences";
-const char kFilePropertiesText[] = "&File Properties";
+const char kPreferencesText[] = QT_TRANSLATE_NOOP("MainWindow", "&Preferences");
+const char kFilePropertiesText[] = QT_TRANSLATE_NOOP("MainWindow", "&File Properties");
 
 QLabel *boldLabel(const QString &text)
 {
@@ -131,61 +131,61 @@ void MainWindow::buildActions()
     ListContext &ctx = context_;
     auto selected = [this] { return selectedPosition(); };
 
-    addAction(QStringLiteral("NewList"), QStringLiteral("&New List"), QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::newList);
-    addAction(QStringLiteral("OpenList"), QStringLiteral("&Open List"), QKeySequence(Qt::CTRL | Qt::Key_O), [&ctx] { OpenListFile(ctx); });
-    addAction(QStringLiteral("SaveList"), QStringLiteral("&Save List"), QKeySequence(Qt::CTRL | Qt::Key_S), [&ctx] { SaveListFile(ctx, false); });
-    addAction(QStringLiteral("SaveListAs"), QStringLiteral("Save List &As..."), QKeySequence(), [&ctx] { SaveListFile(ctx, true); });
-    addAction(QStringLiteral("JoinFiles"), QStringLiteral("&Join Files!"), QKeySequence(Qt::Key_F5), [this] { RequestJoin(context_, this); });
-    addAction(QStringLiteral("Exit"), QStringLiteral("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::exitProgram);
+    addAction(QStringLiteral("NewList"), tr("&New List"), QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::newList);
+    addAction(QStringLiteral("OpenList"), tr("&Open List"), QKeySequence(Qt::CTRL | Qt::Key_O), [&ctx] { OpenListFile(ctx); });
+    addAction(QStringLiteral("SaveList"), tr("&Save List"), QKeySequence(Qt::CTRL | Qt::Key_S), [&ctx] { SaveListFile(ctx, false); });
+    addAction(QStringLiteral("SaveListAs"), tr("Save List &As..."), QKeySequence(), [&ctx] { SaveListFile(ctx, true); });
+    addAction(QStringLiteral("JoinFiles"), tr("&Join Files!"), QKeySequence(Qt::Key_F5), [this] { RequestJoin(context_, this); });
+    addAction(QStringLiteral("Exit"), tr("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::exitProgram);
 
-    addAction(QStringLiteral("CutItem"), QStringLiteral("&Cut Item"), QKeySequence(Qt::CTRL | Qt::Key_X), [&ctx, selected] {
+    addAction(QStringLiteral("CutItem"), tr("&Cut Item"), QKeySequence(Qt::CTRL | Qt::Key_X), [&ctx, selected] {
         if (const int pos = selected())
             CopyItem(ctx, pos, true);
     });
-    addAction(QStringLiteral("CopyItem"), QStringLiteral("&Copy Item"), QKeySequence(Qt::CTRL | Qt::Key_C), [&ctx, selected] {
+    addAction(QStringLiteral("CopyItem"), tr("&Copy Item"), QKeySequence(Qt::CTRL | Qt::Key_C), [&ctx, selected] {
         if (const int pos = selected())
             CopyItem(ctx, pos, false);
     });
-    addAction(QStringLiteral("PasteItem"), QStringLiteral("&Paste Item"), QKeySequence(Qt::CTRL | Qt::Key_V), [&ctx] { PasteItem(ctx); });
-    addAction(QStringLiteral("CopyList"), QStringLiteral("&Copy List"), QKeySequence(Qt::CTRL | Qt::Key_B), [&ctx] { CopyList(ctx); });
-    addAction(QStringLiteral("AddFiles"), QStringLiteral("&Add File(s)"), QKeySequence(Qt::CTRL | Qt::Key_F), [&ctx] { AddFilesFromDialog(ctx); });
-    addAction(QStringLiteral("AddDirectory"), QStringLiteral("&Add Directory"), QKeySequence(Qt::CTRL | Qt::Key_D), [&ctx] { AddFilesFromDirectory(ctx); });
-    addAction(QStringLiteral("RemoveItem"), QStringLiteral("&Remove Item"), QKeySequence(Qt::Key_Delete), [&ctx, selected] {
+    addAction(QStringLiteral("PasteItem"), tr("&Paste Item"), QKeySequence(Qt::CTRL | Qt::Key_V), [&ctx] { PasteItem(ctx); });
+    addAction(QStringLiteral("CopyList"), tr("&Copy List"), QKeySequence(Qt::CTRL | Qt::Key_B), [&ctx] { CopyList(ctx); });
+    addAction(QStringLiteral("AddFiles"), tr("&Add File(s)"), QKeySequence(Qt::CTRL | Qt::Key_F), [&ctx] { AddFilesFromDialog(ctx); });
+    addAction(QStringLiteral("AddDirectory"), tr("&Add Directory"), QKeySequence(Qt::CTRL | Qt::Key_D), [&ctx] { AddFilesFromDirectory(ctx); });
+    addAction(QStringLiteral("RemoveItem"), tr("&Remove Item"), QKeySequence(Qt::Key_Delete), [&ctx, selected] {
         if (const int pos = selected())
             RemoveItem(ctx, pos);
     });
-    addAction(QStringLiteral("ClearList"), QStringLiteral("&Clear List"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), [&ctx] { ClearList(ctx, true); });
-    addAction(QStringLiteral("RemoveDuplicatedFiles"), QStringLiteral("&Remove Duplicated Files"), QKeySequence(Qt::CTRL | Qt::Key_Q), [&ctx] { RemoveDuplicatedFiles(ctx); });
-    addAction(QStringLiteral("RemoveDeadFiles"), QStringLiteral("&Remove Dead Files"), QKeySequence(Qt::CTRL | Qt::Key_W), [&ctx] { RemoveDeadFiles(ctx); });
-    addAction(QStringLiteral("RemoveWizard"), QStringLiteral("&Remove Wizard"), QKeySequence(), [this] { ShowRemoveWizard(context_, this); });
-    addAction(QStringLiteral("MoveItemUp"), QStringLiteral("&Move Item Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), [&ctx, selected] {
+    addAction(QStringLiteral("ClearList"), tr("&Clear List"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), [&ctx] { ClearList(ctx, true); });
+    addAction(QStringLiteral("RemoveDuplicatedFiles"), tr("&Remove Duplicated Files"), QKeySequence(Qt::CTRL | Qt::Key_Q), [&ctx] { RemoveDuplicatedFiles(ctx); });
+    addAction(QStringLiteral("RemoveDeadFiles"), tr("&Remove Dead Files"), QKeySequence(Qt::CTRL | Qt::Key_W), [&ctx] { RemoveDeadFiles(ctx); });
+    addAction(QStringLiteral("RemoveWizard"), tr("&Remove Wizard"), QKeySequence(), [this] { ShowRemoveWizard(context_, this); });
+    addAction(QStringLiteral("MoveItemUp"), tr("&Move Item Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), [&ctx, selected] {
         if (const int pos = selected())
             MoveItemUp(ctx, pos);
     });
-    addAction(QStringLiteral("MoveItemDown"), QStringLiteral("&Move Item Down"), QKeySequence(Qt::CTRL | Qt::Key_Down), [&ctx, selected] {
+    addAction(QStringLiteral("MoveItemDown"), tr("&Move Item Down"), QKeySequence(Qt::CTRL | Qt::Key_Down), [&ctx, selected] {
         if (const int pos = selected())
             MoveItemDown(ctx, pos);
     });
-    addAction(QStringLiteral("SortWizard"), QStringLiteral("&Sort Wizard"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ShowSortWizard(context_, this); });
-    addAction(QStringLiteral("Preferences"), QString::fromLatin1(kPreferencesText), QKeySequence(), &MainWindow::showPreferencesOrProperties);
-    addAction(QStringLiteral("ListInfo"), QStringLiteral("&List Info"), QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::showListInfo);
+    addAction(QStringLiteral("SortWizard"), tr("&Sort Wizard"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ShowSortWizard(context_, this); });
+    addAction(QStringLiteral("Preferences"), tr(kPreferencesText), QKeySequence(), &MainWindow::showPreferencesOrProperties);
+    addAction(QStringLiteral("ListInfo"), tr("&List Info"), QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::showListInfo);
     // The status light's message, for those who do not use the mouse.
-    addAction(QStringLiteral("ListStatus"), QStringLiteral("List &Status"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ExplainListStatus(context_); });
+    addAction(QStringLiteral("ListStatus"), tr("List &Status"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ExplainListStatus(context_); });
     // Escape stops a running add, as the "(Cancel)" link does; only while one runs.
-    QAction *cancelAdd = addAction(QStringLiteral("CancelAdding"), QStringLiteral("Cancel Adding"), QKeySequence(Qt::Key_Escape), &MainWindow::cancelAdding);
+    QAction *cancelAdd = addAction(QStringLiteral("CancelAdding"), tr("Cancel Adding"), QKeySequence(Qt::Key_Escape), &MainWindow::cancelAdding);
     cancelAdd->setEnabled(false);
     QMainWindow::addAction(cancelAdd);
-    addAction(QStringLiteral("FileProperties"), QStringLiteral("&File Properties"), QKeySequence(), &MainWindow::ShowFileProperties);
-    addAction(QStringLiteral("ReadMe"), QStringLiteral("&Read Me"), QKeySequence(Qt::Key_F1), &MainWindow::openReadMe);
-    addAction(QStringLiteral("TipOfTheDay"), QStringLiteral("&Tip of the day"), QKeySequence(), &MainWindow::showTipOfTheDay);
-    addAction(QStringLiteral("CheckForUpdate"), QStringLiteral("&Check for update"), QKeySequence(), &MainWindow::checkForUpdate);
-    addAction(QStringLiteral("About"), QStringLiteral("&About..."), QKeySequence(), &MainWindow::showAbout);
+    addAction(QStringLiteral("FileProperties"), tr("&File Properties"), QKeySequence(), &MainWindow::ShowFileProperties);
+    addAction(QStringLiteral("ReadMe"), tr("&Read Me"), QKeySequence(Qt::Key_F1), &MainWindow::openReadMe);
+    addAction(QStringLiteral("TipOfTheDay"), tr("&Tip of the day"), QKeySequence(), &MainWindow::showTipOfTheDay);
+    addAction(QStringLiteral("CheckForUpdate"), tr("&Check for update"), QKeySequence(), &MainWindow::checkForUpdate);
+    addAction(QStringLiteral("About"), tr("&About..."), QKeySequence(), &MainWindow::showAbout);
 
     // Toolbar drop-down entries.
-    addAction(QStringLiteral("ToolbarAddFiles"), QStringLiteral("Add File(s)"), QKeySequence(), [&ctx] { AddFilesFromDialog(ctx); });
-    addAction(QStringLiteral("ToolbarAddDirectory"), QStringLiteral("Add Directory"), QKeySequence(), [&ctx] { AddFilesFromDirectory(ctx); });
-    addAction(QStringLiteral("CheckForDupes"), QStringLiteral("For: Duplicated Files"), QKeySequence(), [&ctx] { RemoveDuplicatedFiles(ctx); });
-    addAction(QStringLiteral("CheckForDead"), QStringLiteral("For: Dead Files"), QKeySequence(), [&ctx] { RemoveDeadFiles(ctx); });
+    addAction(QStringLiteral("ToolbarAddFiles"), tr("Add File(s)"), QKeySequence(), [&ctx] { AddFilesFromDialog(ctx); });
+    addAction(QStringLiteral("ToolbarAddDirectory"), tr("Add Directory"), QKeySequence(), [&ctx] { AddFilesFromDirectory(ctx); });
+    addAction(QStringLiteral("CheckForDupes"), tr("For: Duplicated Files"), QKeySequence(), [&ctx] { RemoveDuplicatedFiles(ctx); });
+    addAction(QStringLiteral("CheckForDead"), tr("For: Dead Files"), QKeySequence(), [&ctx] { RemoveDeadFiles(ctx); });
 }
 
 void MainWindow::fillMenu(QMenu *menu, const QStringList &actionNames)
@@ -201,31 +201,31 @@ void MainWindow::fillMenu(QMenu *menu, const QStringList &actionNames)
 
 void MainWindow::buildMenus()
 {
-    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
     fileMenu_->setObjectName(QStringLiteral("FileMenu"));
     fillMenu(fileMenu_, {"NewList", "OpenList", "-", "SaveList", "SaveListAs", "-", "JoinFiles", "-", "Exit"});
     connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::updateFileMenu);
 
-    editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu_ = menuBar()->addMenu(tr("&Edit"));
     editMenu_->setObjectName(QStringLiteral("EditMenu"));
-    clipboardMenu_ = editMenu_->addMenu(QStringLiteral("&Clipboard"));
+    clipboardMenu_ = editMenu_->addMenu(tr("&Clipboard"));
     fillMenu(clipboardMenu_, {"CutItem", "CopyItem", "PasteItem", "-", "CopyList"});
     fillMenu(editMenu_, {"-", "AddFiles", "AddDirectory", "-"});
-    removeMenu_ = editMenu_->addMenu(QStringLiteral("&Remove Item(s)"));
+    removeMenu_ = editMenu_->addMenu(tr("&Remove Item(s)"));
     removeMenu_->setObjectName(QStringLiteral("RemoveMenu"));
     fillMenu(removeMenu_, {"RemoveItem", "ClearList", "-", "RemoveDuplicatedFiles", "RemoveDeadFiles", "-", "RemoveWizard"});
-    moveMenu_ = editMenu_->addMenu(QStringLiteral("&Move Selected Item"));
+    moveMenu_ = editMenu_->addMenu(tr("&Move Selected Item"));
     fillMenu(moveMenu_, {"MoveItemUp", "MoveItemDown"});
     fillMenu(editMenu_, {"-", "SortWizard", "-", "Preferences"});
     connect(editMenu_, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
 
-    fillMenu(menuBar()->addMenu(QStringLiteral("&View")), {"ListInfo", "ListStatus", "-", "FileProperties"});
-    fillMenu(menuBar()->addMenu(QStringLiteral("&Help")), {"ReadMe", "-", "TipOfTheDay", "CheckForUpdate", "-", "About"});
+    fillMenu(menuBar()->addMenu(tr("&View")), {"ListInfo", "ListStatus", "-", "FileProperties"});
+    fillMenu(menuBar()->addMenu(tr("&Help")), {"ReadMe", "-", "TipOfTheDay", "CheckForUpdate", "-", "About"});
 }
 
 void MainWindow::buildToolbar()
 {
-    QToolBar *toolbar = addToolBar(QStringLiteral("Toolbar"));
+    QToolBar *toolbar = addToolBar(tr("Toolbar"));
     toolbar->setObjectName(QStringLiteral("Toolbar"));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
@@ -243,19 +243,19 @@ void MainWindow::buildToolbar()
     };
     ListContext &ctx = context_;
     const QList<Button> buttons = {
-        {"New List", "new_list", [this] { newList(); }, {}},
-        {"Open List", "open_list", [&ctx] { OpenListFile(ctx); }, {}},
-        {"Save List", "save_list", [&ctx] { SaveListFile(ctx, false); }, {}},
-        {"Add File(s)", "add_files", [&ctx] { AddFilesFromDialog(ctx); },
+        {QT_TR_NOOP("New List"), "new_list", [this] { newList(); }, {}},
+        {QT_TR_NOOP("Open List"), "open_list", [&ctx] { OpenListFile(ctx); }, {}},
+        {QT_TR_NOOP("Save List"), "save_list", [&ctx] { SaveListFile(ctx, false); }, {}},
+        {QT_TR_NOOP("Add File(s)"), "add_files", [&ctx] { AddFilesFromDialog(ctx); },
          {action(QStringLiteral("ToolbarAddFiles")), action(QStringLiteral("ToolbarAddDirectory"))}},
-        {"Sort List", "sort_list", [this] { ShowSortWizard(context_, this); }, {}},
-        {"Check List", "check_list", [this] { showCheckListHint(); },
+        {QT_TR_NOOP("Sort List"), "sort_list", [this] { ShowSortWizard(context_, this); }, {}},
+        {QT_TR_NOOP("Check List"), "check_list", [this] { showCheckListHint(); },
          {action(QStringLiteral("CheckForDupes")), action(QStringLiteral("CheckForDead"))}},
-        {"Join Files!", "join_files", [this] { RequestJoin(context_, this); }, {}},
+        {QT_TR_NOOP("Join Files!"), "join_files", [this] { RequestJoin(context_, this); }, {}},
     };
     for (const Button &b : buttons) {
         auto *button = new QToolButton(toolbar);
-        button->setText(QString::fromLatin1(b.caption));
+        button->setText(tr(b.caption));
         button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(b.icon))));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
@@ -285,7 +285,7 @@ void MainWindow::buildCentralArea()
 
     listView_ = new MediaListView;
     listView_->setObjectName(QStringLiteral("ListView"));
-    listView_->setAccessibleName(QStringLiteral("Files to join"));
+    listView_->setAccessibleName(tr("Files to join"));
     listView_->setMediaList(list_);
     listView_->setListContext(&context_);
     connect(listView_, &MediaListView::contextMenuRequestedAt, this, &MainWindow::showListPopup);
@@ -306,16 +306,16 @@ void MainWindow::buildCentralArea()
         const char *toolTip;
     };
     const Picture pictures[] = {
-        {"UpButton", "up", "Move Item Up"},
-        {"DownButton", "down", "Move Item Down"},
-        {"DeleteButton", "delete", "Remove Item (right-click for more options)"},
-        {"PlayButton", "play", "Play File"},
-        {"PropertiesButton", "properties", "File Properties"},
+        {"UpButton", "up", QT_TR_NOOP("Move Item Up")},
+        {"DownButton", "down", QT_TR_NOOP("Move Item Down")},
+        {"DeleteButton", "delete", QT_TR_NOOP("Remove Item (right-click for more options)")},
+        {"PlayButton", "play", QT_TR_NOOP("Play File")},
+        {"PropertiesButton", "properties", QT_TR_NOOP("File Properties")},
     };
     for (const Picture &p : pictures) {
         auto *button = new PictureButton(QStringLiteral(":/icons/%1_normal.svg").arg(QLatin1String(p.picture)),
                                          QStringLiteral(":/icons/%1_pressed.svg").arg(QLatin1String(p.picture)),
-                                         QString::fromLatin1(p.toolTip), controlPanel);
+                                         tr(p.toolTip), controlPanel);
         button->setObjectName(QString::fromLatin1(p.name));
         buttons->addWidget(button);
     }
@@ -351,9 +351,9 @@ void MainWindow::buildCentralArea()
     listTypeImage_->setFixedSize(16, 16);
     listTypeValue_ = new QLabel(QStringLiteral("?"));
     listTypeValue_->setObjectName(QStringLiteral("ListTypeValue"));
-    changeListType_ = new LinkLabel(QStringLiteral("(Change)"));
+    changeListType_ = new LinkLabel(tr("(Change)"));
     changeListType_->setObjectName(QStringLiteral("ChangeListType"));
-    changeListType_->setToolTip(QStringLiteral("Change List Type"));
+    changeListType_->setToolTip(tr("Change List Type"));
     connect(changeListType_, &LinkLabel::clicked, this, [&ctx] { ChangeListType(ctx); });
     listCountValue_ = new QLabel(QStringLiteral("0"));
     listCountValue_->setObjectName(QStringLiteral("ListCountValue"));
@@ -368,16 +368,16 @@ void MainWindow::buildCentralArea()
     typeRow->addWidget(changeListType_);
     typeRow->addStretch();
     info->addWidget(listTypeImage_, 0, 0);
-    info->addWidget(boldLabel(QStringLiteral("List Type:")), 0, 1);
+    info->addWidget(boldLabel(tr("List Type:")), 0, 1);
     info->addLayout(typeRow, 0, 2);
     info->addWidget(iconLabel(QStringLiteral(":/icons/list_count.svg")), 1, 0);
-    info->addWidget(boldLabel(QStringLiteral("Total items in list:")), 1, 1);
+    info->addWidget(boldLabel(tr("Total items in list:")), 1, 1);
     info->addWidget(listCountValue_, 1, 2);
     info->addWidget(iconLabel(QStringLiteral(":/icons/list_duration.svg")), 2, 0);
-    info->addWidget(boldLabel(QStringLiteral("Duration:")), 2, 1);
+    info->addWidget(boldLabel(tr("Duration:")), 2, 1);
     info->addWidget(listDurationValue_, 2, 2);
     info->addWidget(iconLabel(QStringLiteral(":/icons/list_size.svg")), 3, 0);
-    info->addWidget(boldLabel(QStringLiteral("Filesize:")), 3, 1);
+    info->addWidget(boldLabel(tr("Filesize:")), 3, 1);
     info->addWidget(listSizeValue_, 3, 2);
     info->setColumnStretch(2, 1);
 
@@ -414,9 +414,9 @@ void MainWindow::buildStatusBar()
     cancelOverlay_->setObjectName(QStringLiteral("CancelOverlay"));
     auto *overlayLayout = new QHBoxLayout(cancelOverlay_);
     overlayLayout->setContentsMargins(4, 0, 4, 0);
-    cancelLabel_ = new LinkLabel(QStringLiteral("(Cancel)"));
+    cancelLabel_ = new LinkLabel(tr("(Cancel)"));
     cancelLabel_->setObjectName(QStringLiteral("CancelLabel"));
-    cancelLabel_->setToolTip(QStringLiteral("Cancel Operation"));
+    cancelLabel_->setToolTip(tr("Cancel Operation"));
     overlayLayout->addWidget(cancelLabel_);
     cancelOverlay_->hide();
     connect(cancelLabel_, &LinkLabel::clicked, this, &MainWindow::cancelAdding);
@@ -436,8 +436,8 @@ void MainWindow::buildStatusBar()
     panel2_->setObjectName(QStringLiteral("StatusPanel2"));
     panel3_ = new QLabel;
     panel3_->setObjectName(QStringLiteral("StatusPanel3"));
-    panel3_->setToolTip(QStringLiteral("Status Indicator"));
-    panel3_->setAccessibleName(QStringLiteral("Status Indicator"));
+    panel3_->setToolTip(tr("Status Indicator"));
+    panel3_->setAccessibleName(tr("Status Indicator"));
     panel3_->setFixedWidth(28);
     panel3_->setAlignment(Qt::AlignCenter);
     panel3_->installEventFilter(this);
@@ -528,10 +528,13 @@ void MainWindow::updateEditMenu()
 
 void MainWindow::showListPopup(const QPoint &globalPos)
 {
+    // The list's own menu offers the item's properties where the Edit menu offers Preferences.
     QAction *preferences = action(QStringLiteral("Preferences"));
-    preferences->setText(QString::fromLatin1(kFilePropertiesText));
+    preferences->setText(tr(kFilePropertiesText));
+    preferencesShowsFileProperties_ = true;
     editMenu_->exec(globalPos);
-    preferences->setText(QString::fromLatin1(kPreferencesText));
+    preferencesShowsFileProperties_ = false;
+    preferences->setText(tr(kPreferencesText));
 }
 
 void MainWindow::showRemovePopup()
@@ -543,7 +546,7 @@ void MainWindow::showRemovePopup()
 
 void MainWindow::showPreferencesOrProperties()
 {
-    if (action(QStringLiteral("Preferences"))->text() == QLatin1String(kFilePropertiesText))
+    if (preferencesShowsFileProperties_)
         ShowFileProperties();
     else
         showPreferences();
@@ -589,12 +592,12 @@ void MainWindow::openReadMe()
     if (FileExists(readMe))
         context_.services.shell->openFile(readMe);
     else
-        context_.services.messages->ask(QStringLiteral("Unable to find (ReadMe.htm) document!"), MessageIcon::Critical);
+        context_.services.messages->ask(tr("Unable to find (ReadMe.htm) document!"), MessageIcon::Critical);
 }
 
 void MainWindow::checkForUpdate()
 {
-    const QString text = QStringLiteral(
+    const QString text = tr(
         "You will be directed to our website, where you can find the latest version information.\n"
         "Please, make sure that you are connected to the internet.\n\n"
         "Click the \"Ok\" button to visit our website, or click the \"Cancel\" button to close this dialog.");
@@ -630,7 +633,7 @@ void MainWindow::showListInfo()
 
 void MainWindow::showCheckListHint()
 {
-    context_.services.messages->ask(QStringLiteral("Please, select one of the check-tools by clicking on the arrow."),
+    context_.services.messages->ask(tr("Please, select one of the check-tools by clicking on the arrow."),
                                     MessageIcon::Information);
 }
 
@@ -651,7 +654,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const MessageAnswer answer = context_.services.messages->ask(QStringLiteral("Would you like to save your list?"),
+    const MessageAnswer answer = context_.services.messages->ask(tr("Would you like to save your list?"),
                                                                  MessageIcon::Question, MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && SaveListFile(context_, false).isEmpty())) {
         event->ignore();

@@ -129,4 +129,6 @@ private:
     LinkLabel *cancelLabel_ = nullptr;
     QPointer<TipsWindow> tipsWindow_;
     bool ending_ = false;
+    // While the list's popup menu is open, its Preferences entry stands for File Properties.
+    bool preferencesShowsFileProperties_ = false;
 };

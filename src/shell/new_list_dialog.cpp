@@ -21,21 +21,21 @@ NewList::NewList(ListContext &context, QWidget *parent)
       context_(context),
       optionWma_(new QRadioButton(QStringLiteral("WMA"))),
       optionWmv_(new QRadioButton(QStringLiteral("WMV"))),
-      doNotAskMeAgain_(new QCheckBox(QStringLiteral("Do not ask me again")))
+      doNotAskMeAgain_(new QCheckBox(tr("Do not ask me again")))
 {
-    DialogFrame frame(this, QStringLiteral("New List"), QStringLiteral("Create a new type of list..."),
+    DialogFrame frame(this, tr("New List"), tr("Create a new type of list..."),
                       QStringLiteral(":/icons/header_new_list.svg"));
-    cancelButton_ = frame.addButton(QStringLiteral("C&ancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
-    createButton_ = frame.addButton(QStringLiteral("&Create"), QStringLiteral("CreateNewList"), QDialogButtonBox::AcceptRole);
+    cancelButton_ = frame.addButton(tr("C&ancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
+    createButton_ = frame.addButton(tr("&Create"), QStringLiteral("CreateNewList"), QDialogButtonBox::AcceptRole);
 
-    setWindowTitle(QStringLiteral("New List"));
+    setWindowTitle(tr("New List"));
     setObjectName(QStringLiteral("NewList"));
     optionWma_->setObjectName(QStringLiteral("OptionWMA"));
     optionWmv_->setObjectName(QStringLiteral("OptionWMV"));
     doNotAskMeAgain_->setObjectName(QStringLiteral("DoNotAskMeAgain"));
     optionWma_->setChecked(true);
 
-    auto *question = new QLabel(QStringLiteral("What type of list would you like to create?"));
+    auto *question = new QLabel(tr("What type of list would you like to create?"));
     QFont bold = question->font();
     bold.setBold(true);
     question->setFont(bold);

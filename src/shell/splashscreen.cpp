@@ -54,16 +54,16 @@ Splashscreen::Splashscreen(PlatformServices services, const QStringList &argumen
     versionLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     versionLabel_->setGeometry(kSplashWidth - 260, 150, 240, 36);
 
-    auto *visitUs = new QLabel(QStringLiteral("Visit us at:"), this);
+    auto *visitUs = new QLabel(tr("Visit us at:"), this);
     visitUs->setGeometry(16, 196, 80, 20);
     visitUsAtValue_->setGeometry(96, 196, 300, 20);
-    auto *disclaimerTitle = new QLabel(QStringLiteral("Disclaimer:"), this);
+    auto *disclaimerTitle = new QLabel(tr("Disclaimer:"), this);
     QFont bold = disclaimerTitle->font();
     bold.setBold(true);
     disclaimerTitle->setFont(bold);
     disclaimerTitle->setGeometry(16, 220, 200, 18);
     auto *disclaimer = new QLabel(
-        QStringLiteral("This program is provided as is, without any warranty. Keep copies of your media "
+        tr("This program is provided as is, without any warranty. Keep copies of your media "
                        "files: you use it at your own risk."),
         this);
     disclaimer->setWordWrap(true);
@@ -83,7 +83,7 @@ void Splashscreen::load()
 {
     QString appData = SpecialFolderPath(SpecialFolder::ApplicationData);
     if (appData.isEmpty())
-        services_.messages->ask(QStringLiteral("ApplicationData Folder does not exist!"), MessageIcon::Critical);
+        services_.messages->ask(tr("ApplicationData Folder does not exist!"), MessageIcon::Critical);
     const QString settingsFolder = appData + QStringLiteral("/Corvane/Splicewell");
     CreateDirectoryChain(settingsFolder);
     SetApplicationSettingsPath(settingsFolder);
@@ -95,7 +95,7 @@ void Splashscreen::load()
         LogDebugEvent(QStringLiteral("LogFile created on: ") + QLocale().toString(now.date(), QLocale::ShortFormat)
                           + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss")),
                       4);
-        services_.messages->ask(QStringLiteral("Splicewell is now running in debug-mode."), MessageIcon::Information);
+        services_.messages->ask(tr("Splicewell is now running in debug-mode."), MessageIcon::Information);
     }
 
     if (!FileExists(SettingsFilePath())) {
@@ -103,7 +103,7 @@ void Splashscreen::load()
         LogDebugEvent(QStringLiteral("'DefaultSettings.ini' has been copied to 'AppData\\Settings.ini'."), 4);
     }
 
-    versionLabel_->setText(QStringLiteral("Version: ") + ProductInfo::versionText());
+    versionLabel_->setText(tr("Version: ") + ProductInfo::versionText());
 
     // The Tips window is made now, hidden: it picks its tip (and uses up a welcome tip) at once.
     tipsWindow_ = new TipsWindow;

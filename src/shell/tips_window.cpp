@@ -40,14 +40,14 @@ TipsWindow::TipsWindow(std::function<double()> draw, QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       draw_(std::move(draw)),
       tipText_(new QPlainTextEdit),
-      showAtStartup_(new QCheckBox(QStringLiteral("&Show at startup")))
+      showAtStartup_(new QCheckBox(tr("&Show at startup")))
 {
-    DialogFrame frame(this, QStringLiteral("Tip of the day"), QStringLiteral("Did you know that..."),
+    DialogFrame frame(this, tr("Tip of the day"), tr("Did you know that..."),
                       QStringLiteral(":/icons/header_tips.svg"));
-    nextTipButton_ = frame.addButton(QStringLiteral("&Next"), QStringLiteral("NextTipButton"), QDialogButtonBox::ActionRole);
-    closeButton_ = frame.addButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
+    nextTipButton_ = frame.addButton(tr("&Next"), QStringLiteral("NextTipButton"), QDialogButtonBox::ActionRole);
+    closeButton_ = frame.addButton(tr("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
 
-    setWindowTitle(QStringLiteral("Tip of the day"));
+    setWindowTitle(tr("Tip of the day"));
     setObjectName(QStringLiteral("TipsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     tipText_->setObjectName(QStringLiteral("TipText"));
@@ -90,7 +90,7 @@ void TipsWindow::ChooseTip()
     }
     QString tip = ReadSetting(kTips, QStringLiteral("Tip") + QString::number(n));
     if (tip.isEmpty())
-        tip = QStringLiteral("Error while trying to input [Tips] section. Please, re-install Splicewell!");
+        tip = tr("Error while trying to input [Tips] section. Please, re-install Splicewell!");
     tipText_->setPlainText(tip);
 }
 

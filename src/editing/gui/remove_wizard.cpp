@@ -3,6 +3,7 @@
 #include "column_values.h"
 #include "dialog_frame.h"
 #include "list_context.h"
+#include "list_layout.h"
 #include "list_totals.h"
 #include "media_list.h"
 #include "message_boxes.h"
@@ -19,14 +20,14 @@
 
 RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     : QDialog(parent), context_(context), columnToCheck_(new QComboBox(this)), valueToCheck_(new QComboBox(this)),
-      keepMatchingRows_(new QRadioButton(QStringLiteral("Keep Rows"), this)),
-      removeMatchingRows_(new QRadioButton(QStringLiteral("Remove Rows"), this)), progressBar_(new QProgressBar(this))
+      keepMatchingRows_(new QRadioButton(tr("Keep Rows"), this)),
+      removeMatchingRows_(new QRadioButton(tr("Remove Rows"), this)), progressBar_(new QProgressBar(this))
 {
-    DialogFrame frame(this, QStringLiteral("Remove Wizard"), QStringLiteral("Remove unwanted files..."),
+    DialogFrame frame(this, tr("Remove Wizard"), tr("Remove unwanted files..."),
                       QStringLiteral(":/icons/header_remove.svg"));
-    finishButton_ = frame.addButton(QStringLiteral("&Finish"), QStringLiteral("FinishButton"), QDialogButtonBox::AcceptRole);
-    cancelButton_ = frame.addButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
-    setWindowTitle(QStringLiteral("Remove Wizard"));
+    finishButton_ = frame.addButton(tr("&Finish"), QStringLiteral("FinishButton"), QDialogButtonBox::AcceptRole);
+    cancelButton_ = frame.addButton(tr("&Cancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
+    setWindowTitle(tr("Remove Wizard"));
     columnToCheck_->setObjectName(QStringLiteral("ColumnToCheck"));
     valueToCheck_->setObjectName(QStringLiteral("ValueToCheck"));
     keepMatchingRows_->setObjectName(QStringLiteral("KeepMatchingRows"));
@@ -47,13 +48,13 @@ RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     options->addStretch(1);
 
     QVBoxLayout *body = frame.body();
-    body->addWidget(new QLabel(QStringLiteral("Get values from the following column:"), this));
+    body->addWidget(new QLabel(tr("Get values from the following column:"), this));
     body->addWidget(columnToCheck_);
     body->addSpacing(8);
-    body->addWidget(new QLabel(QStringLiteral("Check rows for the following value:"), this));
+    body->addWidget(new QLabel(tr("Check rows for the following value:"), this));
     body->addWidget(valueToCheck_);
     body->addSpacing(8);
-    body->addWidget(new QLabel(QStringLiteral("Action to apply on matching-rows:"), this));
+    body->addWidget(new QLabel(tr("Action to apply on matching-rows:"), this));
     body->addLayout(options);
     frame.addToButtonRow(progressBar_, 1);
 
@@ -63,7 +64,8 @@ RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     connect(cancelButton_, &QPushButton::clicked, this, &RemoveWizard::reject);
 
     // Selecting the first column fills the values, as any change of column does.
-    columnToCheck_->addItems(context_.list->columns());
+    for (const QString &caption : context_.list->columns())
+        columnToCheck_->addItem(ShownColumnCaption(caption));
 }
 
 void RemoveWizard::fillValues()
@@ -88,7 +90,7 @@ void RemoveWizard::finish()
         return;
     const QString value = valueToCheck_->currentIndex() < 0 ? QString() : valueToCheck_->currentText();
     if (value.isEmpty()) {
-        context_.services.messages->ask(QStringLiteral("Invalid value selected!"), MessageIcon::Exclamation);
+        context_.services.messages->ask(tr("Invalid value selected!"), MessageIcon::Exclamation);
         valueToCheck_->setFocus();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "dialog_frame.h"
 #include "list_context.h"
+#include "list_layout.h"
 #include "media_list.h"
 #include "sort_list.h"
 
@@ -16,24 +17,25 @@ SortWizard::SortWizard(ListContext &context, QWidget *parent)
     : QDialog(parent), context_(context), sortField_(new QComboBox(this)), sortMethod_(new QComboBox(this)),
       sortButton_(nullptr), cancelButton_(nullptr)
 {
-    DialogFrame frame(this, QStringLiteral("Sort Wizard"), QStringLiteral("Use this wizard to sort your list..."),
+    DialogFrame frame(this, tr("Sort Wizard"), tr("Use this wizard to sort your list..."),
                       QStringLiteral(":/icons/header_sort.svg"));
-    sortButton_ = frame.addButton(QStringLiteral("&Sort List"), QStringLiteral("SortButton"), QDialogButtonBox::AcceptRole);
-    cancelButton_ = frame.addButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
-    setWindowTitle(QStringLiteral("Sort Wizard"));
+    sortButton_ = frame.addButton(tr("&Sort List"), QStringLiteral("SortButton"), QDialogButtonBox::AcceptRole);
+    cancelButton_ = frame.addButton(tr("&Cancel"), QStringLiteral("CancelButton"), QDialogButtonBox::RejectRole);
+    setWindowTitle(tr("Sort Wizard"));
     sortField_->setObjectName(QStringLiteral("SortField"));
     sortMethod_->setObjectName(QStringLiteral("SortMethod"));
 
-    sortField_->addItems(context_.list->columns());
-    sortMethod_->addItems({QStringLiteral("Ascending (ABC)"), QStringLiteral("Descending (ZYX)")});
+    for (const QString &caption : context_.list->columns())
+        sortField_->addItem(ShownColumnCaption(caption));
+    sortMethod_->addItems({tr("Ascending (ABC)"), tr("Descending (ZYX)")});
     sortField_->setCurrentIndex(context_.list->columns().isEmpty() ? -1 : 0);
     sortMethod_->setCurrentIndex(0);
 
     QVBoxLayout *body = frame.body();
-    body->addWidget(new QLabel(QStringLiteral("On which column would you like to sort?"), this));
+    body->addWidget(new QLabel(tr("On which column would you like to sort?"), this));
     body->addWidget(sortField_);
     body->addSpacing(8);
-    body->addWidget(new QLabel(QStringLiteral("How would you like to sort this column?"), this));
+    body->addWidget(new QLabel(tr("How would you like to sort this column?"), this));
     body->addWidget(sortMethod_);
 
     // Enter sorts from wherever the focus is, also from the Cancel button.

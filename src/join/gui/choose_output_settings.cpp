@@ -60,17 +60,17 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
                            | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       context_(context), mainWindow_(mainWindow), profileEditorPath_(ProfileEditorPath())
 {
-    setWindowTitle(QStringLiteral("Choose Output Settings"));
+    setWindowTitle(tr("Choose Output Settings"));
 
-    header_ = new HeaderBand(QStringLiteral("Choose Output Settings"),
-                             QStringLiteral("Choose an output profile and location..."),
+    header_ = new HeaderBand(tr("Choose Output Settings"),
+                             tr("Choose an output profile and location..."),
                              context_.list->listType() == QLatin1String("WMV") ? QStringLiteral(":/icons/header_output_video.svg")
                                                                                : QStringLiteral(":/icons/header_output.svg"),
                              this);
     header_->titleLabel()->setObjectName(QStringLiteral("HeaderText"));
     header_->subtitleLabel()->setObjectName(QStringLiteral("HeaderSubText"));
 
-    optChooseExistingProfile = new QRadioButton(QStringLiteral("Choose existing output profile:"), this);
+    optChooseExistingProfile = new QRadioButton(tr("Choose existing output profile:"), this);
     optChooseExistingProfile->setObjectName(QStringLiteral("optChooseExistingProfile"));
     cmbExistingProfiles = new QComboBox(this);
     cmbExistingProfiles->setObjectName(QStringLiteral("cmbExistingProfiles"));
@@ -78,36 +78,36 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     cmbExistingProfiles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbExistingProfiles->setMinimumContentsLength(40);
 
-    optChooseCustomProfile = new QRadioButton(QStringLiteral("Choose your own output profile:"), this);
+    optChooseCustomProfile = new QRadioButton(tr("Choose your own output profile:"), this);
     optChooseCustomProfile->setObjectName(QStringLiteral("optChooseCustomProfile"));
-    txtCustomProfile = new HintTextBox(QStringLiteral("Use the '...' button to choose a profile."), this);
+    txtCustomProfile = new HintTextBox(tr("Use the '...' button to choose a profile."), this);
     txtCustomProfile->setObjectName(QStringLiteral("txtCustomProfile"));
     cmdChooseCustomProfile = makeButton(QStringLiteral("..."), QStringLiteral("cmdChooseCustomProfile"), this);
-    cmdChooseCustomProfile->setToolTip(QStringLiteral("Choose Output Profile"));
-    lnkCreateNewProfile = new LinkLabel(QStringLiteral("Create a new output profile"), this);
+    cmdChooseCustomProfile->setToolTip(tr("Choose Output Profile"));
+    lnkCreateNewProfile = new LinkLabel(tr("Create a new output profile"), this);
     lnkCreateNewProfile->setObjectName(QStringLiteral("lnkCreateNewProfile"));
     lnkCreateNewProfile->setToolTip(
-        QStringLiteral("Start the Splicewell Profile Editor to create your own output profile."));
+        tr("Start the Splicewell Profile Editor to create your own output profile."));
     lnkCreateNewProfile->setLightThemeColour(Qt::blue);
     lnkCreateNewProfile->setEnabled(false);
 
-    optKeepOriginalStreams = new QRadioButton(QStringLiteral("Keep the original streams (no re-encoding)"), this);
+    optKeepOriginalStreams = new QRadioButton(tr("Keep the original streams (no re-encoding)"), this);
     optKeepOriginalStreams->setObjectName(QStringLiteral("optKeepOriginalStreams"));
     optKeepOriginalStreams->setEnabled(false);
-    optKeepOriginalStreams->setToolTip(QStringLiteral("Checking the files..."));
+    optKeepOriginalStreams->setToolTip(tr("Checking the files..."));
 
-    lblChooseOutputLocation = new QLabel(QStringLiteral("Choose Output Location:"), this);
+    lblChooseOutputLocation = new QLabel(tr("Choose Output Location:"), this);
     lblChooseOutputLocation->setObjectName(QStringLiteral("lblChooseOutputLocation"));
-    txtOutputLocation = new HintTextBox(QStringLiteral("Use the '...' button to choose an output file."), this);
+    txtOutputLocation = new HintTextBox(tr("Use the '...' button to choose an output file."), this);
     txtOutputLocation->setObjectName(QStringLiteral("txtOutputLocation"));
     cmdChooseOutputLocation = makeButton(QStringLiteral("..."), QStringLiteral("cmdChooseOutputLocation"), this);
-    cmdChooseOutputLocation->setToolTip(QStringLiteral("Choose Output Location"));
+    cmdChooseOutputLocation->setToolTip(tr("Choose Output Location"));
 
-    cmdJoinFiles = makeButton(QStringLiteral("&Join Files"), QStringLiteral("cmdJoinFiles"), this);
+    cmdJoinFiles = makeButton(tr("&Join Files"), QStringLiteral("cmdJoinFiles"), this);
     QFont bold = cmdJoinFiles->font();
     bold.setBold(true);
     cmdJoinFiles->setFont(bold);
-    cmdCancel = makeButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdCancel = makeButton(tr("&Cancel"), QStringLiteral("cmdCancel"), this);
 
     for (QPushButton *dots : {cmdChooseCustomProfile, cmdChooseOutputLocation})
         dots->setFixedWidth(dots->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
@@ -180,7 +180,7 @@ void ChooseOutputSettings::startLosslessCheck()
     const MediaList &list = *context_.list;
     const QString type = list.listType();
     if (type != QLatin1String("WMA") && type != QLatin1String("WMV")) {
-        takeLosslessVerdict(false, QStringLiteral("Only a WMA or WMV list can be joined without re-encoding."));
+        takeLosslessVerdict(false, tr("Only a WMA or WMV list can be joined without re-encoding."));
         return;
     }
     QStringList paths;
@@ -197,7 +197,7 @@ void ChooseOutputSettings::startLosslessCheck()
                 this, [this, verdict] { takeLosslessVerdict(verdict.fits, verdict.reason); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error &) {
-        takeLosslessVerdict(false, QStringLiteral("The files could not be checked."));
+        takeLosslessVerdict(false, tr("The files could not be checked."));
     }
 }
 
@@ -210,7 +210,7 @@ void ChooseOutputSettings::takeLosslessVerdict(bool fits, const QString &reason)
 {
     optKeepOriginalStreams->setEnabled(fits);
     optKeepOriginalStreams->setToolTip(
-        fits ? QStringLiteral("Copies the files' own audio and video into the output: no quality is lost, and it is fast.")
+        fits ? tr("Copies the files' own audio and video into the output: no quality is lost, and it is fast.")
              : reason);
 }
 
@@ -238,7 +238,9 @@ void ChooseOutputSettings::FillExistingProfiles(const QStringList &profileNames)
 {
     const ExistingProfileChoices choices = ListExistingProfiles(profileNames, context_.list->listType());
     cmbExistingProfiles->clear();
-    cmbExistingProfiles->addItems(choices.entries);
+    // The entry's data names the profile; its text is only shown.
+    for (const QString &entry : choices.entries)
+        cmbExistingProfiles->addItem(entry, entry);
     // A combo box selects its first entry by itself; only the default entry may be selected.
     cmbExistingProfiles->setCurrentIndex(choices.defaultIndex);
 }
@@ -256,7 +258,7 @@ void ChooseOutputSettings::UpdateProfileControls()
 
 QString ChooseOutputSettings::existingProfileName() const
 {
-    return cmbExistingProfiles->currentText();
+    return cmbExistingProfiles->currentData().toString();
 }
 
 bool ChooseOutputSettings::keepOriginalStreams() const
@@ -281,9 +283,9 @@ void ChooseOutputSettings::ChooseCustomProfile()
     if (!DirectoryExists(initialFolder))
         initialFolder = QDir::homePath();
     FileDialogRequest request;
-    request.title = QStringLiteral("Choose Output Profile");
+    request.title = tr("Choose Output Profile");
     request.initialFolder = initialFolder;
-    request.filter = QStringLiteral("Windows Media Encoder Profiles|*.prx");
+    request.filter = tr("Windows Media Encoder Profiles|*.prx");
     const QStringList chosen = context_.services.fileDialogs->getOpenFileNames(request);
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return;
@@ -297,7 +299,7 @@ void ChooseOutputSettings::CreateNewProfile()
         return;
     }
     context_.services.messages->ask(
-        QStringLiteral("Unable to locate \"Splicewell Profile Editor\".\n"
+        tr("Unable to locate \"Splicewell Profile Editor\".\n"
                        "Please, re-install Splicewell, or locate the following file yourself: "
                        "\"splicewell-profile-editor\"."),
         MessageIcon::Critical);
@@ -318,10 +320,10 @@ bool ChooseOutputSettings::isListItem(const QString &path) const
 QString ChooseOutputSettings::chooseOutputFile(const QString &initialFolder)
 {
     FileDialogRequest request;
-    request.title = QStringLiteral("Create Output File");
+    request.title = tr("Create Output File");
     request.initialFolder = initialFolder;
-    request.filter = context_.list->listType() == QLatin1String("WMA") ? QStringLiteral("WMA File|*.wma")
-                                                                        : QStringLiteral("WMV File|*.wmv");
+    request.filter = context_.list->listType() == QLatin1String("WMA") ? tr("WMA File|*.wma")
+                                                                        : tr("WMV File|*.wmv");
     return context_.services.fileDialogs->getSaveFileName(request);
 }
 
@@ -344,16 +346,16 @@ void ChooseOutputSettings::ChooseOutputLocation()
             break;
         // Replacing a file of the list would destroy one of the join's own inputs.
         if (isListItem(chosen)) {
-            messages.ask(QStringLiteral("The output file cannot be one of the files in your list:\n") + chosen,
+            messages.ask(tr("The output file cannot be one of the files in your list:\n") + chosen,
                          MessageIcon::Exclamation);
             return;
         }
-        const MessageAnswer answer = messages.show(QStringLiteral("Would you like to overwrite the existing file?"),
-                                                   QStringLiteral("File Already Exists!"),
+        const MessageAnswer answer = messages.show(tr("Would you like to overwrite the existing file?"),
+                                                   tr("File Already Exists!"),
                                                    MessageIcon::Exclamation, MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes) {
             if (!QFile::remove(chosen) && FileExists(chosen)) {
-                messages.ask(QStringLiteral("The existing file could not be deleted:\n") + chosen,
+                messages.ask(tr("The existing file could not be deleted:\n") + chosen,
                              MessageIcon::Exclamation);
                 return;
             }
@@ -370,8 +372,8 @@ void ChooseOutputSettings::ChooseOutputLocation()
     const double freeKilobytes = std::nearbyint(disk.freeBytes(chosen) / 1024.0);
     if (static_cast<double>(listKilobytes) > freeKilobytes) {
         const MessageAnswer answer =
-            messages.ask(QStringLiteral("You do not have enough free diskspace on drive ") + disk.rootPath(chosen)
-                             + QStringLiteral(".\nWould you like to continue?"),
+            messages.ask(tr("You do not have enough free diskspace on drive ") + disk.rootPath(chosen)
+                             + tr(".\nWould you like to continue?"),
                          MessageIcon::Critical, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes)
             return;
@@ -387,7 +389,7 @@ void ChooseOutputSettings::JoinFiles()
     if (custom) {
         const QString path = txtCustomProfile->showsHint() ? QString() : txtCustomProfile->text();
         if (!path.endsWith(QLatin1String(".prx"), Qt::CaseSensitive) || !FileExists(path)) {
-            messages.ask(QStringLiteral("Please, specify a custom profile.\n"
+            messages.ask(tr("Please, specify a custom profile.\n"
                                         "\n"
                                         "If you do not wish to specify a custom profile,\n"
                                         "uncheck the option: \"Choose your own output profile\"."),
@@ -396,14 +398,14 @@ void ChooseOutputSettings::JoinFiles()
         }
     }
     if (txtOutputLocation->showsHint() || txtOutputLocation->text().isEmpty()) {
-        messages.ask(QStringLiteral("Please, specify an output location."), MessageIcon::Exclamation);
+        messages.ask(tr("Please, specify an output location."), MessageIcon::Exclamation);
         return;
     }
 
     cmdJoinFiles->setEnabled(false);
     JoinWizard wizard(context_, mainWindow_);
     const bool keep = keepOriginalStreams();
-    wizard.StartJoinProcess(txtOutputLocation->text(), keep ? QString() : cmbExistingProfiles->currentText(),
+    wizard.StartJoinProcess(txtOutputLocation->text(), keep ? QString() : existingProfileName(),
                             custom ? txtCustomProfile->text() : QString(), keep);
     accept();
     wizard.exec();

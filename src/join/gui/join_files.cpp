@@ -7,19 +7,21 @@
 #include "media_list.h"
 #include "message_boxes.h"
 
+#include <QCoreApplication>
+
 bool JoinRefused(ListContext &context)
 {
     MessageBoxes &messages = *context.services.messages;
     if (context.progress && context.progress->isProgressVisible()) {
-        messages.ask(QStringLiteral("Adding Files. Please be patient!"), MessageIcon::Information);
+        messages.ask(QCoreApplication::translate("JoinFiles", "Adding Files. Please be patient!"), MessageIcon::Information);
         return true;
     }
     if (context.list->count() < 2) {
-        messages.ask(QStringLiteral("Please, Add at least 2 files to your list."), MessageIcon::Exclamation);
+        messages.ask(QCoreApplication::translate("JoinFiles", "Please, Add at least 2 files to your list."), MessageIcon::Exclamation);
         return true;
     }
     if (context.list->status() == ListStatus::Red) {
-        messages.ask(QStringLiteral("Unable to join one or more files!\n"
+        messages.ask(QCoreApplication::translate("JoinFiles","Unable to join one or more files!\n"
                                     "Please, check your list for incompatible files.\n"
                                     "\n"
                                     "Tip: click the 'Red' icon in the bottom right corner for more information."),
@@ -28,7 +30,7 @@ bool JoinRefused(ListContext &context)
     }
     for (int pos = 1; pos <= context.list->count(); ++pos) {
         if (FileNameIsUnreachable(context.list->filepath(pos))) {
-            messages.ask(QStringLiteral("Unable to join item %1, \"%2\": its file name is not valid UTF-8 text, so "
+            messages.ask(QCoreApplication::translate("JoinFiles","Unable to join item %1, \"%2\": its file name is not valid UTF-8 text, so "
                                         "the file cannot be opened by this name.\n\n"
                                         "Please, rename the file and add it to the list again.")
                              .arg(pos)

@@ -71,18 +71,18 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       context_(context)
 {
-    setWindowTitle(QStringLiteral("Join Wizard"));
+    setWindowTitle(tr("Join Wizard"));
 
-    header_ = new HeaderBand(QStringLiteral("Join Wizard"), QStringLiteral("Your files are being joined..."),
+    header_ = new HeaderBand(tr("Join Wizard"), tr("Your files are being joined..."),
                              QStringLiteral(":/icons/header_join.svg"), this);
     header_->titleLabel()->setObjectName(QStringLiteral("HeaderText"));
     header_->subtitleLabel()->setObjectName(QStringLiteral("HeaderSubText"));
 
-    ElapsedTime = new QLabel(QStringLiteral("Elapsed time:"), this);
+    ElapsedTime = new QLabel(tr("Elapsed time:"), this);
     ElapsedTime->setObjectName(QStringLiteral("ElapsedTime"));
     ElapsedTimeLabel = new QLabel(QStringLiteral("00:00:00"), this);
     ElapsedTimeLabel->setObjectName(QStringLiteral("ElapsedTimeLabel"));
-    WrittenSize = new QLabel(QStringLiteral("Total written size:"), this);
+    WrittenSize = new QLabel(tr("Total written size:"), this);
     WrittenSize->setObjectName(QStringLiteral("WrittenSize"));
     WrittenSizeLabel = new QLabel(QStringLiteral("0 KB"), this);
     WrittenSizeLabel->setObjectName(QStringLiteral("WrittenSizeLabel"));
@@ -99,9 +99,9 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
     ProgressBar->setTextVisible(false);
     ProgressBar->setMinimumWidth(360);
 
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelButton = new QPushButton(tr("&Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    OptionsButton = new QPushButton(QStringLiteral("&Options"), this);
+    OptionsButton = new QPushButton(tr("&Options"), this);
     OptionsButton->setObjectName(QStringLiteral("OptionsButton"));
     OptionsButton->setEnabled(false);
     for (QPushButton *button : {CancelButton, OptionsButton}) {
@@ -110,11 +110,11 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
         button->setFocusPolicy(Qt::TabFocus);
     }
 
-    OptionsMenu = new QMenu(QStringLiteral("&Options"), this);
+    OptionsMenu = new QMenu(tr("&Options"), this);
     OptionsMenu->setObjectName(QStringLiteral("OptionsMenu"));
-    OptionsLaunchFile = OptionsMenu->addAction(QStringLiteral("&Launch File"));
+    OptionsLaunchFile = OptionsMenu->addAction(tr("&Launch File"));
     OptionsLaunchFile->setObjectName(QStringLiteral("OptionsLaunchFile"));
-    OptionsOpenFolder = OptionsMenu->addAction(QStringLiteral("&Open Folder"));
+    OptionsOpenFolder = OptionsMenu->addAction(tr("&Open Folder"));
     OptionsOpenFolder->setObjectName(QStringLiteral("OptionsOpenFolder"));
 
     Timer = new QTimer(this);
@@ -168,7 +168,7 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
     try {
         WMEncoder *encoder = objWMEncoder();
         if (!encoder)
-            throw EncoderError(kNoEncoderError, QStringLiteral("The encoder could not be created."));
+            throw EncoderError(kNoEncoderError, tr("The encoder could not be created."));
         SourceGroupCollection &groups = encoder->GetSourceGroupCollection();
 
         WMEncProfile2 customProfile;
@@ -194,7 +194,7 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
             if (!keepOriginalStreams) {
                 if (!profile)
                     throw EncoderError(ErrorNoProfile,
-                                       QStringLiteral("The output profile \"%1\" does not exist.").arg(ExistingProfileName));
+                                       tr("The output profile \"%1\" does not exist.").arg(ExistingProfileName));
                 groups.Item(name).SetProfile(*profile);
             }
             if (position < count)
@@ -267,7 +267,7 @@ bool JoinWizard::showCheck()
     if (check.checking) {
         const auto count = [](qint64 n) { return n == 0 ? QStringLiteral("0") : FormatGrouped(n); };
         header_->subtitleLabel()->setText(
-            QStringLiteral("Checking files... %1 of %2").arg(count(check.checked), count(check.total)));
+            tr("Checking files... %1 of %2").arg(count(check.checked), count(check.total)));
         ProgressBar->setRange(0, std::max(1, check.total));
         ProgressBar->setValue(check.checked);
         checking_ = true;
@@ -276,7 +276,7 @@ bool JoinWizard::showCheck()
     if (checking_) {
         // The check is over: from here on the bar shows the seconds joined.
         checking_ = false;
-        header_->subtitleLabel()->setText(QStringLiteral("Your files are being joined..."));
+        header_->subtitleLabel()->setText(tr("Your files are being joined..."));
         ProgressBar->setRange(0, clampToInt(progressMaximum_));
         ProgressBar->setValue(0);
     }
@@ -309,7 +309,7 @@ void JoinWizard::TimerTick()
         WrittenSizeLabel->setText(FormatKilobytes(static_cast<qint64>(std::nearbyint(10.0 * stats.FileSize()))));
         if (progressMaximum_ > 0) {
             const float percent = std::nearbyint(static_cast<float>(value) / static_cast<float>(progressMaximum_) * 100.0f);
-            setWindowTitle(QStringLiteral("Join Wizard (%1%)").arg(static_cast<int>(percent)));
+            setWindowTitle(tr("Join Wizard (%1%)").arg(static_cast<int>(percent)));
         }
     } catch (const EncoderError &) {
         // A tick that cannot read the statistics shows nothing new.
@@ -363,7 +363,7 @@ void JoinWizard::showWarnings()
     constexpr int kShown = 5;
     QStringList lines = warnings.mid(0, kShown);
     if (warnings.size() > kShown)
-        lines << QStringLiteral("... and %1 more").arg(warnings.size() - kShown);
+        lines << tr("... and %1 more").arg(warnings.size() - kShown);
     WarningsLabel->setText(lines.join(QLatin1Char('\n')));
     WarningsLabel->show();
 }
@@ -371,14 +371,14 @@ void JoinWizard::showWarnings()
 void JoinWizard::FinishJoin()
 {
     Timer->stop();
-    setWindowTitle(QStringLiteral("Join Wizard"));
-    header_->subtitleLabel()->setText(QStringLiteral("You may now close this wizard..."));
+    setWindowTitle(tr("Join Wizard"));
+    header_->subtitleLabel()->setText(tr("You may now close this wizard..."));
     ElapsedTimer->stop();
-    ElapsedTime->setText(QStringLiteral("Time taken:"));
+    ElapsedTime->setText(tr("Time taken:"));
     if (CancelRequested) {
-        WrittenSizeLabel->setText(QStringLiteral("[Cancelled]"));
+        WrittenSizeLabel->setText(tr("[Cancelled]"));
     } else if (failed_) {
-        WrittenSizeLabel->setText(QStringLiteral("[Failed]"));
+        WrittenSizeLabel->setText(tr("[Failed]"));
     } else {
         const qint64 bytes = QFileInfo(outputFile()).size();
         WrittenSizeLabel->setText(FormatKilobytes(static_cast<qint64>(std::nearbyint(bytes / 1024.0))));
@@ -392,14 +392,15 @@ void JoinWizard::FinishJoin()
         if (!failed_)
             setProgressValue(progressMaximum_);
     }
-    CancelButton->setText(QStringLiteral("&Close"));
+    CancelButton->setText(tr("&Close"));
     OptionsButton->setEnabled(!CancelRequested && !failed_);
     finished_ = true;
 }
 
 void JoinWizard::CancelButtonClick()
 {
-    if (CancelButton->text() != QLatin1String("&Cancel")) {
+    // After the end the button reads "Close" and only closes the window.
+    if (finished_) {
         accept();
         return;
     }
@@ -414,7 +415,7 @@ void JoinWizard::CancelSteps()
     if (WMEncoder *encoder = objWMEncoder()) {
         try {
             if (encoder->RunState() == StateRunning) {
-                setWindowTitle(QStringLiteral("Join Wizard (Cancelling...)"));
+                setWindowTitle(tr("Join Wizard (Cancelling...)"));
                 // Returns once the engine has removed what it wrote; a file of the output's
                 // name (never touched by an unfinished join) stays as it is.
                 encoder->Stop();
@@ -442,7 +443,7 @@ void JoinWizard::OptionsButtonClick()
 void JoinWizard::ShowErrorMessage(int number, const QString &description)
 {
     context_.services.messages->ask(
-        QStringLiteral("An error occurred!\n"
+        tr("An error occurred!\n"
                        "Please, verify that the files in your list are valid, and that the selected output profile is valid.\n"
                        "\n"
                        "Error Details:\n(")

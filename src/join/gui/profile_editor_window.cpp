@@ -9,6 +9,7 @@
 #include "profile_locations.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,11 @@
 
 namespace {
 
-const QString kProfileFilter = QStringLiteral("Windows Media Encoder Profiles|*.prx");
+// A function rather than a constant: the text is translated once the translator is installed.
+QString profileFilter()
+{
+    return QCoreApplication::translate("ProfileEditorWindow", "Windows Media Encoder Profiles|*.prx");
+}
 
 QComboBox *makeCombo(const QString &name, QWidget *parent)
 {
@@ -34,14 +39,14 @@ QComboBox *makeCombo(const QString &name, QWidget *parent)
 
 QString kbpsText(int bitsPerSecond)
 {
-    return QStringLiteral("%1 Kbps").arg(QLocale().toString(bitsPerSecond / 1000.0, 'g', 6));
+    return QCoreApplication::translate("ProfileEditorWindow", "%1 Kbps").arg(QLocale().toString(bitsPerSecond / 1000.0, 'g', 6));
 }
 
 QString frameRateText(int numerator, int denominator)
 {
     if (denominator == 1)
-        return QStringLiteral("%1 fps").arg(numerator);
-    return QStringLiteral("%1 fps").arg(QLocale().toString(double(numerator) / denominator, 'f', 3));
+        return QCoreApplication::translate("ProfileEditorWindow", "%1 fps").arg(numerator);
+    return QCoreApplication::translate("ProfileEditorWindow", "%1 fps").arg(QLocale().toString(double(numerator) / denominator, 'f', 3));
 }
 
 // Selects the entry holding value, adding it first when the list does not offer it.
@@ -70,10 +75,10 @@ QVariant rateData(int numerator, int denominator)
 ProfileEditorWindow::ProfileEditorWindow(const PlatformServices &services, QWidget *parent)
     : QWidget(parent), services_(services)
 {
-    setWindowTitle(QStringLiteral("Splicewell Profile Editor"));
+    setWindowTitle(tr("Splicewell Profile Editor"));
     const EncoderCapabilities &caps = WritableFormats();
 
-    nameEdit_ = new QLineEdit(QStringLiteral("My Profile"), this);
+    nameEdit_ = new QLineEdit(tr("My Profile"), this);
     nameEdit_->setObjectName(QStringLiteral("ProfileName"));
 
     audioCodec_ = makeCombo(QStringLiteral("AudioCodec"), this);
@@ -81,17 +86,17 @@ ProfileEditorWindow::ProfileEditorWindow(const PlatformServices &services, QWidg
         audioCodec_->addItem(choice.displayName, choice.codec);
     sampleRate_ = makeCombo(QStringLiteral("SampleRate"), this);
     for (int rate : caps.sampleRates)
-        sampleRate_->addItem(QStringLiteral("%1 Hz").arg(rate), rate);
+        sampleRate_->addItem(tr("%1 Hz").arg(rate), rate);
     channels_ = makeCombo(QStringLiteral("Channels"), this);
     for (int count : caps.channelCounts)
-        channels_->addItem(count == 1 ? QStringLiteral("Mono") : count == 2 ? QStringLiteral("Stereo")
-                                                                            : QStringLiteral("%1 channels").arg(count),
+        channels_->addItem(count == 1 ? tr("Mono") : count == 2 ? tr("Stereo")
+                                                                            : tr("%1 channels").arg(count),
                            count);
     audioBitRate_ = makeCombo(QStringLiteral("AudioBitRate"), this);
     for (int rate : caps.audioBitRates)
         audioBitRate_->addItem(kbpsText(rate), rate);
 
-    includeVideo_ = new QCheckBox(QStringLiteral("Include &video"), this);
+    includeVideo_ = new QCheckBox(tr("Include &video"), this);
     includeVideo_->setObjectName(QStringLiteral("IncludeVideo"));
     videoCodec_ = makeCombo(QStringLiteral("VideoCodec"), this);
     for (const CodecChoice &choice : caps.videoCodecs)
@@ -101,47 +106,47 @@ ProfileEditorWindow::ProfileEditorWindow(const PlatformServices &services, QWidg
         videoBitRate_->addItem(kbpsText(rate), rate);
     frameSize_ = makeCombo(QStringLiteral("FrameSize"), this);
     for (const FrameSize &size : caps.frameSizes)
-        frameSize_->addItem(QStringLiteral("%1 x %2").arg(size.width).arg(size.height), sizeData(size.width, size.height));
+        frameSize_->addItem(tr("%1 x %2").arg(size.width).arg(size.height), sizeData(size.width, size.height));
     frameRate_ = makeCombo(QStringLiteral("FrameRate"), this);
     for (const FrameRate &rate : caps.frameRates)
         frameRate_->addItem(frameRateText(rate.numerator, rate.denominator), rateData(rate.numerator, rate.denominator));
 
     // Start from the program's usual choices: stereo 44.1 kHz at 128 Kbps, 320 x 240 at 25 fps.
-    selectData(sampleRate_, 44100, QStringLiteral("44100 Hz"));
-    selectData(channels_, 2, QStringLiteral("Stereo"));
+    selectData(sampleRate_, 44100, tr("%1 Hz").arg(44100));
+    selectData(channels_, 2, tr("Stereo"));
     selectData(audioBitRate_, 128000, kbpsText(128000));
     selectData(videoBitRate_, 512000, kbpsText(512000));
-    selectData(frameSize_, sizeData(320, 240), QStringLiteral("320 x 240"));
+    selectData(frameSize_, sizeData(320, 240), tr("%1 x %2").arg(320).arg(240));
     selectData(frameRate_, rateData(25, 1), frameRateText(25, 1));
 
-    auto *audioGroup = new QGroupBox(QStringLiteral("Audio"), this);
+    auto *audioGroup = new QGroupBox(tr("Audio"), this);
     auto *audioForm = new QFormLayout(audioGroup);
-    audioForm->addRow(QStringLiteral("&Codec:"), audioCodec_);
-    audioForm->addRow(QStringLiteral("&Sample rate:"), sampleRate_);
-    audioForm->addRow(QStringLiteral("C&hannels:"), channels_);
-    audioForm->addRow(QStringLiteral("&Bit rate:"), audioBitRate_);
+    audioForm->addRow(tr("&Codec:"), audioCodec_);
+    audioForm->addRow(tr("&Sample rate:"), sampleRate_);
+    audioForm->addRow(tr("C&hannels:"), channels_);
+    audioForm->addRow(tr("&Bit rate:"), audioBitRate_);
 
-    videoGroup_ = new QGroupBox(QStringLiteral("Video"), this);
+    videoGroup_ = new QGroupBox(tr("Video"), this);
     videoGroup_->setObjectName(QStringLiteral("VideoGroup"));
     auto *videoForm = new QFormLayout(videoGroup_);
-    videoForm->addRow(QStringLiteral("Co&dec:"), videoCodec_);
-    videoForm->addRow(QStringLiteral("B&it rate:"), videoBitRate_);
-    videoForm->addRow(QStringLiteral("Frame si&ze:"), frameSize_);
-    videoForm->addRow(QStringLiteral("&Frame rate:"), frameRate_);
+    videoForm->addRow(tr("Co&dec:"), videoCodec_);
+    videoForm->addRow(tr("B&it rate:"), videoBitRate_);
+    videoForm->addRow(tr("Frame si&ze:"), frameSize_);
+    videoForm->addRow(tr("&Frame rate:"), frameRate_);
 
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName(QStringLiteral("Status"));
     statusLabel_->setWordWrap(true);
 
-    openButton_ = new QPushButton(QStringLiteral("&Open..."), this);
+    openButton_ = new QPushButton(tr("&Open..."), this);
     openButton_->setObjectName(QStringLiteral("OpenButton"));
-    saveButton_ = new QPushButton(QStringLiteral("&Save As..."), this);
+    saveButton_ = new QPushButton(tr("&Save As..."), this);
     saveButton_->setObjectName(QStringLiteral("SaveButton"));
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_ = new QPushButton(tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("CloseButton"));
 
     auto *nameForm = new QFormLayout;
-    nameForm->addRow(QStringLiteral("Profile &name:"), nameEdit_);
+    nameForm->addRow(tr("Profile &name:"), nameEdit_);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(openButton_);
     buttons->addStretch(1);
@@ -197,14 +202,14 @@ void ProfileEditorWindow::setProfile(const QString &name, const ProfileSettings 
 {
     nameEdit_->setText(name);
     selectData(audioCodec_, s.audioCodec, CodecDisplayName(s.audioCodec));
-    selectData(sampleRate_, s.sampleRate, QStringLiteral("%1 Hz").arg(s.sampleRate));
-    selectData(channels_, s.channels, QStringLiteral("%1 channels").arg(s.channels));
+    selectData(sampleRate_, s.sampleRate, tr("%1 Hz").arg(s.sampleRate));
+    selectData(channels_, s.channels, tr("%1 channels").arg(s.channels));
     selectData(audioBitRate_, s.audioBitRate, kbpsText(s.audioBitRate));
     includeVideo_->setChecked(s.hasVideo);
     if (s.hasVideo) {
         selectData(videoCodec_, s.videoCodec, CodecDisplayName(s.videoCodec));
         selectData(videoBitRate_, s.videoBitRate, kbpsText(s.videoBitRate));
-        selectData(frameSize_, sizeData(s.width, s.height), QStringLiteral("%1 x %2").arg(s.width).arg(s.height));
+        selectData(frameSize_, sizeData(s.width, s.height), tr("%1 x %2").arg(s.width).arg(s.height));
         selectData(frameRate_, rateData(s.frameRateNumerator, s.frameRateDenominator),
                    frameRateText(s.frameRateNumerator, s.frameRateDenominator));
     }
@@ -223,13 +228,13 @@ void ProfileEditorWindow::SaveProfile()
 {
     MessageBoxes &messages = *services_.messages;
     if (profileName().isEmpty()) {
-        messages.ask(QStringLiteral("Please, enter a name for the profile."), MessageIcon::Exclamation);
+        messages.ask(tr("Please, enter a name for the profile."), MessageIcon::Exclamation);
         return;
     }
     FileDialogRequest request;
-    request.title = QStringLiteral("Save Output Profile");
+    request.title = tr("Save Output Profile");
     request.initialFolder = profilesFolder();
-    request.filter = kProfileFilter;
+    request.filter = profileFilter();
     QString path = services_.fileDialogs->getSaveFileName(request);
     if (path.isEmpty())
         return;
@@ -237,8 +242,8 @@ void ProfileEditorWindow::SaveProfile()
     if (!path.endsWith(QLatin1String(".prx"), Qt::CaseSensitive))
         path += QStringLiteral(".prx");
     if (FileExists(path)
-        && messages.show(QStringLiteral("Would you like to overwrite the existing file?"),
-                         QStringLiteral("File Already Exists!"), MessageIcon::Exclamation,
+        && messages.show(tr("Would you like to overwrite the existing file?"),
+                         tr("File Already Exists!"), MessageIcon::Exclamation,
                          MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     WriteProfile(path);
@@ -249,21 +254,21 @@ bool ProfileEditorWindow::WriteProfile(const QString &path)
     try {
         WritePrxFile(settings(), profileName(), path);
     } catch (const EncoderError &error) {
-        services_.messages->ask(QStringLiteral("The profile could not be saved.\n\n(") + QString::number(error.number())
+        services_.messages->ask(tr("The profile could not be saved.\n\n(") + QString::number(error.number())
                                     + QStringLiteral(") ") + error.description(),
                                 MessageIcon::Critical);
         return false;
     }
-    statusLabel_->setText(QStringLiteral("Saved: ") + path);
+    statusLabel_->setText(tr("Saved: ") + path);
     return true;
 }
 
 void ProfileEditorWindow::OpenProfile()
 {
     FileDialogRequest request;
-    request.title = QStringLiteral("Open Output Profile");
+    request.title = tr("Open Output Profile");
     request.initialFolder = profilesFolder();
-    request.filter = kProfileFilter;
+    request.filter = profileFilter();
     const QStringList chosen = services_.fileDialogs->getOpenFileNames(request);
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return;
@@ -271,11 +276,11 @@ void ProfileEditorWindow::OpenProfile()
     try {
         profile.LoadFromFile(chosen.constFirst());
     } catch (const EncoderError &error) {
-        services_.messages->ask(QStringLiteral("The profile could not be opened.\n\n(") + QString::number(error.number())
+        services_.messages->ask(tr("The profile could not be opened.\n\n(") + QString::number(error.number())
                                     + QStringLiteral(") ") + error.description(),
                                 MessageIcon::Critical);
         return;
     }
     setProfile(profile.Name(), profile.settings());
-    statusLabel_->setText(QStringLiteral("Opened: ") + chosen.constFirst());
+    statusLabel_->setText(tr("Opened: ") + chosen.constFirst());
 }

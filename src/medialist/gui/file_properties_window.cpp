@@ -3,6 +3,7 @@
 #include "media_info_report.h"
 #include "media_property_reader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -27,7 +28,8 @@ QLabel *ValueLabel(const QString &text, const QString &name)
 
 QString DateText(const QDateTime &time)
 {
-    return time.isValid() ? QLocale().toString(time.toLocalTime(), QLocale::LongFormat) : QStringLiteral("Unknown");
+    return time.isValid() ? QLocale().toString(time.toLocalTime(), QLocale::LongFormat)
+                          : QCoreApplication::translate("FilePropertiesWindow", "Unknown");
 }
 
 } // namespace
@@ -35,21 +37,21 @@ QString DateText(const QDateTime &time)
 FilePropertiesWindow::FilePropertiesWindow(const QString &path, QWidget *parent) : QDialog(parent)
 {
     const QFileInfo file(path);
-    setWindowTitle(FileNameFromPath(path) + QStringLiteral(" Properties"));
+    setWindowTitle(tr("%1 Properties").arg(FileNameFromPath(path)));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Location:"), ValueLabel(path, QStringLiteral("LocationValue")));
+    form->addRow(tr("Location:"), ValueLabel(path, QStringLiteral("LocationValue")));
     const QLocale locale;
-    const QString size = file.exists() ? QStringLiteral("%1 (%2 bytes)")
+    const QString size = file.exists() ? tr("%1 (%2 bytes)")
                                              .arg(locale.formattedDataSize(file.size()),
                                                   locale.toString(file.size()))
-                                       : QStringLiteral("Unknown");
-    form->addRow(QStringLiteral("Size:"), ValueLabel(size, QStringLiteral("SizeValue")));
-    form->addRow(QStringLiteral("Created:"),
+                                       : tr("Unknown");
+    form->addRow(tr("Size:"), ValueLabel(size, QStringLiteral("SizeValue")));
+    form->addRow(tr("Created:"),
                  ValueLabel(DateText(file.birthTime()), QStringLiteral("CreatedValue")));
-    form->addRow(QStringLiteral("Modified:"),
+    form->addRow(tr("Modified:"),
                  ValueLabel(DateText(file.lastModified()), QStringLiteral("ModifiedValue")));
-    form->addRow(QStringLiteral("Accessed:"),
+    form->addRow(tr("Accessed:"),
                  ValueLabel(DateText(file.lastRead()), QStringLiteral("AccessedValue")));
 
     report_ = new QPlainTextEdit(this);
@@ -58,11 +60,11 @@ FilePropertiesWindow::FilePropertiesWindow(const QString &path, QWidget *parent)
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
     report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QString report = MediaInfoReport(path);
-    report_->setPlainText(report.isEmpty() ? QStringLiteral("No media information is available for this file.")
+    report_->setPlainText(report.isEmpty() ? tr("No media information is available for this file.")
                                            : report);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    QPushButton *close = buttons->addButton(tr("&Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -37,26 +37,26 @@ ListInfo::ListInfo(ListContext &context, QWidget *parent)
                           | Qt::MSWindowsFixedSizeDialogHint),
       context_(context)
 {
-    setWindowTitle(QStringLiteral("List Info"));
+    setWindowTitle(tr("List Info"));
     const MediaList &list = *context.list;
     const int count = list.count();
     rows_ = {
-        {QStringLiteral("Filename"),
-         list.listPath().isEmpty() ? QStringLiteral("(unsaved)") : FileNameFromPath(list.listPath())},
-        {QStringLiteral("Status"), ListStatusName(list.status()).toUpper()},
+        {tr("Filename"),
+         list.listPath().isEmpty() ? tr("(unsaved)") : FileNameFromPath(list.listPath())},
+        {tr("Status"), ListStatusName(list.status()).toUpper()},
         {QString(), QString()},
-        {QStringLiteral("List Type"), list.listType()},
-        {QStringLiteral("Total items in list"), QString::number(count)},
-        {QStringLiteral("Duration"), list.durationText()},
-        {QStringLiteral("Filesize"), list.sizeText()},
+        {tr("List Type"), list.listType()},
+        {tr("Total items in list"), QString::number(count)},
+        {tr("Duration"), list.durationText()},
+        {tr("Filesize"), list.sizeText()},
         {QString(), QString()},
-        {QStringLiteral("Average Duration (Per File)"), AverageDurationText(list.totalSeconds(), count)},
-        {QStringLiteral("Average Size (Per File)"), AverageSizeText(list.totalKilobytes(), count)},
+        {tr("Average Duration (Per File)"), AverageDurationText(list.totalSeconds(), count)},
+        {tr("Average Size (Per File)"), AverageSizeText(list.totalKilobytes(), count)},
     };
 
     table_ = new QTreeWidget(this);
     table_->setObjectName(QStringLiteral("ListView"));
-    table_->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Value")});
+    table_->setHeaderLabels({tr("Item"), tr("Value")});
     table_->setRootIsDecorated(false);
     table_->setUniformRowHeights(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -65,10 +65,10 @@ ListInfo::ListInfo(ListContext &context, QWidget *parent)
     table_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table_->header()->setStretchLastSection(true);
 
-    auto *copy = new QPushButton(QStringLiteral("C&opy"), this);
+    auto *copy = new QPushButton(tr("C&opy"), this);
     copy->setObjectName(QStringLiteral("CopyButton"));
     connect(copy, &QPushButton::clicked, this, &ListInfo::copyToClipboard);
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    auto *close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

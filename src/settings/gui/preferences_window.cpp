@@ -18,13 +18,13 @@
 PreferencesWindow::PreferencesWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      doNotShowSplashscreenAtStartup_(new QCheckBox(QStringLiteral("Do not show 'Splashscreen' at startup"))),
-      doNotShowNewListDialogAtStartup_(new QCheckBox(QStringLiteral("Do not show 'New List' dialog at startup"))),
+      doNotShowSplashscreenAtStartup_(new QCheckBox(tr("Do not show 'Splashscreen' at startup"))),
+      doNotShowNewListDialogAtStartup_(new QCheckBox(tr("Do not show 'New List' dialog at startup"))),
       defaultListTypeWma_(new QRadioButton(QStringLiteral("WMA"))),
       defaultListTypeWmv_(new QRadioButton(QStringLiteral("WMV"))),
       encodingThreads_(new QComboBox)
 {
-    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowTitle(tr("Preferences"));
     setObjectName(QStringLiteral("PreferencesWindow"));
     doNotShowSplashscreenAtStartup_->setObjectName(QStringLiteral("DoNotShowSplashscreenAtStartup"));
     doNotShowNewListDialogAtStartup_->setObjectName(QStringLiteral("DoNotShowNewListDialogAtStartup"));
@@ -37,7 +37,7 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(doNotShowSplashscreenAtStartup_);
     frameLayout->addWidget(doNotShowNewListDialogAtStartup_);
-    auto *typeLabel = new QLabel(QStringLiteral("<u>Default List Type:</u>"));
+    auto *typeLabel = new QLabel(tr("<u>Default List Type:</u>"));
     auto *types = new QHBoxLayout;
     types->addWidget(typeLabel);
     types->addWidget(defaultListTypeWma_);
@@ -52,11 +52,11 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     threads->addStretch();
     frameLayout->addLayout(threads);
 
-    DialogFrame dialogFrame(this, QStringLiteral("Preferences"), QStringLiteral("Use this dialog to edit program settings..."),
+    DialogFrame dialogFrame(this, tr("Preferences"), tr("Use this dialog to edit program settings..."),
                             QStringLiteral(":/icons/header_preferences.svg"));
     dialogFrame.body()->addWidget(frame);
     QPushButton *closeButton =
-        dialogFrame.addButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
+        dialogFrame.addButton(tr("&Close"), QStringLiteral("CloseButton"), QDialogButtonBox::RejectRole);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     LoadPreferences();
