@@ -28,7 +28,7 @@
 <context>
     <name>AddFiles</name>
     <message>
-        <location filename="../src/medialist/add_files.cpp" line="+27"/>
+        <location filename="../src/medialist/add_files.cpp" line="+29"/>
         <source>Adding File...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -38,7 +38,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+73"/>
         <source>WMA Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -73,12 +73,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+39"/>
         <source>Add File(s)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+35"/>
         <source>Browse for a directory...
 Supported Filetypes: </source>
         <translation type="unfinished"></translation>
@@ -97,7 +97,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+61"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+63"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -124,12 +124,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+132"/>
+        <location line="+200"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-131"/>
+        <location line="-199"/>
         <source>Create a new output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -140,6 +140,16 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+4"/>
+        <source>Keep the original streams (no re-encoding)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Checking the files...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Choose Output Location:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -164,7 +174,22 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+73"/>
+        <source>Only a WMA or WMV list can be joined without re-encoding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The files could not be checked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Copies the files&apos; own audio and video into the output: no quality is lost, and it is fast.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+75"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -338,20 +363,20 @@ Please, rename the file and add it to the list again.</source>
 <context>
     <name>JoinWizard</name>
     <message>
-        <location filename="../src/join/gui/join_wizard.cpp" line="+72"/>
+        <location filename="../src/join/gui/join_wizard.cpp" line="+74"/>
         <location line="+2"/>
-        <location line="+292"/>
+        <location line="+298"/>
         <source>Join Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-292"/>
-        <location line="+197"/>
+        <location line="-298"/>
+        <location line="+203"/>
         <source>Your files are being joined...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-192"/>
+        <location line="-198"/>
         <source>Elapsed time:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -387,12 +412,12 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+26"/>
         <source>The output profile &quot;%1&quot; does not exist.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+73"/>
         <source>Checking files... %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -449,12 +474,12 @@ Error Details:
 <context>
     <name>ListColumn</name>
     <message>
-        <location filename="../src/medialist/list_layout.cpp" line="+15"/>
+        <location filename="../src/medialist/column.cpp" line="+17"/>
         <source>Filename</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Filesize</source>
         <translation type="unfinished"></translation>
     </message>
@@ -464,17 +489,17 @@ Error Details:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Filepath</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+1"/>
         <source>Audio Codec</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Artist</source>
         <translation type="unfinished"></translation>
     </message>
@@ -484,7 +509,7 @@ Error Details:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Album</source>
         <translation type="unfinished"></translation>
     </message>
@@ -494,18 +519,17 @@ Error Details:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Genre</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+11"/>
         <source>Duration</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="+0"/>
         <source>Bitrate</source>
         <translation type="unfinished"></translation>
     </message>
@@ -515,7 +539,7 @@ Error Details:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+0"/>
         <source>Video Codec</source>
         <translation type="unfinished"></translation>
     </message>
@@ -569,7 +593,7 @@ Error Details:
 <context>
     <name>ListFileFormat</name>
     <message>
-        <location filename="../src/listfile/list_file_format.cpp" line="+160"/>
+        <location filename="../src/listfile/list_file_format.cpp" line="+197"/>
         <source>The file path of item %1, &quot;%2&quot;, %3, which a list file cannot keep.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -595,7 +619,7 @@ Error Details:
 <context>
     <name>ListInfo</name>
     <message>
-        <location filename="../src/medialist/gui/list_info_window.cpp" line="+46"/>
+        <location filename="../src/medialist/gui/list_info_window.cpp" line="+40"/>
         <source>List Info</source>
         <translation type="unfinished"></translation>
     </message>
@@ -662,6 +686,66 @@ Error Details:
     <message>
         <location line="+3"/>
         <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ListStatus</name>
+    <message>
+        <location filename="../src/medialist/list_totals.cpp" line="+55"/>
+        <source>the file name is not readable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>no audio stream with a sampling rate and channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>no video stream with a picture size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>-Item %1 (%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>-and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>
+
+These items cannot be joined:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Status: Green
+
+This status indicates that there is nothing wrong with your list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Status: Red
+
+This status indicates that your list cannot be merged this way.
+
+Possible Reasons:
+-There are not enough items in your list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Status: Red
+
+This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1039,9 +1123,17 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
 </context>
 <context>
+    <name>Preferences</name>
+    <message>
+        <location filename="../src/settings/gui/settings_conversions.cpp" line="+66"/>
+        <source>Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreferencesWindow</name>
     <message>
-        <location filename="../src/settings/gui/preferences_window.cpp" line="+20"/>
+        <location filename="../src/settings/gui/preferences_window.cpp" line="+21"/>
         <source>Do not show &apos;Splashscreen&apos; at startup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1051,14 +1143,19 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location line="+20"/>
+        <location line="+5"/>
+        <location line="+28"/>
         <source>Preferences</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-15"/>
         <source>&lt;u&gt;Default List Type:&lt;/u&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Encoding threads:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

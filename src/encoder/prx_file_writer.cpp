@@ -20,27 +20,56 @@ int WmaFrameLength(int sampleRate)
     return 2048;
 }
 
+// What a stream's <streamconfig> and <wmmediatype> say; the rest of both is the same for every
+// stream.
+struct StreamHead
+{
+    QString majorType;
+    int number = 0;
+    QString name;
+    QString inputName;
+    int bitRate = 0;
+    QString decoderComplexity;
+    QString subtype;
+    bool fixedSizeSamples = false;
+    int sampleSize = 0;
+};
+
+// Opens <streamconfig> (with <videomediaprops> for a video stream when given) and its
+// <wmmediatype>; the caller writes the format and closes both.
+void StartStream(QXmlStreamWriter &xml, const StreamHead &head, bool videoProps = false)
+{
+    xml.writeStartElement(QStringLiteral("streamconfig"));
+    xml.writeAttribute(QStringLiteral("majortype"), QLatin1Char('{') + head.majorType + QLatin1Char('}'));
+    xml.writeAttribute(QStringLiteral("streamnumber"), QString::number(head.number));
+    xml.writeAttribute(QStringLiteral("streamname"), head.name);
+    xml.writeAttribute(QStringLiteral("inputname"), head.inputName);
+    xml.writeAttribute(QStringLiteral("bitrate"), QString::number(head.bitRate));
+    xml.writeAttribute(QStringLiteral("bufferwindow"), QStringLiteral("-1"));
+    xml.writeAttribute(QStringLiteral("reliabletransport"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("decodercomplexity"), head.decoderComplexity);
+    xml.writeAttribute(QStringLiteral("rfc1766langid"), QStringLiteral("en-us"));
+    if (videoProps) {
+        xml.writeEmptyElement(QStringLiteral("videomediaprops"));
+        xml.writeAttribute(QStringLiteral("maxkeyframespacing"), QStringLiteral("50000000"));
+        xml.writeAttribute(QStringLiteral("quality"), QStringLiteral("75"));
+    }
+    xml.writeStartElement(QStringLiteral("wmmediatype"));
+    xml.writeAttribute(QStringLiteral("subtype"), head.subtype);
+    // Audio comes in fixed-size blocks; video pictures depend on earlier ones.
+    xml.writeAttribute(QStringLiteral("bfixedsizesamples"), head.fixedSizeSamples ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("btemporalcompression"), head.fixedSizeSamples ? QStringLiteral("0") : QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("lsamplesize"), QString::number(head.sampleSize));
+}
+
 void WriteAudioStream(QXmlStreamWriter &xml, const ProfileSettings &s)
 {
     const int formatTag = FormatTagForAudioCodec(s.audioCodec);
     const int blockAlign = s.sampleRate > 0
                                ? int(qint64(s.audioBitRate) * WmaFrameLength(s.sampleRate) / (qint64(s.sampleRate) * 8))
                                : 0;
-    xml.writeStartElement(QStringLiteral("streamconfig"));
-    xml.writeAttribute(QStringLiteral("majortype"), QLatin1Char('{') + PrxAudioMajorType + QLatin1Char('}'));
-    xml.writeAttribute(QStringLiteral("streamnumber"), QStringLiteral("1"));
-    xml.writeAttribute(QStringLiteral("streamname"), QStringLiteral("Audio Stream"));
-    xml.writeAttribute(QStringLiteral("inputname"), QStringLiteral("Audio409"));
-    xml.writeAttribute(QStringLiteral("bitrate"), QString::number(s.audioBitRate));
-    xml.writeAttribute(QStringLiteral("bufferwindow"), QStringLiteral("-1"));
-    xml.writeAttribute(QStringLiteral("reliabletransport"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("decodercomplexity"), QString());
-    xml.writeAttribute(QStringLiteral("rfc1766langid"), QStringLiteral("en-us"));
-    xml.writeStartElement(QStringLiteral("wmmediatype"));
-    xml.writeAttribute(QStringLiteral("subtype"), AudioSubtype(formatTag));
-    xml.writeAttribute(QStringLiteral("bfixedsizesamples"), QStringLiteral("1"));
-    xml.writeAttribute(QStringLiteral("btemporalcompression"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("lsamplesize"), QString::number(blockAlign));
+    StartStream(xml, {PrxAudioMajorType, 1, QStringLiteral("Audio Stream"), QStringLiteral("Audio409"), s.audioBitRate,
+                      QString(), AudioSubtype(formatTag), true, blockAlign});
     xml.writeEmptyElement(QStringLiteral("waveformatex"));
     xml.writeAttribute(QStringLiteral("wFormatTag"), QString::number(formatTag));
     xml.writeAttribute(QStringLiteral("nChannels"), QString::number(s.channels));
@@ -64,24 +93,10 @@ void WriteRect(QXmlStreamWriter &xml, const QString &element, int width, int hei
 void WriteVideoStream(QXmlStreamWriter &xml, const ProfileSettings &s)
 {
     const QString fourCC = FourCCForVideoCodec(s.videoCodec);
-    xml.writeStartElement(QStringLiteral("streamconfig"));
-    xml.writeAttribute(QStringLiteral("majortype"), QLatin1Char('{') + PrxVideoMajorType + QLatin1Char('}'));
-    xml.writeAttribute(QStringLiteral("streamnumber"), QStringLiteral("2"));
-    xml.writeAttribute(QStringLiteral("streamname"), QStringLiteral("Video Stream"));
-    xml.writeAttribute(QStringLiteral("inputname"), QStringLiteral("Video409"));
-    xml.writeAttribute(QStringLiteral("bitrate"), QString::number(s.videoBitRate));
-    xml.writeAttribute(QStringLiteral("bufferwindow"), QStringLiteral("-1"));
-    xml.writeAttribute(QStringLiteral("reliabletransport"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("decodercomplexity"), QStringLiteral("AU"));
-    xml.writeAttribute(QStringLiteral("rfc1766langid"), QStringLiteral("en-us"));
-    xml.writeEmptyElement(QStringLiteral("videomediaprops"));
-    xml.writeAttribute(QStringLiteral("maxkeyframespacing"), QStringLiteral("50000000"));
-    xml.writeAttribute(QStringLiteral("quality"), QStringLiteral("75"));
-    xml.writeStartElement(QStringLiteral("wmmediatype"));
-    xml.writeAttribute(QStringLiteral("subtype"), VideoSubtype(fourCC));
-    xml.writeAttribute(QStringLiteral("bfixedsizesamples"), QStringLiteral("0"));
-    xml.writeAttribute(QStringLiteral("btemporalcompression"), QStringLiteral("1"));
-    xml.writeAttribute(QStringLiteral("lsamplesize"), QStringLiteral("0"));
+    StartStream(xml,
+                {PrxVideoMajorType, 2, QStringLiteral("Video Stream"), QStringLiteral("Video409"), s.videoBitRate,
+                 QStringLiteral("AU"), VideoSubtype(fourCC), false, 0},
+                true);
     xml.writeStartElement(QStringLiteral("videoinfoheader"));
     xml.writeAttribute(QStringLiteral("dwbitrate"), QString::number(s.videoBitRate));
     xml.writeAttribute(QStringLiteral("dwbiterrorrate"), QStringLiteral("0"));

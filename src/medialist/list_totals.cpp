@@ -6,6 +6,8 @@
 #include "media_property_reader.h"
 #include "message_boxes.h"
 
+#include <QCoreApplication>
+
 void RefreshListTotals(ListContext &context)
 {
     MediaList &list = *context.list;
@@ -50,21 +52,21 @@ QString ItemsThatCannotBeJoined(const MediaList &list)
         }
         QString why;
         if (list.cell(pos, MediaList::kCodecColumn) == UnreadableFileNameText())
-            why = QStringLiteral("the file name is not readable");
+            why = QCoreApplication::translate("ListStatus", "the file name is not readable");
         else if (list.listType() == QLatin1String("WMA"))
-            why = QStringLiteral("no audio stream with a sampling rate and channels");
+            why = QCoreApplication::translate("ListStatus", "no audio stream with a sampling rate and channels");
         else
-            why = QStringLiteral("no video stream with a picture size");
+            why = QCoreApplication::translate("ListStatus", "no video stream with a picture size");
         QString name = list.cell(pos, Column::Filename);
         if (name.isEmpty())
             name = list.filepath(pos);
-        lines << QStringLiteral("-Item %1 (%2): %3").arg(pos).arg(name, why);
+        lines << QCoreApplication::translate("ListStatus", "-Item %1 (%2): %3").arg(pos).arg(name, why);
     }
     if (lines.isEmpty())
         return {};
     if (more > 0)
-        lines << QStringLiteral("-and %1 more").arg(more);
-    return QStringLiteral("\n\nThese items cannot be joined:\n") + lines.join(QLatin1Char('\n'));
+        lines << QCoreApplication::translate("ListStatus", "-and %1 more").arg(more);
+    return QCoreApplication::translate("ListStatus", "\n\nThese items cannot be joined:\n") + lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -74,17 +76,17 @@ void ExplainListStatus(ListContext &context)
     const ListStatus status = context.list->status();
     MessageBoxes &messages = *context.services.messages;
     if (status == ListStatus::Green) {
-        messages.ask(QStringLiteral("Status: Green\n\nThis status indicates that there is nothing wrong with your list."),
+        messages.ask(QCoreApplication::translate("ListStatus", "Status: Green\n\nThis status indicates that there is nothing wrong with your list."),
                      MessageIcon::Information);
     } else if (status == ListStatus::Red) {
         const QString items = ItemsThatCannotBeJoined(*context.list);
         if (context.list->count() < 2) {
-            messages.ask(QStringLiteral("Status: Red\n\nThis status indicates that your list cannot be merged this way.\n\n"
+            messages.ask(QCoreApplication::translate("ListStatus", "Status: Red\n\nThis status indicates that your list cannot be merged this way.\n\n"
                                         "Possible Reasons:\n-There are not enough items in your list.")
                              + items,
                          MessageIcon::Critical);
         } else {
-            messages.ask(QStringLiteral("Status: Red\n\nThis status indicates that there are some (problems) with your list.")
+            messages.ask(QCoreApplication::translate("ListStatus", "Status: Red\n\nThis status indicates that there are some (problems) with your list.")
                              + items,
                          MessageIcon::Critical);
         }

@@ -1,6 +1,7 @@
 #include "media_list.h"
 
 #include "cell_text.h"
+#include "list_layout.h"
 #include "media_property_reader.h"
 
 #include <algorithm>
@@ -270,6 +271,6 @@ QVariant MediaList::data(const QModelIndex &index, int role) const
 QVariant MediaList::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
-        return columns_.at(section);
+        return ShownColumnCaption(columns_.at(section));
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -15,7 +15,6 @@ namespace {
 const QStringList kNotYetTranslated = {
     QStringLiteral("src/encoder/"),
     QStringLiteral("src/joincli/"),
-    QStringLiteral("src/medialist/list_totals.cpp"),
     QStringLiteral("src/medialist/media_list.cpp"),
     QStringLiteral("src/medialist/media_property_reader.cpp"),
     QStringLiteral("src/medialist/cell_text.cpp"),

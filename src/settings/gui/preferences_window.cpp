@@ -44,7 +44,7 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     types->addWidget(defaultListTypeWmv_);
     types->addStretch();
     frameLayout->addLayout(types);
-    auto *threadsLabel = new QLabel(QStringLiteral("Encoding threads:"));
+    auto *threadsLabel = new QLabel(tr("Encoding threads:"));
     threadsLabel->setBuddy(encodingThreads_);
     auto *threads = new QHBoxLayout;
     threads->addWidget(threadsLabel);

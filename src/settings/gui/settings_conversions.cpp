@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QRadioButton>
 #include <algorithm>
 #include <thread>
@@ -62,7 +63,7 @@ void FillEncodingThreadsBox(QComboBox *box, const QString &value)
     const int chosen = EncodingThreadsFromSetting(value);
     const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxEncodingThreads);
     box->clear();
-    box->addItem(QStringLiteral("Automatic"), 0);
+    box->addItem(QCoreApplication::translate("Preferences", "Automatic"), 0);
     for (int count = 1; count <= std::max(cores, chosen); ++count)
         box->addItem(QString::number(count), count);
     box->setCurrentIndex(box->findData(chosen));
