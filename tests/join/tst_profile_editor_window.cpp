@@ -45,6 +45,8 @@ private slots:
     void savedProfileLoadsBack_data();
     void savedProfileLoadsBack();
     void everyOfferedChoiceIsWritable();
+    void typedSizeAndRate_data();
+    void typedSizeAndRate();
     void savingAsksBeforeReplacing();
     void unreadableProfileIsReported();
 
@@ -155,6 +157,52 @@ void TestProfileEditorWindow::everyOfferedChoiceIsWritable()
             }
         }
     }
+}
+
+void TestProfileEditorWindow::typedSizeAndRate_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QSize>("frame");      // (0, 0) when the size reads as none
+    QTest::addColumn<QPoint>("fraction");  // numerator, denominator; 0 when the rate reads as none
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("PAL") << "720x576" << "25" << QSize(720, 576) << QPoint(25, 1) << true;
+    QTest::newRow("spaces and fps") << " 1280 x 720 " << "50 fps" << QSize(1280, 720) << QPoint(50, 1) << true;
+    QTest::newRow("NTSC") << "640x480" << "29.97" << QSize(640, 480) << QPoint(30000, 1001) << true;
+    QTest::newRow("film") << "640x360" << "23.976" << QSize(640, 360) << QPoint(24000, 1001) << true;
+    QTest::newRow("fraction") << "352x288" << "30000/1001" << QSize(352, 288) << QPoint(30000, 1001) << true;
+    QTest::newRow("half rate") << "176x144" << "12.5" << QSize(176, 144) << QPoint(25, 2) << true;
+    QTest::newRow("odd width") << "641x480" << "25" << QSize(641, 480) << QPoint(25, 1) << false;
+    QTest::newRow("too large") << "4096x2160" << "25" << QSize(4096, 2160) << QPoint(25, 1) << false;
+    QTest::newRow("no size") << "wide" << "25" << QSize(0, 0) << QPoint(25, 1) << false;
+    QTest::newRow("no rate") << "320x240" << "fast" << QSize(320, 240) << QPoint(0, 1) << false;
+    QTest::newRow("zero rate") << "320x240" << "0/1" << QSize(320, 240) << QPoint(0, 1) << false;
+}
+
+void TestProfileEditorWindow::typedSizeAndRate()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, rate);
+    QFETCH(QSize, frame);
+    QFETCH(QPoint, fraction);
+    QFETCH(bool, writable);
+    ProfileEditorWindow window(platform_.services());
+    window.findChild<QCheckBox *>(QStringLiteral("IncludeVideo"))->setChecked(true);
+    auto *sizeBox = window.findChild<QComboBox *>(QStringLiteral("FrameSize"));
+    auto *rateBox = window.findChild<QComboBox *>(QStringLiteral("FrameRate"));
+    QVERIFY(sizeBox->isEditable() && rateBox->isEditable());
+    sizeBox->setEditText(size);
+    rateBox->setEditText(rate);
+    const ProfileSettings s = window.settings();
+    QCOMPARE(QSize(s.width, s.height), frame);
+    QCOMPARE(QPoint(s.frameRateNumerator, s.frameRateDenominator), fraction);
+    bool accepted = true;
+    try {
+        CheckProfileSettings(s);
+    } catch (const EncoderError &) {
+        accepted = false;
+    }
+    QCOMPARE(accepted, writable);
 }
 
 void TestProfileEditorWindow::savingAsksBeforeReplacing()

@@ -19,7 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <cmath>
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -70,7 +74,56 @@ QVariant rateData(int numerator, int denominator)
     return QPoint(numerator, denominator);
 }
 
+// The combo box's own entry when its text is the one shown, else nothing: the user typed.
+std::optional<QVariant> chosenEntry(const QComboBox *combo)
+{
+    const int index = combo->findText(combo->currentText());
+    if (index < 0)
+        return std::nullopt;
+    return combo->itemData(index);
+}
+
 } // namespace
+
+std::optional<QSize> ReadFrameSizeText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,5})\\s*[xX\\x{00D7}]\\s*(\\d{1,5})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+std::optional<QPoint> ReadFrameRateText(const QString &text)
+{
+    QString rate = text.trimmed();
+    if (rate.endsWith(QLatin1String("fps"), Qt::CaseInsensitive))
+        rate = rate.chopped(3).trimmed();
+    const qsizetype slash = rate.indexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        bool top = false;
+        bool bottom = false;
+        const int numerator = rate.left(slash).trimmed().toInt(&top);
+        const int denominator = rate.mid(slash + 1).trimmed().toInt(&bottom);
+        if (!top || !bottom || numerator <= 0 || denominator <= 0)
+            return std::nullopt;
+        return QPoint(numerator, denominator);
+    }
+    bool ok = false;
+    double value = QLocale().toDouble(rate, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(rate, &ok);
+    if (!ok || !(value > 0) || value > 1000)
+        return std::nullopt;
+    // The television rates 23.976, 29.97 and 59.94 are n*1000/1001.
+    for (const int whole : {24, 30, 60}) {
+        if (std::fabs(value - whole * 1000.0 / 1001.0) < 0.0051)
+            return QPoint(whole * 1000, 1001);
+    }
+    const int thousandths = int(std::lround(value * 1000));
+    const int common = std::gcd(thousandths, 1000);
+    return QPoint(thousandths / common, 1000 / common);
+}
 
 ProfileEditorWindow::ProfileEditorWindow(const PlatformServices &services, QWidget *parent)
     : QWidget(parent), services_(services)
@@ -104,10 +157,15 @@ ProfileEditorWindow::ProfileEditorWindow(const PlatformServices &services, QWidg
     videoBitRate_ = makeCombo(QStringLiteral("VideoBitRate"), this);
     for (int rate : caps.videoBitRates)
         videoBitRate_->addItem(kbpsText(rate), rate);
+    // Sizes and rates the list does not offer can be typed ("720x576", "29.97", "30000/1001").
     frameSize_ = makeCombo(QStringLiteral("FrameSize"), this);
+    frameSize_->setEditable(true);
+    frameSize_->setInsertPolicy(QComboBox::NoInsert);
     for (const FrameSize &size : caps.frameSizes)
         frameSize_->addItem(tr("%1 x %2").arg(size.width).arg(size.height), sizeData(size.width, size.height));
     frameRate_ = makeCombo(QStringLiteral("FrameRate"), this);
+    frameRate_->setEditable(true);
+    frameRate_->setInsertPolicy(QComboBox::NoInsert);
     for (const FrameRate &rate : caps.frameRates)
         frameRate_->addItem(frameRateText(rate.numerator, rate.denominator), rateData(rate.numerator, rate.denominator));
 
@@ -188,12 +246,17 @@ ProfileSettings ProfileEditorWindow::settings() const
     if (s.hasVideo) {
         s.videoCodec = videoCodec_->currentData().toString();
         s.videoBitRate = videoBitRate_->currentData().toInt();
-        const QSize size = frameSize_->currentData().toSize();
-        s.width = size.width();
-        s.height = size.height();
-        const QPoint rate = frameRate_->currentData().toPoint();
-        s.frameRateNumerator = rate.x();
-        s.frameRateDenominator = rate.y();
+        // A typed size or rate that reads as none leaves 0, which the profile check refuses
+        // by name when the profile is saved.
+        const std::optional<QVariant> size = chosenEntry(frameSize_);
+        const QSize typedSize = size ? size->toSize() : ReadFrameSizeText(frameSize_->currentText()).value_or(QSize(0, 0));
+        s.width = typedSize.width();
+        s.height = typedSize.height();
+        const std::optional<QVariant> rate = chosenEntry(frameRate_);
+        const QPoint typedRate =
+            rate ? rate->toPoint() : ReadFrameRateText(frameRate_->currentText()).value_or(QPoint(0, 1));
+        s.frameRateNumerator = typedRate.x();
+        s.frameRateDenominator = typedRate.y();
     }
     return s;
 }

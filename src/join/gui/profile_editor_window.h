@@ -2,7 +2,10 @@
 #include "platform_services.h"
 #include "wm_enc_profile.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -51,3 +54,9 @@ private:
     QPushButton *saveButton_;
     QPushButton *closeButton_;
 };
+
+// A typed frame size ("720x576", "720 x 576"); nothing when it reads as none.
+std::optional<QSize> ReadFrameSizeText(const QString &text);
+// A typed frame rate as numerator and denominator: "25", "29.97" (30000/1001), "12.5 fps",
+// "30000/1001"; nothing when it reads as none.
+std::optional<QPoint> ReadFrameRateText(const QString &text);
