@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+struct AVChapter;
 struct AVFormatContext;
 
 // Puts the output's tags into an ASF muxer's metadata under the names Windows players and
@@ -13,3 +14,7 @@ struct AVFormatContext;
 // attributes go in as named. Call before the header is written.
 void SetAsfTags(AVFormatContext *output, const MediaTags &tags,
                 const std::vector<std::pair<QString, QString>> &attributes);
+
+// Appends a marker (chapter) named title to the output; its times count in units of
+// 1/timeBaseDenominator seconds and are the caller's to set. Throws when memory runs out.
+AVChapter *AddAsfChapter(AVFormatContext *output, int id, int timeBaseDenominator, const QString &title);

@@ -140,19 +140,7 @@ void LosslessJoinCopier::addChapters()
     // The header that the trailer rewrites must keep its size, so every marker exists from the
     // start; the times are filled in as the files begin.
     for (size_t i = 0; i < job_.items.size(); ++i) {
-        auto *chapter = static_cast<AVChapter *>(av_mallocz(sizeof(AVChapter)));
-        auto *chapters = chapter ? static_cast<AVChapter **>(
-                             av_realloc_array(output_->chapters, output_->nb_chapters + 1, sizeof(AVChapter *)))
-                                 : nullptr;
-        if (!chapters) {
-            av_free(chapter);
-            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The chapters cannot be made"));
-        }
-        output_->chapters = chapters;
-        output_->chapters[output_->nb_chapters++] = chapter;
-        chapter->id = int64_t(i);
-        chapter->time_base = kHundredNanoseconds;
-        av_dict_set(&chapter->metadata, "title", job_.items[i].chapterTitle.toUtf8().constData(), 0);
+        AddAsfChapter(output_.get(), int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
     }
 }
 

@@ -110,22 +110,10 @@ void OutputWriter::addChapters(const JoinPlan &plan)
     // start; the times are filled in as the files begin.
     double estimate = 0;
     for (size_t i = 0; i < plan.items.size(); ++i) {
-        auto *chapter = static_cast<AVChapter *>(av_mallocz(sizeof(AVChapter)));
-        auto *chapters = chapter ? static_cast<AVChapter **>(
-                             av_realloc_array(output_->chapters, output_->nb_chapters + 1, sizeof(AVChapter *)))
-                                 : nullptr;
-        if (!chapters) {
-            av_free(chapter);
-            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The chapters cannot be made"));
-        }
-        output_->chapters = chapters;
-        output_->chapters[output_->nb_chapters++] = chapter;
-        chapter->id = int64_t(i);
-        chapter->time_base = AVRational{1, format_.sampleRate};
+        AVChapter *chapter = AddAsfChapter(output_.get(), int(i), format_.sampleRate, plan.items[i].chapterTitle);
         chapter->start = int64_t(estimate * format_.sampleRate);
         estimate += std::max(0.0, plan.items[i].probedSeconds);
         chapter->end = int64_t(estimate * format_.sampleRate);
-        av_dict_set(&chapter->metadata, "title", plan.items[i].chapterTitle.toUtf8().constData(), 0);
     }
     chapterReached_.assign(plan.items.size(), false);
 }

@@ -544,21 +544,19 @@ void TestJoinWizard::showsWhatWasSkipped()
 
 void TestJoinWizard::progressMaximumBeyondSixteenBits_data()
 {
-    QTest::addColumn<QString>("durationText");
     QTest::addColumn<qint64>("seconds");
-    QTest::newRow("10 hours") << "10:00:00" << qint64(36000);
-    QTest::newRow("more than a day") << "100:00:01" << qint64(360001);
+    QTest::newRow("10 hours") << qint64(36000);
+    QTest::newRow("more than a day") << qint64(360001);
 }
 
 void TestJoinWizard::progressMaximumBeyondSixteenBits()
 {
-    QFETCH(QString, durationText);
     QFETCH(qint64, seconds);
+    // The list's total of the items' durations, as the Duration cells say.
     JoinTestList fixture(QStringLiteral("WMA"));
-    fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
+    fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), seconds - 1);
     fixture.add(media(QStringLiteral("b.wav")), QStringLiteral("PCM"), 1);
     fixture.refresh();
-    fixture.list.setTotals(QStringLiteral("2"), durationText, fixture.list.sizeText());
 
     JoinWizard wizard(fixture.context);
     // An empty profile name fails at once; the window still loads its maximum.

@@ -367,7 +367,7 @@ void ChooseOutputSettings::ChooseOutputLocation()
     }
 
     // The list's total size stands for the size of the output.
-    const qint64 listKilobytes = ParseKilobytesCell(context_.list->sizeText());
+    const qint64 listKilobytes = context_.list->totalKilobytes();
     DiskSpace &disk = *context_.services.diskSpace;
     const double freeKilobytes = std::nearbyint(disk.freeBytes(chosen) / 1024.0);
     if (static_cast<double>(listKilobytes) > freeKilobytes) {

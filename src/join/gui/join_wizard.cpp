@@ -243,7 +243,7 @@ void JoinWizard::LoadWindow()
     if (loaded_)
         return;
     loaded_ = true;
-    progressMaximum_ = ParseDurationText(context_.list->durationText());
+    progressMaximum_ = context_.list->totalSeconds();
     // An unknown length shows a busy bar until the engine has measured the files.
     ProgressBar->setRange(0, clampToInt(progressMaximum_));
     takeMeasuredLength();
