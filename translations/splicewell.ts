@@ -1172,7 +1172,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>ProfileEditorWindow</name>
     <message>
-        <location filename="../src/join/gui/profile_editor_window.cpp" line="+29"/>
+        <location filename="../src/join/gui/profile_editor_window.cpp" line="+33"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1188,7 +1188,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+78"/>
         <source>Splicewell Profile Editor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1199,42 +1199,48 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
     <message>
         <location line="+8"/>
-        <location line="+26"/>
-        <location line="+90"/>
+        <location line="+33"/>
+        <location line="+95"/>
         <source>%1 Hz</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-113"/>
+        <location line="-125"/>
         <source>Mono</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+24"/>
+        <location line="+31"/>
         <source>Stereo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-23"/>
-        <location line="+113"/>
+        <location line="-30"/>
+        <location line="+125"/>
         <source>%1 channels</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-107"/>
+        <location line="-119"/>
         <source>Include &amp;video</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location line="+10"/>
-        <location line="+93"/>
+        <location line="+12"/>
+        <location line="+6"/>
+        <source>Same as the first item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <location line="+13"/>
+        <location line="+98"/>
         <source>%1 x %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-90"/>
+        <location line="-95"/>
         <source>Audio</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1304,7 +1310,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+87"/>
         <source>Please, enter a name for the profile.</source>
         <translation type="unfinished"></translation>
     </message>

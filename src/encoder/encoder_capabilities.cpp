@@ -1,5 +1,7 @@
 #include "encoder_capabilities.h"
 
+#include <algorithm>
+
 #include "encoder_error.h"
 
 namespace {
@@ -89,13 +91,16 @@ void CheckProfileSettings(const ProfileSettings &s)
                              .arg(s.videoBitRate)
                              .arg(caps.minVideoBitRate)
                              .arg(caps.maxVideoBitRate));
-    if (s.width < caps.minDimension || s.height < caps.minDimension || s.width > caps.maxDimension
-        || s.height > caps.maxDimension || s.width % 2 != 0 || s.height % 2 != 0)
+    if (!s.sizeOfFirstItem()
+        && (s.width < caps.minDimension || s.height < caps.minDimension || s.width > caps.maxDimension
+            || s.height > caps.maxDimension || s.width % 2 != 0 || s.height % 2 != 0))
         throw BadSetting(QStringLiteral("The video size %1x%2 cannot be written (even sizes from %3 to %4).")
                              .arg(s.width)
                              .arg(s.height)
                              .arg(caps.minDimension)
                              .arg(caps.maxDimension));
+    if (s.rateOfFirstItem())
+        return;
     if (s.frameRateNumerator <= 0 || s.frameRateDenominator <= 0)
         throw BadSetting(QStringLiteral("The frame rate %1/%2 is not valid.").arg(s.frameRateNumerator).arg(s.frameRateDenominator));
     const double fps = double(s.frameRateNumerator) / s.frameRateDenominator;
@@ -104,4 +109,28 @@ void CheckProfileSettings(const ProfileSettings &s)
                              .arg(fps)
                              .arg(caps.minFrameRate)
                              .arg(caps.maxFrameRate));
+}
+
+void TakeFirstItemPicture(ProfileSettings &s, int width, int height, int rateNumerator, int rateDenominator)
+{
+    const EncoderCapabilities &caps = WritableFormats();
+    if (s.sizeOfFirstItem()) {
+        // The writer takes even sizes only; a picture with no size gets the usual 320x240.
+        const auto fit = [&](int value, int fallback) {
+            const int even = value > 0 ? value & ~1 : fallback;
+            return std::clamp(even, caps.minDimension, caps.maxDimension);
+        };
+        s.width = fit(width, 320);
+        s.height = fit(height, 240);
+    }
+    if (s.rateOfFirstItem()) {
+        const double fps = rateNumerator > 0 && rateDenominator > 0 ? double(rateNumerator) / rateDenominator : 0;
+        if (fps >= caps.minFrameRate && fps <= caps.maxFrameRate) {
+            s.frameRateNumerator = rateNumerator;
+            s.frameRateDenominator = rateDenominator;
+        } else {
+            s.frameRateNumerator = 25;
+            s.frameRateDenominator = 1;
+        }
+    }
 }

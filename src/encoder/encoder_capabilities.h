@@ -49,6 +49,10 @@ const EncoderCapabilities &WritableFormats();
 // Throws EncoderError (ErrorUnsupportedCodec or ErrorBadProfileSettings) for settings the
 // engine cannot write.
 void CheckProfileSettings(const ProfileSettings &settings);
+// Fills a size or rate the settings take from the first item (sizeOfFirstItem, rateOfFirstItem)
+// with that file's picture: its size made even and kept within what the writer takes (320x240
+// when it has none), its frame rate when within range (else 25 fps).
+void TakeFirstItemPicture(ProfileSettings &settings, int width, int height, int rateNumerator, int rateDenominator);
 
 // The display name of an audio or video codec the engine knows, or the codec name itself.
 QString CodecDisplayName(const QString &codec);

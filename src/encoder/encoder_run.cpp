@@ -1,5 +1,6 @@
 #include "encoder_run.h"
 
+#include "encoder_capabilities.h"
 #include "join_producer.h"
 #include "output_file.h"
 #include "output_writer.h"
@@ -57,6 +58,11 @@ void EncoderRun::prepare()
             return;
         const SourceDecoder probe(item.path, true, plan_.settings.hasVideo, !plan_.settings.hasVideo);
         item.probedSeconds = probe.durationSeconds();
+        if (&item == &plan_.items.front() && plan_.settings.hasVideo
+            && (plan_.settings.sizeOfFirstItem() || plan_.settings.rateOfFirstItem())) {
+            const AVRational rate = probe.videoFrameRate();
+            TakeFirstItemPicture(plan_.settings, probe.videoWidth(), probe.videoHeight(), rate.num, rate.den);
+        }
         seconds += item.probedSeconds;
         shared.add(probe.tags());
         ++checked_;

@@ -224,7 +224,8 @@ private:
         else
             s.videoBitRate = int(required(video.stream, QStringLiteral("bitrate"), QStringLiteral("streamconfig"), 0, INT_MAX));
         // 100 ns units; the frame rate 10,000,000 / time must fit a fraction of ints.
-        const qint64 timePerFrame = required(video.info, QStringLiteral("AvgTimePerFrame"), info, 1, INT_MAX);
+        // 0: the first item's rate (as a size of 0x0 is the first item's size).
+        const qint64 timePerFrame = required(video.info, QStringLiteral("AvgTimePerFrame"), info, 0, INT_MAX);
         const FrameRateFraction rate = FrameRateFromTimePerFrame(timePerFrame);
         s.frameRateNumerator = rate.numerator;
         s.frameRateDenominator = rate.denominator;

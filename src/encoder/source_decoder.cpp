@@ -159,6 +159,25 @@ AVRational SourceDecoder::videoTimeBase() const
     return hasVideo() ? format_->streams[video_.streamIndex]->time_base : AVRational{1, 1};
 }
 
+int SourceDecoder::videoWidth() const
+{
+    return hasVideo() ? video_.context->width : 0;
+}
+
+int SourceDecoder::videoHeight() const
+{
+    return hasVideo() ? video_.context->height : 0;
+}
+
+AVRational SourceDecoder::videoFrameRate() const
+{
+    if (!hasVideo())
+        return {0, 1};
+    const AVStream *stream = format_->streams[video_.streamIndex];
+    return stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 ? stream->avg_frame_rate
+                                                                           : stream->r_frame_rate;
+}
+
 int64_t SourceDecoder::videoFrameMicroseconds() const
 {
     if (!hasVideo())

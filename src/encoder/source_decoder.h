@@ -26,6 +26,10 @@ public:
     int64_t videoStartMicroseconds() const;
     AVRational audioTimeBase() const;
     AVRational videoTimeBase() const;
+    // The picture's size and frame rate as the file gives them (0 when it does not).
+    int videoWidth() const;
+    int videoHeight() const;
+    AVRational videoFrameRate() const;
     // Typical frame duration in microseconds, for frames that carry none.
     int64_t videoFrameMicroseconds() const;
     // The container's length in seconds (0 when unknown).

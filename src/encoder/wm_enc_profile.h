@@ -15,6 +15,11 @@ struct ProfileSettings
     int height = 0;
     int frameRateNumerator = 0; // frames per second = numerator / denominator
     int frameRateDenominator = 1;
+
+    // A size of 0x0 or a rate of 0 means "the same as the first item": the join takes it from
+    // the first file's picture.
+    bool sizeOfFirstItem() const { return width == 0 && height == 0; }
+    bool rateOfFirstItem() const { return frameRateNumerator == 0; }
 };
 
 class WMEncProfile

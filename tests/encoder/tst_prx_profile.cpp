@@ -233,8 +233,9 @@ void TestPrxProfile::refusesBadProfiles_data()
                                               << int(ErrorBadProfileSettings) << "96000";
     QTest::newRow("odd picture size") << ReplaceIn(good, "biwidth=\"320\"", "biwidth=\"321\"") << int(ErrorBadProfileSettings)
                                       << "321x240";
-    QTest::newRow("no frame time") << ReplaceIn(good, "avgtimeperframe=\"333667\"", "avgtimeperframe=\"0\"")
-                                   << int(ErrorProfileMalformed) << "AvgTimePerFrame";
+    // A frame time of 0 is the first item's rate (the profile editor's "Same as the first item").
+    QTest::newRow("negative frame time") << ReplaceIn(good, "avgtimeperframe=\"333667\"", "avgtimeperframe=\"-5\"")
+                                         << int(ErrorProfileMalformed) << "AvgTimePerFrame";
     // Numbers out of range are refused by name before any arithmetic or narrowing.
     QTest::newRow("byte rate overflowing") << ReplaceIn(good, "nAvgBytesPerSec=\"12000\"", "nAvgBytesPerSec=\"0x1000000000000000\"")
                                            << int(ErrorProfileMalformed) << "nAvgBytesPerSec";

@@ -79,6 +79,7 @@ private slots:
     void joinsAudioFiles_data();
     void joinsAudioFiles();
     void joinsVideoFiles();
+    void takesThePictureOfTheFirstItem();
     void keepsAudioAndVideoTogetherAtJoins();
     void followsTheRolloverChain_data();
     void followsTheRolloverChain();
@@ -278,6 +279,25 @@ void TestWMEncoder::joinsVideoFiles()
 
 // Clips whose audio (1.2 s) is shorter than their video (2 s), each starting with a flash and a
 // beep together: in the join, every flash still comes with its beep.
+// A profile whose size and rate are "the same as the first item" gets the first file's picture.
+void TestWMEncoder::takesThePictureOfTheFirstItem()
+{
+    const QString output = path(QStringLiteral("first.wmv"));
+    WMEncoder encoder;
+    ProfileSettings settings = FindProfile(encoder, kVideoDefault)->settings();
+    settings.width = settings.height = 0;
+    settings.frameRateNumerator = 0;
+    const WMEncProfile sameAsFirst(QStringLiteral("Same as the first item"), settings);
+    SetUpJoin(encoder, {path(QStringLiteral("wide.mpg")), path(QStringLiteral("clip.wmv"))}, true, &sameAsFirst, output);
+    QVERIFY(RunToEnd(encoder));
+    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    const QJsonObject first = StreamOfType(Probe(path(QStringLiteral("wide.mpg"))), QStringLiteral("video"));
+    const QJsonObject video = StreamOfType(Probe(output), QStringLiteral("video"));
+    QCOMPARE(video.value(QStringLiteral("width")).toInt(), 640);
+    QCOMPARE(video.value(QStringLiteral("height")).toInt(), 360);
+    QCOMPARE(video.value(QStringLiteral("r_frame_rate")).toString(), first.value(QStringLiteral("r_frame_rate")).toString());
+}
+
 void TestWMEncoder::keepsAudioAndVideoTogetherAtJoins()
 {
     QStringList clips;

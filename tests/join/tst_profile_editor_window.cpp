@@ -73,9 +73,15 @@ void TestProfileEditorWindow::savedProfileLoadsBack_data()
     QTest::addColumn<int>("audioBitRate");
     QTest::addColumn<bool>("video");
     QTest::addColumn<QString>("typedFile"); // as typed in the save dialog
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QPoint>("rate");
 
-    QTest::newRow("audio, mono, no extension typed") << "Speech" << "wmav1" << 22050 << 1 << 32000 << false << "speech";
-    QTest::newRow("audio and video") << "Home Video" << "wmav2" << 44100 << 2 << 128000 << true << "home.prx";
+    QTest::newRow("audio, mono, no extension typed")
+        << "Speech" << "wmav1" << 22050 << 1 << 32000 << false << "speech" << QSize() << QPoint();
+    QTest::newRow("audio and video") << "Home Video" << "wmav2" << 44100 << 2 << 128000 << true << "home.prx"
+                                     << QSize(640, 480) << QPoint(30000, 1001);
+    QTest::newRow("video the same as the first item") << "As Filmed" << "wmav2" << 44100 << 2 << 128000 << true
+                                                      << "filmed.prx" << QSize(0, 0) << QPoint(0, 1);
 }
 
 void TestProfileEditorWindow::savedProfileLoadsBack()
@@ -87,6 +93,8 @@ void TestProfileEditorWindow::savedProfileLoadsBack()
     QFETCH(int, audioBitRate);
     QFETCH(bool, video);
     QFETCH(QString, typedFile);
+    QFETCH(QSize, frame);
+    QFETCH(QPoint, rate);
 
     ProfileEditorWindow window(platform_.services());
     window.findChild<QLineEdit *>(QStringLiteral("ProfileName"))->setText(name);
@@ -101,8 +109,8 @@ void TestProfileEditorWindow::savedProfileLoadsBack()
         QVERIFY(window.findChild<QWidget *>(QStringLiteral("VideoGroup"))->isEnabled());
         choose(window, "VideoCodec", QStringLiteral("wmv1"));
         choose(window, "VideoBitRate", 1000000);
-        choose(window, "FrameSize", QSize(640, 480));
-        choose(window, "FrameRate", QPoint(30000, 1001));
+        choose(window, "FrameSize", frame);
+        choose(window, "FrameRate", rate);
     }
 
     platform_.fileDialogs.saveAnswers << dir_->filePath(typedFile);
@@ -123,9 +131,10 @@ void TestProfileEditorWindow::savedProfileLoadsBack()
     QCOMPARE(expected.hasVideo, video);
     QVERIFY(sameSettings(loaded.settings(), expected));
     if (video) {
-        QCOMPARE(loaded.settings().width, 640);
-        QCOMPARE(loaded.settings().frameRateNumerator, 30000);
-        QCOMPARE(loaded.settings().frameRateDenominator, 1001);
+        QCOMPARE(loaded.settings().width, frame.width());
+        QCOMPARE(loaded.settings().height, frame.height());
+        QCOMPARE(loaded.settings().frameRateNumerator, rate.x());
+        QCOMPARE(loaded.settings().frameRateDenominator, rate.y());
     }
 
     // Opening the file in a fresh window shows the same values.
@@ -163,8 +172,8 @@ void TestProfileEditorWindow::typedSizeAndRate_data()
 {
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("rate");
-    QTest::addColumn<QSize>("frame");      // (0, 0) when the size reads as none
-    QTest::addColumn<QPoint>("fraction");  // numerator, denominator; 0 when the rate reads as none
+    QTest::addColumn<QSize>("frame");      // (-1, -1) when the size reads as none, (0, 0) the first item's
+    QTest::addColumn<QPoint>("fraction");  // numerator, denominator; -1 when the rate reads as none, 0 the first item's
     QTest::addColumn<bool>("writable");
     QTest::newRow("PAL") << "720x576" << "25" << QSize(720, 576) << QPoint(25, 1) << true;
     QTest::newRow("spaces and fps") << " 1280 x 720 " << "50 fps" << QSize(1280, 720) << QPoint(50, 1) << true;
@@ -174,9 +183,12 @@ void TestProfileEditorWindow::typedSizeAndRate_data()
     QTest::newRow("half rate") << "176x144" << "12.5" << QSize(176, 144) << QPoint(25, 2) << true;
     QTest::newRow("odd width") << "641x480" << "25" << QSize(641, 480) << QPoint(25, 1) << false;
     QTest::newRow("too large") << "4096x2160" << "25" << QSize(4096, 2160) << QPoint(25, 1) << false;
-    QTest::newRow("no size") << "wide" << "25" << QSize(0, 0) << QPoint(25, 1) << false;
-    QTest::newRow("no rate") << "320x240" << "fast" << QSize(320, 240) << QPoint(0, 1) << false;
-    QTest::newRow("zero rate") << "320x240" << "0/1" << QSize(320, 240) << QPoint(0, 1) << false;
+    // A text that reads as no size or rate is refused, never taken for "the same as the first item".
+    QTest::newRow("no size") << "wide" << "25" << QSize(-1, -1) << QPoint(25, 1) << false;
+    QTest::newRow("no rate") << "320x240" << "fast" << QSize(320, 240) << QPoint(-1, 1) << false;
+    QTest::newRow("zero rate") << "320x240" << "0/1" << QSize(320, 240) << QPoint(-1, 1) << false;
+    QTest::newRow("same as the first item") << "Same as the first item" << "Same as the first item" << QSize(0, 0)
+                                            << QPoint(0, 1) << true;
 }
 
 void TestProfileEditorWindow::typedSizeAndRate()

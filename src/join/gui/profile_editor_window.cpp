@@ -161,11 +161,13 @@ ProfileEditorWindow::ProfileEditorWindow(const PlatformServices &services, QWidg
     frameSize_ = makeCombo(QStringLiteral("FrameSize"), this);
     frameSize_->setEditable(true);
     frameSize_->setInsertPolicy(QComboBox::NoInsert);
+    frameSize_->addItem(tr("Same as the first item"), sizeData(0, 0));
     for (const FrameSize &size : caps.frameSizes)
         frameSize_->addItem(tr("%1 x %2").arg(size.width).arg(size.height), sizeData(size.width, size.height));
     frameRate_ = makeCombo(QStringLiteral("FrameRate"), this);
     frameRate_->setEditable(true);
     frameRate_->setInsertPolicy(QComboBox::NoInsert);
+    frameRate_->addItem(tr("Same as the first item"), rateData(0, 1));
     for (const FrameRate &rate : caps.frameRates)
         frameRate_->addItem(frameRateText(rate.numerator, rate.denominator), rateData(rate.numerator, rate.denominator));
 
@@ -249,12 +251,12 @@ ProfileSettings ProfileEditorWindow::settings() const
         // A typed size or rate that reads as none leaves 0, which the profile check refuses
         // by name when the profile is saved.
         const std::optional<QVariant> size = chosenEntry(frameSize_);
-        const QSize typedSize = size ? size->toSize() : ReadFrameSizeText(frameSize_->currentText()).value_or(QSize(0, 0));
+        const QSize typedSize = size ? size->toSize() : ReadFrameSizeText(frameSize_->currentText()).value_or(QSize(-1, -1));
         s.width = typedSize.width();
         s.height = typedSize.height();
         const std::optional<QVariant> rate = chosenEntry(frameRate_);
         const QPoint typedRate =
-            rate ? rate->toPoint() : ReadFrameRateText(frameRate_->currentText()).value_or(QPoint(0, 1));
+            rate ? rate->toPoint() : ReadFrameRateText(frameRate_->currentText()).value_or(QPoint(-1, 1));
         s.frameRateNumerator = typedRate.x();
         s.frameRateDenominator = typedRate.y();
     }
