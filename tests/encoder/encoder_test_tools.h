@@ -57,6 +57,23 @@ inline QJsonObject Probe(const QString &path)
     return QJsonDocument::fromJson(json).object();
 }
 
+// The chapters' titles and start times (seconds) in a Probe() answer.
+inline QStringList ChapterTitles(const QJsonObject &probe)
+{
+    QStringList titles;
+    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
+        titles << chapter.toObject().value(QStringLiteral("tags")).toObject().value(QStringLiteral("title")).toString();
+    return titles;
+}
+
+inline QList<double> ChapterStarts(const QJsonObject &probe)
+{
+    QList<double> starts;
+    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
+        starts << chapter.toObject().value(QStringLiteral("start_time")).toString().toDouble();
+    return starts;
+}
+
 inline QJsonObject StreamOfType(const QJsonObject &probe, const QString &type)
 {
     for (const QJsonValue &stream : probe.value(QStringLiteral("streams")).toArray())

@@ -256,22 +256,6 @@ std::vector<double> BrightOnsets(const std::vector<DecodedPicture> &pictures)
     return onsets;
 }
 
-QStringList ChapterTitles(const QJsonObject &probe)
-{
-    QStringList titles;
-    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
-        titles << chapter.toObject().value(QStringLiteral("tags")).toObject().value(QStringLiteral("title")).toString();
-    return titles;
-}
-
-QList<double> ChapterStarts(const QJsonObject &probe)
-{
-    QList<double> starts;
-    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
-        starts << chapter.toObject().value(QStringLiteral("start_time")).toString().toDouble();
-    return starts;
-}
-
 LosslessJoinJob Job(const QStringList &files, const QString &output, bool video)
 {
     LosslessJoinJob job;

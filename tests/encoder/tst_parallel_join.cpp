@@ -35,14 +35,6 @@ QStringList Packets(const QString &path)
     return packets;
 }
 
-QList<double> ChapterStarts(const QString &path)
-{
-    QList<double> starts;
-    for (const QJsonValue &chapter : Probe(path).value(QStringLiteral("chapters")).toArray())
-        starts << chapter.toObject().value(QStringLiteral("start_time")).toString().toDouble();
-    return starts;
-}
-
 // Times of the video's key frames, in seconds.
 QList<double> KeyFrameTimes(const QString &path)
 {
@@ -136,9 +128,9 @@ void TestParallelJoin::sameOutputWithAnyNumberOfEncoders()
     QCOMPARE(severalSamples.size(), oneSamples.size());
     QVERIFY(severalSamples == oneSamples);
 
-    const QList<double> chapters = ChapterStarts(outputs.at(1));
+    const QList<double> chapters = ChapterStarts(Probe(outputs.at(1)));
     QCOMPARE(chapters.size(), files.size());
-    QCOMPARE(chapters, ChapterStarts(outputs.at(0)));
+    QCOMPARE(chapters, ChapterStarts(Probe(outputs.at(0))));
     if (video) {
         // Each file begins on a key frame, whichever encoder got it.
         const QList<double> keys = KeyFrameTimes(outputs.at(1));

@@ -26,22 +26,6 @@ namespace {
 const QString kAudioDefault = QStringLiteral("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)");
 const QString kVideoDefault = QStringLiteral("Windows Media Video 8 for Local Area Network (768 Kbps)");
 
-QStringList ChapterTitles(const QJsonObject &probe)
-{
-    QStringList titles;
-    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
-        titles << chapter.toObject().value(QStringLiteral("tags")).toObject().value(QStringLiteral("title")).toString();
-    return titles;
-}
-
-QList<double> ChapterStarts(const QJsonObject &probe)
-{
-    QList<double> starts;
-    for (const QJsonValue &chapter : probe.value(QStringLiteral("chapters")).toArray())
-        starts << chapter.toObject().value(QStringLiteral("start_time")).toString().toDouble();
-    return starts;
-}
-
 // Times in seconds where a flash begins (pictures) and where a beep begins (audio samples).
 QList<double> FlashOnsets(const QString &path, double frameRate)
 {
