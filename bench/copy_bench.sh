@@ -5,7 +5,9 @@
 # Splicewell's own re-encoding join (splicewell-join with the default WMA profile) of the same list.
 #
 # usage: bench/copy_bench.sh [BUILD_DIR] [RUNS]     (default: build, 7 runs; re-encoding 3 runs)
-# Prints the median times, copy/ffmpeg (goal: 1.5 or less) and re-encoding/copy (goal: 20 or more).
+# Prints the median times, copy/ffmpeg (goal: 1.5 or less) and re-encoding/copy (goal: 20 or more),
+# and how long splicewell-join takes to start at all (--version): loading FFmpeg's libraries and
+# everything they need, a floor that every run pays, the ffmpeg program's as well.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +43,7 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 
 copy() { "$join" --copy --overwrite -o "$work/copy.wma" "${files[@]}"; }
 concat() { ffmpeg -nostdin -y -v error -f concat -safe 0 -i "$work/list.txt" -c copy "$work/concat.wma"; }
 encode() { "$join" --overwrite -o "$work/encoded.wma" "${files[@]}"; }
+start() { "$join" --version; }
 
 # Once untimed, so both start from files in the page cache, and to check the output.
 copy
@@ -51,10 +54,12 @@ echo "lossless join: $duration s of audio, decoder errors: ${errors:-none}"
 
 copy_times=()
 concat_times=()
+start_times=()
 echo "Timing $runs runs each, alternating ..."
 for _ in $(seq 1 "$runs"); do
     copy_times+=("$(seconds copy)")
     concat_times+=("$(seconds concat)")
+    start_times+=("$(seconds start)")
 done
 encode_times=()
 echo "Timing $encode_runs re-encoding joins ..."
@@ -65,11 +70,15 @@ done
 copy_median=$(median "${copy_times[@]}")
 concat_median=$(median "${concat_times[@]}")
 encode_median=$(median "${encode_times[@]}")
+start_median=$(median "${start_times[@]}")
 echo
 printf '%-48s %9s s   (runs: %s)\n' "lossless join (splicewell-join --copy)" "$copy_median" "${copy_times[*]}"
 printf '%-48s %9s s   (runs: %s)\n' "ffmpeg -f concat -c copy" "$concat_median" "${concat_times[*]}"
 printf '%-48s %9s s   (runs: %s)\n' "re-encoding join (splicewell-join)" "$encode_median" "${encode_times[*]}"
+printf '%-48s %9s s   (runs: %s)\n' "start-up alone (splicewell-join --version)" "$start_median" "${start_times[*]}"
 echo
-awk -v c="$copy_median" -v f="$concat_median" -v e="$encode_median" 'BEGIN {
+awk -v c="$copy_median" -v f="$concat_median" -v e="$encode_median" -v s="$start_median" 'BEGIN {
     printf "lossless / ffmpeg stream copy: %.2f (goal: 1.5 or less)\n", c / f
-    printf "re-encoding / lossless:        %.1f (goal: 20 or more)\n", e / c }'
+    printf "re-encoding / lossless:        %.1f (goal: 20 or more)\n", e / c
+    if (c > s)
+        printf "the same without the start-up: %.1f\n", (e - s) / (c - s) }'

@@ -6,6 +6,7 @@
 #include "ffmpeg_error.h"
 #include "lossless_join_check.h"
 #include "lossless_join_input.h"
+#include "lossless_join_reader.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -28,19 +29,6 @@ int64_t ToMilliseconds(int64_t units)
     return av_rescale_rnd(units, 1, kUnitsPerMillisecond, AV_ROUND_NEAR_INF);
 }
 
-const AVStream *StreamOf(const LosslessJoinInput &input, const AVPacket &packet)
-{
-    return input.video() && packet.stream_index == input.video()->index ? input.video() : input.audio();
-}
-
-PacketPtr NewPacket()
-{
-    PacketPtr packet = MakePacket();
-    if (!packet)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot go on"));
-    return packet;
-}
-
 } // namespace
 
 void LosslessJoinCopier::FormatContextDeleter::operator()(AVFormatContext *context) const
@@ -48,10 +36,12 @@ void LosslessJoinCopier::FormatContextDeleter::operator()(AVFormatContext *conte
     avformat_free_context(context); // the AVIOContext belongs to the output file
 }
 
-LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job))
+LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job)), muxPacket_(MakePacket())
 {
     if (job_.items.empty())
         throw EncoderError(ErrorNoSources, QStringLiteral("There is nothing to join."));
+    if (!muxPacket_)
+        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot be set up"));
 }
 
 LosslessJoinCopier::~LosslessJoinCopier() = default;
@@ -156,58 +146,60 @@ void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
 {
     if (!output_)
         throw EncoderError(ErrorBadState, QStringLiteral("The output of the lossless join was not opened."));
+    std::vector<QString> paths;
+    for (const JoinItem &item : job_.items)
+        paths.push_back(item.path);
+    LosslessJoinReader reader(std::move(paths), job_.video);
     for (size_t i = 0; i < job_.items.size(); ++i) {
         if (stopRequested.load(std::memory_order_relaxed))
             return;
-        copyItem(i, stopRequested);
+        copyItem(i, reader, stopRequested);
     }
 }
 
-void LosslessJoinCopier::checkSeam(const LosslessJoinInput &input, const std::deque<PacketPtr> &pending) const
+void LosslessJoinCopier::checkSeam(const LosslessJoinSource &input, const std::deque<PacketPtr> &pending) const
 {
-    const AVStream *video = input.video();
-    const AVStream *audio = input.audio();
     const AVPacket *firstVideo = nullptr;
     const AVPacket *firstAudio = nullptr;
     for (const PacketPtr &packet : pending) {
-        if (video && packet->stream_index == video->index && !firstVideo)
+        if (input.isVideo(*packet) && !firstVideo)
             firstVideo = packet.get();
-        if (audio && packet->stream_index == audio->index && !firstAudio && !input.format().isDamagedAudio(*packet))
+        if (input.isAudio(*packet) && !firstAudio && !input.format.isDamagedAudio(*packet))
             firstAudio = packet.get();
     }
     // A picture that refers to earlier ones would be decoded from the previous file's.
     if (firstVideo && !(firstVideo->flags & AV_PKT_FLAG_KEY))
-        throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::NoKeyFrameReason(input.fileName()));
-    if (firstAudio && input.format().usesBitReservoir()) {
+        throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::NoKeyFrameReason(input.fileName));
+    if (firstAudio && input.format.usesBitReservoir()) {
         std::vector<const AVPacket *> before;
         for (const PacketPtr &packet : audioTail_)
             before.push_back(packet.get());
-        if (!AudioSeamDecodes(audio->codecpar, before, {firstAudio}))
-            throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::SeamReason(input.fileName(), previousFileName_));
+        if (!AudioSeamDecodes(input.audioParameters.get(), before, {firstAudio}))
+            throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::SeamReason(input.fileName, previousFileName_));
     }
 }
 
-void LosslessJoinCopier::copyItem(size_t index, const std::atomic<bool> &stopRequested)
+void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, const std::atomic<bool> &stopRequested)
 {
-    LosslessJoinInput input(job_.items[index].path, job_.video);
+    const std::shared_ptr<const LosslessJoinSource> source = reader.nextFile();
+    const LosslessJoinSource &input = *source;
     // Checked when the join was set up; a file replaced since must not spoil the output.
-    QString reason = input.format().unfitReason(input.fileName(), job_.video);
+    QString reason = input.format.unfitReason(input.fileName, job_.video);
     if (reason.isEmpty())
-        reason = input.format().mismatchReason(input.fileName(), first_, job_.video);
+        reason = input.format.mismatchReason(input.fileName, first_, job_.video);
     if (!reason.isEmpty())
         throw EncoderError(ErrorNotLossless, reason);
 
     // Read ahead to the first packet of every copied stream: the earliest time stamp among them
     // is where the file starts.
     std::deque<PacketPtr> pending;
-    bool audioFound = !input.audio();
-    bool videoFound = !input.video();
+    bool audioFound = input.audioIndex < 0;
+    bool videoFound = input.videoIndex < 0;
     while ((!audioFound || !videoFound) && pending.size() < kLookAheadPackets) {
-        PacketPtr packet = NewPacket();
-        if (!input.read(packet.get()))
+        PacketPtr packet;
+        if (!reader.next(packet))
             break;
-        const bool isVideo = input.video() && packet->stream_index == input.video()->index;
-        (isVideo ? videoFound : audioFound) = true;
+        (input.isVideo(*packet) ? videoFound : audioFound) = true;
         pending.push_back(std::move(packet));
     }
     ItemProgress item;
@@ -216,7 +208,7 @@ void LosslessJoinCopier::copyItem(size_t index, const std::atomic<bool> &stopReq
         const int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (time == AV_NOPTS_VALUE)
             continue;
-        const int64_t units = av_rescale_q(time, StreamOf(input, *packet)->time_base, kHundredNanoseconds);
+        const int64_t units = av_rescale_q(time, input.timeBaseOf(*packet), kHundredNanoseconds);
         item.origin = originSet ? std::min(item.origin, units) : units;
         originSet = true;
     }
@@ -227,7 +219,7 @@ void LosslessJoinCopier::copyItem(size_t index, const std::atomic<bool> &stopReq
     itemsStarted_ = index + 1;
 
     std::deque<PacketPtr> tail;
-    const bool keepTail = input.audio() && input.format().usesBitReservoir();
+    const bool keepTail = input.audioIndex >= 0 && input.format.usesBitReservoir();
     PacketPtr packet;
     for (;;) {
         if (stopRequested.load(std::memory_order_relaxed))
@@ -235,13 +227,10 @@ void LosslessJoinCopier::copyItem(size_t index, const std::atomic<bool> &stopReq
         if (!pending.empty()) {
             packet = std::move(pending.front());
             pending.pop_front();
-        } else {
-            packet = NewPacket();
-            if (!input.read(packet.get()))
-                break;
+        } else if (!reader.next(packet)) {
+            break;
         }
-        const bool isAudio = input.audio() && packet->stream_index == input.audio()->index;
-        if (isAudio && keepTail && !input.format().isDamagedAudio(*packet)) {
+        if (input.isAudio(*packet) && keepTail && !input.format.isDamagedAudio(*packet)) {
             PacketPtr kept(av_packet_clone(packet.get()));
             if (!kept)
                 throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot go on"));
@@ -250,22 +239,23 @@ void LosslessJoinCopier::copyItem(size_t index, const std::atomic<bool> &stopReq
                 tail.pop_front();
         }
         writePacket(input, packet.get(), item);
+        reader.recycle(std::move(packet));
     }
     offset_ += itemLength(item);
     if (item.damagedPackets == 1)
-        damageReport_ << QStringLiteral("1 damaged packet in '%1' was skipped").arg(input.fileName());
+        damageReport_ << QStringLiteral("1 damaged packet in '%1' was skipped").arg(input.fileName);
     else if (item.damagedPackets > 1)
-        damageReport_ << QStringLiteral("%1 damaged packets in '%2' were skipped").arg(item.damagedPackets).arg(input.fileName());
+        damageReport_ << QStringLiteral("%1 damaged packets in '%2' were skipped").arg(item.damagedPackets).arg(input.fileName);
     audioTail_ = std::move(tail);
-    previousFileName_ = input.fileName();
+    previousFileName_ = input.fileName;
 }
 
-void LosslessJoinCopier::writePacket(const LosslessJoinInput &input, AVPacket *packet, ItemProgress &item)
+void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item)
 {
-    const AVStream *in = StreamOf(input, *packet);
-    const bool isVideo = in == input.video();
-    const LosslessJoinFormat &format = input.format();
-    const auto units = [in](int64_t time) { return av_rescale_q(time, in->time_base, kHundredNanoseconds); };
+    const AVRational timeBase = input.timeBaseOf(*packet);
+    const bool isVideo = input.isVideo(*packet);
+    const LosslessJoinFormat &format = input.format;
+    const auto units = [timeBase](int64_t time) { return av_rescale_q(time, timeBase, kHundredNanoseconds); };
 
     int64_t &lastTime = isVideo ? item.lastVideoTime : item.lastAudioTime;
     int64_t dts = packet->dts != AV_NOPTS_VALUE ? units(packet->dts) : packet->pts != AV_NOPTS_VALUE ? units(packet->pts) : lastTime;
@@ -313,7 +303,11 @@ void LosslessJoinCopier::writePacket(const LosslessJoinInput &input, AVPacket *p
     packet->pts = av_rescale_q(outPts, kMilliseconds, out->time_base);
     packet->duration = av_rescale_q(std::max<int64_t>(0, outEnd - outPts), kMilliseconds, out->time_base);
     packet->pos = -1;
-    checkOutput(av_interleaved_write_frame(output_.get(), packet));
+    // The writer gets its own reference, so the data is freed where it was made, by the reader.
+    const int referred = av_packet_ref(muxPacket_.get(), packet);
+    if (referred < 0)
+        throw FfmpegError(referred, QStringLiteral("The lossless join cannot go on"));
+    checkOutput(av_interleaved_write_frame(output_.get(), muxPacket_.get()));
 
     writtenEnd_ = std::max(writtenEnd_, offset_ + pts + duration);
     const int64_t bytes = avio_tell(output_->pb);

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-class LosslessJoinInput;
+class LosslessJoinReader;
+struct LosslessJoinSource;
 
 // A lossless join: one ASF file whose packets are the files' own packets, in list order, with
 // the time stamps running on from file to file, a marker (chapter) at each file's start named
@@ -64,7 +65,8 @@ public:
     void setProgressHandler(Progress handler) { progress_ = std::move(handler); }
 
     // Copies the files' packets into the output; call it once. Returns when every file is
-    // copied, or within a packet once stopRequested is true. Throws EncoderError naming the
+    // copied, or within a packet once stopRequested is true. The files are read on a thread of
+    // their own, a bounded stretch ahead. Throws EncoderError naming the
     // file: one that cannot be read, one that changed since the check, one whose start does not
     // decode after the end of the file before it (ErrorLosslessSeam), or a failed write.
     void run(const std::atomic<bool> &stopRequested);
@@ -109,9 +111,9 @@ private:
     };
 
     void addChapters();
-    void copyItem(size_t index, const std::atomic<bool> &stopRequested);
-    void checkSeam(const LosslessJoinInput &input, const std::deque<PacketPtr> &pending) const;
-    void writePacket(const LosslessJoinInput &input, AVPacket *packet, ItemProgress &item);
+    void copyItem(size_t index, LosslessJoinReader &reader, const std::atomic<bool> &stopRequested);
+    void checkSeam(const LosslessJoinSource &input, const std::deque<PacketPtr> &pending) const;
+    void writePacket(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item);
     int64_t itemLength(const ItemProgress &item) const;
     void checkOutput(int result);
 
@@ -136,6 +138,7 @@ private:
     int64_t lastAudioDts_ = INT64_MIN; // output time stamps (ms) of the latest packets
     int64_t lastVideoDts_ = INT64_MIN;
     int64_t videoBytes_ = 0;
+    PacketPtr muxPacket_; // the writer's reference to the packet being written
     std::deque<PacketPtr> audioTail_; // the previous file's last audio packets, for the seam trial
     QString previousFileName_;
     QStringList damageReport_;

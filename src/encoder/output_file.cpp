@@ -23,6 +23,9 @@ extern "C" {
 namespace {
 
 constexpr int kBufferBytes = 256 * 1024;
+// Written data is handed to the disk in steps of this size while the join goes on, so that the
+// sync before the rename finds little left to write.
+constexpr int64_t kWritebackBytes = 8 * 1024 * 1024;
 constexpr int kNameBytesMax = 255;
 // ".", the name, "." and ".part" around six random characters.
 constexpr int kTemporaryExtraBytes = 1 + 1 + 6 + 5;
@@ -59,33 +62,6 @@ QString TemporaryName(const QString &target)
     return QStringLiteral(".%1.%2.part").arg(name, random);
 }
 
-int WritePacket(void *opaque, uint8_t *buffer, int size)
-{
-    const int fd = *static_cast<int *>(opaque);
-    int done = 0;
-    while (done < size) {
-        const ssize_t written = ::write(fd, buffer + done, size_t(size - done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return AVERROR(errno);
-        }
-        done += int(written);
-    }
-    return size;
-}
-
-int64_t Seek(void *opaque, int64_t offset, int whence)
-{
-    const int fd = *static_cast<int *>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        struct stat status = {};
-        return ::fstat(fd, &status) == 0 ? int64_t(status.st_size) : AVERROR(errno);
-    }
-    const off_t position = ::lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
-    return position < 0 ? AVERROR(errno) : int64_t(position);
-}
-
 void SyncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -101,6 +77,39 @@ EncoderError SystemError(int number, const QString &what)
 }
 
 } // namespace
+
+int OutputFile::WritePacket(void *opaque, uint8_t *buffer, int size)
+{
+    auto *file = static_cast<OutputFile *>(opaque);
+    int done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(file->fd_, buffer + done, size_t(size - done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return AVERROR(errno);
+        }
+        done += int(written);
+    }
+    file->unsyncedBytes_ += size;
+    if (file->unsyncedBytes_ >= kWritebackBytes) {
+        // Only starts the writing; errors show at the sync in commit().
+        ::sync_file_range(file->fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        file->unsyncedBytes_ = 0;
+    }
+    return size;
+}
+
+int64_t OutputFile::Seek(void *opaque, int64_t offset, int whence)
+{
+    const int fd = static_cast<OutputFile *>(opaque)->fd_;
+    if (whence & AVSEEK_SIZE) {
+        struct stat status = {};
+        return ::fstat(fd, &status) == 0 ? int64_t(status.st_size) : AVERROR(errno);
+    }
+    const off_t position = ::lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
+    return position < 0 ? AVERROR(errno) : int64_t(position);
+}
 
 OutputFile::OutputFile(const QString &target, Replace replace)
     : requested_(target), target_(FollowLinks(target)), replace_(replace)
@@ -130,7 +139,12 @@ OutputFile::OutputFile(const QString &target, Replace replace)
 
     auto *buffer = static_cast<unsigned char *>(av_malloc(kBufferBytes));
     if (buffer)
-        io_ = avio_alloc_context(buffer, kBufferBytes, 1, &fd_, nullptr, WritePacket, Seek);
+        io_ = avio_alloc_context(buffer, kBufferBytes, 1, this, nullptr, WritePacket, Seek);
+    if (io_) {
+        // Muxers mark a flush point after every packet (3,200 bytes in ASF); a file gains
+        // nothing from writing that often, so the buffer is written only when it is full.
+        io_->min_packet_size = kBufferBytes;
+    }
     if (!io_) {
         av_free(buffer);
         discard();

@@ -39,6 +39,8 @@ public:
     void discard();
 
 private:
+    static int WritePacket(void *opaque, uint8_t *buffer, int size);
+    static int64_t Seek(void *opaque, int64_t offset, int whence);
     void closeDescriptor();
 
     QString requested_; // the name the caller gave, for messages
@@ -46,6 +48,7 @@ private:
     QString temporary_;
     Replace replace_;
     int fd_ = -1;
+    int64_t unsyncedBytes_ = 0; // written since the disk was last asked to take the data
     AVIOContext *io_ = nullptr;
     bool committed_ = false;
 };

@@ -3,6 +3,8 @@
 #include "encoder_test_tools.h"
 #include "ffmpeg_handles.h"
 #include "lossless_join_copier.h"
+#include "lossless_join_input.h"
+#include "lossless_join_reader.h"
 #include "output_file.h"
 #include "test_media.h"
 
@@ -29,6 +31,7 @@ private slots:
     void stopsWithinAPacket();
     void runFailureNamesTheFileAndLeavesNoOutput_data();
     void runFailureNamesTheFileAndLeavesNoOutput();
+    void readerHandsOverFilesInOrderAndStopsWhenAhead();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -580,6 +583,64 @@ void LosslessJoinCopierTest::runFailureNamesTheFileAndLeavesNoOutput()
     // The output file in the making goes with the failed join; nothing takes the output's name.
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+void LosslessJoinCopierTest::readerHandsOverFilesInOrderAndStopsWhenAhead()
+{
+    std::vector<QString> files;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("read%1.wma").arg(i + 1);
+        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=3").arg(300 + 100 * i),
+                    QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("128k")});
+        files.push_back(path(name));
+    }
+
+    // Every file's packets, as reading it alone gives them; runs of one packet make the threads
+    // meet at every packet.
+    for (const size_t ahead : {size_t(1), LosslessJoinReader::kDefaultAhead}) {
+        LosslessJoinReader reader(files, false, ahead);
+        for (const QString &file : files) {
+            const std::shared_ptr<const LosslessJoinSource> source = reader.nextFile();
+            QCOMPARE(source->fileName, QFileInfo(file).fileName());
+            QVERIFY(source->audioIndex >= 0);
+            LosslessJoinInput alone(file, false);
+            PacketPtr expected = MakePacket();
+            PacketPtr packet;
+            while (reader.next(packet)) {
+                QVERIFY(alone.read(expected.get()));
+                QCOMPARE(QByteArray(reinterpret_cast<const char *>(packet->data), packet->size),
+                         QByteArray(reinterpret_cast<const char *>(expected->data), expected->size));
+                QCOMPARE(packet->pts, expected->pts);
+                av_packet_unref(expected.get());
+                reader.recycle(std::move(packet));
+            }
+            QVERIFY(!alone.read(expected.get()));
+        }
+    }
+
+    // Let go while the reading waits for room, and before anything was taken: no hang.
+    {
+        LosslessJoinReader reader(files, false, 1);
+        reader.nextFile();
+        PacketPtr packet;
+        QVERIFY(reader.next(packet));
+    }
+    { LosslessJoinReader untouched(files, false, 1); }
+
+    // A file that cannot be opened fails where it comes, with its name.
+    files[1] = path(QStringLiteral("missing.wma"));
+    LosslessJoinReader reader(files, false);
+    reader.nextFile();
+    PacketPtr packet;
+    while (reader.next(packet))
+        reader.recycle(std::move(packet));
+    try {
+        reader.nextFile();
+        QFAIL("a missing file was handed over");
+    } catch (const EncoderError &error) {
+        QVERIFY2(error.description().contains(QStringLiteral("missing.wma")), error.what());
+    }
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCopierTest)
