@@ -13,13 +13,33 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
-// Media waiting for the encoders, for each of them: a dozen or so full-size pictures, or some
-// seconds of audio.
-constexpr int64_t kQueueBytesPerThread = 8 * 1024 * 1024;
+// The encoders yield to the one decoding thread, which every encoder waits for: with more busy
+// threads than cores, sharing the cores evenly would slow the decoding, and with it the join.
+constexpr int kEncoderPriorityDrop = 3;
+
+void LowerThreadPriority(int steps)
+{
+    const id_t thread = id_t(::syscall(SYS_gettid));
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, thread);
+    if (now == -1 && errno != 0)
+        return;
+    ::setpriority(PRIO_PROCESS, thread, std::min(19, now + steps)); // unchanged where it fails
+}
+
+// Media waiting for the encoders, for each of them. Pictures wait as decoded (the encoders scale
+// them), and the decoding must get far enough ahead that every encoder has a segment to work on:
+// some fifty pictures of 640x480 each. Audio needs far less: some seconds.
+constexpr int64_t kVideoQueueBytesPerThread = 24 * 1024 * 1024;
+constexpr int64_t kAudioQueueBytesPerThread = 8 * 1024 * 1024;
 int ThreadsFor(int asked)
 {
     if (asked > 0)
@@ -37,7 +57,8 @@ EncoderRun::EncoderRun(JoinPlan plan)
     : plan_(std::move(plan)), threads_(ThreadsFor(plan_.encodingThreads)),
       // Encoded segments waiting for the writer, beside those being encoded: room for each
       // encoder to start on the next while an older one is still busy.
-      board_(std::make_unique<SegmentBoard>(kQueueBytesPerThread * threads_, 2 * threads_ + 2))
+      board_(std::make_unique<SegmentBoard>(
+          (plan_.settings.hasVideo ? kVideoQueueBytesPerThread : kAudioQueueBytesPerThread) * threads_, 2 * threads_ + 2))
 {
 }
 
@@ -168,6 +189,7 @@ void EncoderRun::decode(SegmentSplitter &splitter)
 
 void EncoderRun::encodeSegments()
 {
+    LowerThreadPriority(kEncoderPriorityDrop);
     try {
         SegmentEncoder encoder(writer_->encoderSetup());
         while (Segment *segment = board_->take()) {

@@ -1,6 +1,7 @@
 #include "join_producer.h"
 
 #include "audio_resampler.h"
+#include "encoder_error.h"
 #include "picture_scaler.h"
 #include "source_decoder.h"
 
@@ -24,7 +25,7 @@ JoinProducer::~JoinProducer() = default;
 void JoinProducer::run()
 {
     if (format_.hasVideo)
-        scaler_ = std::make_unique<PictureScaler>(format_.width, format_.height, format_.pixelFormat);
+        black_ = PictureScaler(format_.width, format_.height, format_.pixelFormat).black();
     for (int index = 0; index < int(items_.size()); ++index)
         if (stopped() || !joinItem(index))
             return;
@@ -67,13 +68,16 @@ bool JoinProducer::emitSamples(std::vector<FramePtr> frames, int64_t &counted)
     return true;
 }
 
-bool JoinProducer::emitPicture(const AVFrame *picture, int64_t endFrame)
+bool JoinProducer::emitPicture(const AVFrame *picture, int64_t endFrame, bool fitted)
 {
     if (endFrame <= nextFrame_)
         return true;
     MediaUnit unit;
     unit.kind = MediaUnit::Kind::Picture;
     unit.frame = CloneFrame(picture);
+    if (!unit.frame)
+        throw EncoderError(AVERROR(ENOMEM), QStringLiteral("The join ran out of memory."));
+    unit.fitted = fitted;
     unit.first = nextFrame_;
     unit.end = endFrame;
     nextFrame_ = endFrame;
@@ -158,7 +162,7 @@ bool JoinProducer::joinItem(int index)
     // A file with only one of the two streams gets the other (silence or black) as it goes, not
     // all at its end, so the output stays interleaved however long the file is.
     const bool silentFile = format_.hasVideo && !decoder.hasAudio();
-    FramePtr black = format_.hasVideo && !decoder.hasVideo() ? scaler_->black() : nullptr;
+    const bool blackFile = format_.hasVideo && !decoder.hasVideo();
     FramePtr frame;
     FramePtr held; // the latest decoded picture, not yet converted
     int64_t videoEnd = 0;
@@ -182,7 +186,7 @@ bool JoinProducer::joinItem(int index)
         if (kind == SourceDecoder::FrameKind::Audio) {
             if (!emitSamples(resampler.convert(frame.get()), audioSamples))
                 return false;
-            if (black && !emitPicture(black.get(), frameAtOrAfter(start + audioSamples)))
+            if (blackFile && !emitPicture(black_.get(), frameAtOrAfter(start + audioSamples), true))
                 return false;
             continue;
         }
@@ -195,7 +199,7 @@ bool JoinProducer::joinItem(int index)
         // Output frames before this picture's time show the picture before it.
         if (held) {
             const int64_t target = frameAt(start, time);
-            if (target > nextFrame_ && !emitPicture(scaler_->convert(held.get()).get(), target))
+            if (target > nextFrame_ && !emitPicture(held.get(), target))
                 return false;
         }
         if (silentFile) {
@@ -228,9 +232,7 @@ bool JoinProducer::joinItem(int index)
     const int64_t end = start + length;
     if (format_.hasVideo) {
         const int64_t endFrame = frameAtOrAfter(end);
-        FramePtr picture;
-        if (endFrame > nextFrame_)
-            picture = held ? scaler_->convert(held.get()) : scaler_->black();
+        const AVFrame *picture = held ? held.get() : black_.get();
         const int64_t framesPerChunk = std::max<int64_t>(1, format_.frameRate.num / format_.frameRate.den / 2);
         // Alternate between the two in half-second steps so the output stays interleaved.
         while (audioSamples < length || nextFrame_ < endFrame) {
@@ -238,7 +240,7 @@ bool JoinProducer::joinItem(int index)
                 && (audioSamples >= length
                     || nextFrame_ * format_.frameRate.den * rate <= (start + audioSamples) * format_.frameRate.num);
             if (videoBehind) {
-                if (!emitPicture(picture.get(), std::min(endFrame, nextFrame_ + framesPerChunk)))
+                if (!emitPicture(picture, std::min(endFrame, nextFrame_ + framesPerChunk), !held))
                     return false;
             } else {
                 const int64_t samples = std::min<int64_t>(length - audioSamples, rate / 2);

@@ -8,7 +8,6 @@
 #include <vector>
 
 class AudioResampler;
-class PictureScaler;
 class SourceDecoder;
 
 // Decodes the files one after the other and lays them end to end on one time line: every
@@ -34,7 +33,8 @@ private:
     bool joinItem(int index);
     bool deliver(MediaUnit &&unit);
     bool emitSilence(int64_t samples);
-    bool emitPicture(const AVFrame *picture, int64_t endFrame);
+    // A decoded picture, or a fitted one (black).
+    bool emitPicture(const AVFrame *picture, int64_t endFrame, bool fitted = false);
     bool emitSamples(std::vector<FramePtr> frames, int64_t &counted);
     // Output frame nearest to a time given as an item-start sample position plus microseconds.
     int64_t frameAt(int64_t samplePosition, int64_t microseconds) const;
@@ -50,5 +50,5 @@ private:
     bool sinkGone_ = false;
     int64_t position_ = 0;  // samples laid down so far
     int64_t nextFrame_ = 0; // first output frame not yet given a picture
-    std::unique_ptr<PictureScaler> scaler_;
+    FramePtr black_; // of the output size, made once
 };

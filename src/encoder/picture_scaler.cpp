@@ -45,7 +45,7 @@ PictureScaler::Placement PictureScaler::Fit(int width, int height, AVRational sa
     return p;
 }
 
-FramePtr PictureScaler::blankFrame()
+FramePtr PictureScaler::blankFrame(bool black)
 {
     FramePtr frame = MakeFrame();
     frame->format = format_;
@@ -55,6 +55,8 @@ FramePtr PictureScaler::blankFrame()
     int result = av_frame_get_buffer(frame.get(), 0);
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("Converting video failed"));
+    if (!black)
+        return frame;
     ptrdiff_t linesizes[4];
     for (int i = 0; i < 4; ++i)
         linesizes[i] = frame->linesize[i];
@@ -87,7 +89,8 @@ FramePtr PictureScaler::convert(const AVFrame *input)
         inFormat_ = input->format;
         inAspect_ = aspect;
     }
-    FramePtr out = blankFrame();
+    // Borders only where the picture does not cover the frame.
+    FramePtr out = blankFrame(placement_.width < width_ || placement_.height < height_);
     const AVPixFmtDescriptor *descriptor = av_pix_fmt_desc_get(format_);
     uint8_t *planes[4] = {};
     int linesizes[4] = {};

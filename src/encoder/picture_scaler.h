@@ -26,7 +26,7 @@ public:
     static Placement Fit(int width, int height, AVRational sampleAspect, int outWidth, int outHeight);
 
 private:
-    FramePtr blankFrame();
+    FramePtr blankFrame(bool black = true);
 
     int width_;
     int height_;

@@ -10,7 +10,8 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
-SegmentEncoder::SegmentEncoder(const Setup &setup) : setup_(setup), packet_(MakePacket())
+SegmentEncoder::SegmentEncoder(const Setup &setup)
+    : setup_(setup), scaler_(setup.format.width, setup.format.height, setup.format.pixelFormat), packet_(MakePacket())
 {
 }
 
@@ -33,7 +34,12 @@ void SegmentEncoder::encode(Segment &segment, SegmentBoard &board, const std::at
             addSilence(unit.count);
             break;
         case MediaUnit::Kind::Picture:
-            encodePictures(unit.frame.get(), unit.first, unit.end, stopRequested);
+            if (unit.fitted) {
+                encodePictures(unit.frame.get(), unit.first, unit.end, stopRequested);
+            } else {
+                const FramePtr fitted = scaler_.convert(unit.frame.get());
+                encodePictures(fitted.get(), unit.first, unit.end, stopRequested);
+            }
             break;
         case MediaUnit::Kind::ItemStart:
         case MediaUnit::Kind::End:

@@ -1,6 +1,7 @@
 #pragma once
 #include "ffmpeg_handles.h"
 #include "output_format.h"
+#include "picture_scaler.h"
 #include "wm_enc_profile.h"
 
 #include <atomic>
@@ -42,6 +43,7 @@ private:
     void drain(AVCodecContext *encoder, bool audio);
 
     Setup setup_;
+    PictureScaler scaler_; // fits the decoded pictures into the output size
     Segment *segment_ = nullptr;
     CodecContextPtr audioEncoder_;
     CodecContextPtr videoEncoder_;

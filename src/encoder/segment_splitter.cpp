@@ -121,6 +121,7 @@ MediaUnit SegmentSplitter::slice(const MediaUnit &unit, int64_t unitStart, int64
         piece.count = to - from;
     } else {
         piece.frame = Reference(unit.frame.get());
+        piece.fitted = unit.fitted;
         piece.first = unit.first + (from - unitStart);
         piece.end = unit.first + (to - unitStart);
     }
@@ -223,6 +224,7 @@ bool SegmentSplitter::addPicture(MediaUnit &&unit)
         const int64_t limit = std::min(unit.end, next ? next->firstFrame : nextFrameBoundary());
         MediaUnit piece;
         piece.kind = MediaUnit::Kind::Picture;
+        piece.fitted = unit.fitted;
         piece.frame = limit < unit.end ? Reference(unit.frame.get()) : std::move(unit.frame);
         piece.first = first;
         piece.end = limit;

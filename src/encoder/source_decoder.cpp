@@ -129,7 +129,9 @@ void SourceDecoder::openDecoder(Decoder &decoder, int streamIndex)
         throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be decoded").arg(path_));
     context->pkt_timebase = stream->time_base;
     if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-        context->thread_count = 0; // as many as the decoder likes
+        // One thread: the join keeps every core busy with encoders, and a decoder handing slices
+        // to threads of its own would only wait for them.
+        context->thread_count = 1;
     result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be decoded (%2)")
