@@ -17,11 +17,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,26 @@ double Floor(const QStringList &paths)
     if (characters == 0)
         out << "warning: MediaInfo read no duration at all\n";
     return ms;
+}
+
+// The bare loop in one process per core, each on its share of the files, started together: what
+// reading in worker processes, free of any lock the library shares among threads, could reach at
+// best on this machine, process starts included.
+double FloorInProcesses(const QString &folder, int processes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int part = 0; part < processes; ++part) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--bare-loop"), folder, QString::number(part), QString::number(processes)});
+        running.push_back(std::move(process));
+    }
+    for (const auto &process : running)
+        if (!process->waitForFinished(-1) || process->exitCode() != 0)
+            out << "warning: a bare loop process failed\n";
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // The program's own reading of every file (all cells of a WMA item) on threads worker threads,
@@ -160,8 +183,27 @@ void BenchRefresh()
 
 } // namespace
 
+QStringList MatchingPaths(const QString &folder)
+{
+    QStringList paths;
+    for (const QString &name : ListMatchingFiles(folder, AddFilesFolderPatterns(QStringLiteral("WMA"))))
+        paths << folder + QLatin1Char('/') + name;
+    return paths;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 5 && std::string(argv[1]) == "--bare-loop") {
+        // One share of the files for FloorInProcesses: every parts-th file from part on.
+        const QStringList paths = MatchingPaths(QString::fromLocal8Bit(argv[2]));
+        const int part = std::atoi(argv[3]);
+        const int parts = std::max(1, std::atoi(argv[4]));
+        QStringList share;
+        for (qsizetype i = part; i < paths.size(); i += parts)
+            share << paths.at(i);
+        Floor(share);
+        return 0;
+    }
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {
@@ -172,10 +214,7 @@ int main(int argc, char *argv[])
     SetApplicationSettingsPath(settings.path());
     const QString folder = QDir(arguments.at(1)).absolutePath();
     const int rounds = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 5;
-    const QStringList names = ListMatchingFiles(folder, AddFilesFolderPatterns(QStringLiteral("WMA")));
-    QStringList paths;
-    for (const QString &name : names)
-        paths << folder + QLatin1Char('/') + name;
+    const QStringList paths = MatchingPaths(folder);
     if (paths.isEmpty()) {
         QTextStream(stderr) << "add_bench: no files in " << folder << '\n';
         return 2;
@@ -191,8 +230,11 @@ int main(int argc, char *argv[])
     std::vector<double> oneThread;
     std::vector<double> readAll;
     std::vector<double> readOne;
+    std::vector<double> processes;
+    const int cores = std::max(1, QThread::idealThreadCount());
     for (int round = 0; round < rounds; ++round) {
         floor.push_back(Floor(paths));
+        processes.push_back(FloorInProcesses(folder, cores));
         window.push_back(AddThroughWindow(folder, files, 0));
         oneThread.push_back(AddThroughWindow(folder, files, 1));
         readAll.push_back(ReadOnly(paths, 0));
@@ -217,6 +259,11 @@ int main(int argc, char *argv[])
                .arg(Median(readOne), 0, 'f', 1)
                .arg(Median(readAll) / floorMs, 0, 'f', 2)
                .arg(Median(readOne) / floorMs, 0, 'f', 2);
+    out << QStringLiteral("the bare loop in %1 processes side by side, each on its share of the files (starts included): "
+                          "%2 ms = %3x baseline\n")
+               .arg(cores)
+               .arg(Median(processes), 0, 'f', 1)
+               .arg(Median(processes) / floorMs, 0, 'f', 2);
     BenchRefresh();
     return 0;
 }
