@@ -58,6 +58,7 @@ measure() {
     seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
         n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$log")
     peak_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
+    cpu_seconds=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$log")
 }
 
 ffmpeg_inputs() { for f in "$@"; do printf -- '-i\0%s\0' "$f"; done; }
@@ -68,21 +69,21 @@ larger() { echo $(( $1 > $2 ? $1 : $2 )); }
 compare() { # name, output, inputs...   (ffmpeg's arguments in the array ff_args)
     local name=$1 out=$2
     shift 2
-    local one=() all=() ref=() one_kb=0 all_kb=0 ref_kb=0 round
+    local one=() all=() ref=() one_cpu=() one_kb=0 all_kb=0 ref_kb=0 round
     for round in $(seq 1 "$rounds"); do
         measure "${ff[@]}" "${ff_args[@]}"
         ref+=("$seconds"); ref_kb=$(larger "$ref_kb" "$peak_kb")
         measure "$join" --threads 1 --overwrite -o "$out" "$@"
-        one+=("$seconds"); one_kb=$(larger "$one_kb" "$peak_kb")
+        one+=("$seconds"); one_kb=$(larger "$one_kb" "$peak_kb"); one_cpu+=("$cpu_seconds")
         measure "$join" --threads auto --overwrite -o "$out" "$@"
         all+=("$seconds"); all_kb=$(larger "$all_kb" "$peak_kb")
         echo "  $name, round $round: ffmpeg ${ref[-1]} s, 1 encoder ${one[-1]} s, $cores encoders ${all[-1]} s"
     done
-    local r o a
-    r=$(median "${ref[@]}"); o=$(median "${one[@]}"); a=$(median "${all[@]}")
-    results+=("$(awk -v n="$name" -v r="$r" -v o="$o" -v a="$a" -v c="$cores" -v rk="$ref_kb" -v ok="$one_kb" -v ak="$all_kb" 'BEGIN {
-        printf "%-28s %8.2f s %8.2f s %8.2f s %6.2f %6.2f %6.2fx %8d kB %8d kB %8d kB",
-            n, r, o, a, o / r, a / r, o / a, rk, ok, ak }')")
+    local r o a w
+    r=$(median "${ref[@]}"); o=$(median "${one[@]}"); a=$(median "${all[@]}"); w=$(median "${one_cpu[@]}")
+    results+=("$(awk -v n="$name" -v r="$r" -v o="$o" -v a="$a" -v w="$w" -v c="$cores" -v rk="$ref_kb" -v ok="$one_kb" -v ak="$all_kb" 'BEGIN {
+        printf "%-28s %8.2f s %8.2f s %8.2f s %6.2f %6.2f %6.2fx %8.2f s %6.2fx %8d kB %8d kB %8d kB",
+            n, r, o, a, o / r, a / r, o / a, w, w / a, rk, ok, ak }')")
 }
 
 results=()
@@ -110,10 +111,13 @@ ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v wmv
 compare "video, 8 x 30 s 640x480" "$work/sw_video.wmv" "${clips[@]}"
 
 echo
-printf '%-28s %10s %10s %10s %6s %6s %7s %11s %11s %11s\n' "median of $rounds" "ffmpeg" "1 encoder" "$cores enc." \
-    "1/ff" "$cores/ff" "speedup" "ff peak" "1 peak" "$cores peak"
+printf '%-28s %10s %10s %10s %6s %6s %7s %10s %7s %11s %11s %11s\n' "median of $rounds" "ffmpeg" "1 encoder" "$cores enc." \
+    "1/ff" "$cores/ff" "speedup" "1 enc cpu" "vs cpu" "ff peak" "1 peak" "$cores peak"
 printf '%s\n' "${results[@]}"
 echo
 echo "1/ff, $cores/ff: splicewell's time over ffmpeg's (goal on 2 cores: $cores/ff at most 0.50)"
 echo "speedup: 1 encoder's time over $cores encoders' (goal on 2 cores: at least 1.7x)"
+echo "1 enc cpu: processor time (user + system) of the 1-encoder run, which already decodes on a thread of"
+echo "  its own beside the encoder; vs cpu: that time over $cores encoders' wall time, the speed-up over doing"
+echo "  the whole join on one core"
 echo "peak: maximum resident set size over the rounds (goal: at most 150 MB at 2 encoders, 40 MB more each further one)"
