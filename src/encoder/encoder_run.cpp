@@ -46,15 +46,10 @@ int ThreadsFor(int asked)
         return std::min(asked, kMaxEncodingThreads);
     return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxEncodingThreads);
 }
-
-EncoderError UnexpectedError(const char *what)
-{
-    return EncoderError(ErrorOutputFailed, QStringLiteral("The join failed: %1").arg(QString::fromUtf8(what)));
-}
 } // namespace
 
 EncoderRun::EncoderRun(JoinPlan plan)
-    : plan_(std::move(plan)), threads_(ThreadsFor(plan_.encodingThreads)),
+    : JoinRun(std::move(plan)), threads_(ThreadsFor(plan_.encodingThreads)),
       // Encoded segments waiting for the writer, beside those being encoded: room for each
       // encoder to start on the next while an older one is still busy.
       board_(std::make_unique<SegmentBoard>(
@@ -101,37 +96,6 @@ void EncoderRun::prepare()
     prepared_ = true;
 }
 
-void EncoderRun::start(std::function<void()> onStopped)
-{
-    onStopped_ = std::move(onStopped);
-    running_ = true;
-    try {
-        worker_ = std::thread([this] { work(); });
-    } catch (const std::system_error &error) {
-        // No thread, no run: the caller gets the engine's error, not a foreign exception.
-        running_ = false;
-        throw UnexpectedError(error.what());
-    }
-    started_ = true;
-}
-
-void EncoderRun::stop()
-{
-    {
-        std::lock_guard lock(concludeMutex_);
-        stopRequested_ = true;
-    }
-    board_->abort();
-    if (worker_.joinable())
-        worker_.join();
-    if (!started_ && output_) {
-        // Prepared, never started: nothing of it stays.
-        writer_.reset();
-        liveWriter_ = nullptr;
-        output_->discard();
-    }
-}
-
 int64_t EncoderRun::bytesWritten() const
 {
     const OutputWriter *writer = liveWriter_.load();
@@ -142,35 +106,6 @@ double EncoderRun::secondsWritten() const
 {
     const OutputWriter *writer = liveWriter_.load();
     return writer ? writer->secondsWritten() : 0;
-}
-
-std::optional<EncoderError> EncoderRun::error() const
-{
-    std::lock_guard lock(errorMutex_);
-    return error_;
-}
-
-QStringList EncoderRun::warnings() const
-{
-    std::lock_guard lock(errorMutex_);
-    return warnings_;
-}
-
-void EncoderRun::fail(const EncoderError &error)
-{
-    {
-        std::lock_guard lock(errorMutex_);
-        if (!error_)
-            error_ = error;
-    }
-    stopRequested_ = true;
-    board_->abort();
-}
-
-void EncoderRun::warn(const QString &warning)
-{
-    std::lock_guard lock(errorMutex_);
-    warnings_ << warning;
 }
 
 void EncoderRun::decode(SegmentSplitter &splitter)
@@ -205,71 +140,48 @@ void EncoderRun::encodeSegments()
     }
 }
 
-void EncoderRun::conclude()
+void EncoderRun::runJoin()
 {
-    std::lock_guard lock(concludeMutex_);
-    if (!output_)
-        return;
-    if (error() || stopRequested_) {
-        writer_->abandon();
-        output_->discard();
-        return;
+    SegmentSplitter splitter(*board_, writer_->format(), writer_->splitRules());
+    std::vector<std::thread> threads;
+    try {
+        threads.emplace_back([this, &splitter] { decode(splitter); });
+        for (int i = 0; i < threads_; ++i)
+            threads.emplace_back([this] { encodeSegments(); });
+    } catch (const std::system_error &error) {
+        fail(UnexpectedError(error.what())); // an exception escaping this thread would end the program
     }
     try {
-        writer_->finish();
-        output_->commit();
+        // The segments' packets in time-line order, each as soon as it is encoded.
+        for (int index = 0; !stopRequested_; ++index) {
+            Segment *segment = board_->completed(index);
+            if (!segment)
+                break;
+            writer_->write(*segment);
+            board_->retire(index);
+        }
     } catch (const EncoderError &error) {
         fail(error);
-        writer_->abandon();
-        output_->discard();
+    } catch (const std::exception &error) {
+        fail(UnexpectedError(error.what()));
     }
+    board_->abort(); // frees the threads still waiting
+    for (std::thread &thread : threads)
+        thread.join();
 }
 
-void EncoderRun::work()
+void EncoderRun::finishOutput()
 {
-    if (!prepared_) {
-        try {
-            prepare();
-        } catch (const EncoderError &error) {
-            failedWhilePreparing_ = true;
-            fail(error);
-        } catch (const std::exception &error) {
-            failedWhilePreparing_ = true;
-            fail(UnexpectedError(error.what()));
-        }
-    }
+    writer_->finish();
+}
 
-    if (prepared_ && !stopRequested_) {
-        SegmentSplitter splitter(*board_, writer_->format(), writer_->splitRules());
-        std::vector<std::thread> threads;
-        try {
-            threads.emplace_back([this, &splitter] { decode(splitter); });
-            for (int i = 0; i < threads_; ++i)
-                threads.emplace_back([this] { encodeSegments(); });
-        } catch (const std::system_error &error) {
-            fail(UnexpectedError(error.what())); // an exception escaping this thread would end the program
-        }
-        try {
-            // The segments' packets in time-line order, each as soon as it is encoded.
-            for (int index = 0; !stopRequested_; ++index) {
-                Segment *segment = board_->completed(index);
-                if (!segment)
-                    break;
-                writer_->write(*segment);
-                board_->retire(index);
-            }
-        } catch (const EncoderError &error) {
-            fail(error);
-        } catch (const std::exception &error) {
-            fail(UnexpectedError(error.what()));
-        }
-        board_->abort(); // frees the threads still waiting
-        for (std::thread &thread : threads)
-            thread.join();
-    }
-    conclude();
+void EncoderRun::abandonOutput()
+{
+    if (writer_) // absent when making it failed
+        writer_->abandon();
+}
 
-    running_ = false;
-    if (onStopped_)
-        onStopped_();
+void EncoderRun::interrupt()
+{
+    board_->abort();
 }

@@ -1,10 +1,17 @@
 #pragma once
 #include "encoder_error.h"
+#include "join_plan.h"
 
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+
+class OutputFile;
 
 // One join as the encoder object drives it, whichever way the output is made: re-encoded with
 // a profile (EncoderRun) or copied from the files' own packets (LosslessJoinRun).
@@ -13,35 +20,84 @@
 // preparing there first when prepare() was not called, so that a long list is checked off the
 // caller's thread and can be stopped meanwhile. The output is written beside its target and
 // takes its place only when complete; a stopped or failed run leaves nothing of it.
+//
+// This class keeps what every join does alike: the worker thread, stopping, the first error, the
+// warnings, and completing or removing the output. A kind of join supplies prepare(), the
+// writing itself (runJoin) and what completes or lets go of its media.
 class JoinRun
 {
 public:
-    virtual ~JoinRun() = default;
+    explicit JoinRun(JoinPlan plan);
+    // A derived run's destructor must call stop() first, while its own parts still exist.
+    virtual ~JoinRun();
+    JoinRun(const JoinRun &) = delete;
+    JoinRun &operator=(const JoinRun &) = delete;
 
-    // Throws EncoderError; returns early when stopped.
+    // Checks the files in order (counted for checkedFiles()) and creates the output. Throws
+    // EncoderError; returns early when stopped.
     virtual void prepare() = 0;
     // onStopped runs on the worker thread as its very last step, after the output is in place
-    // or removed.
-    virtual void start(std::function<void()> onStopped) = 0;
+    // or removed. Throws EncoderError when no thread can be started.
+    void start(std::function<void()> onStopped);
     // Asks the work to end and waits for it. An output that was not complete by then is
     // removed, an older file of its name untouched.
-    virtual void stop() = 0;
-    virtual bool started() const = 0;
-    virtual bool running() const = 0;
+    void stop();
+    bool started() const { return started_; }
+    bool running() const { return running_.load(); }
+    bool prepared() const { return prepared_.load(); }
 
     // The check of the files: whether it goes on, and how far it got.
-    virtual bool checking() const = 0;
-    virtual int checkedFiles() const = 0;
-    virtual int fileCount() const = 0;
+    bool checking() const { return started_ && !prepared_.load() && running_.load(); }
+    int checkedFiles() const { return checked_.load(); }
+    int fileCount() const { return int(plan_.items.size()); }
     // The summed length of the files, known once they are checked.
-    virtual double inputSeconds() const = 0;
+    double inputSeconds() const { return inputSeconds_.load(); }
 
     virtual int64_t bytesWritten() const = 0;
     virtual double secondsWritten() const = 0;
-    virtual std::optional<EncoderError> error() const = 0;
+    std::optional<EncoderError> error() const;
     // Whether the error came while the files were checked and the output created, before
     // anything was written.
-    virtual bool failedWhilePreparing() const = 0;
-    // What was skipped on the way, one sentence each.
-    virtual QStringList warnings() const = 0;
+    bool failedWhilePreparing() const { return failedWhilePreparing_.load(); }
+    // What was skipped on the way, one sentence each ("3 damaged packets in 'x.mp3' were skipped").
+    QStringList warnings() const;
+
+protected:
+    // After prepare(), on the worker thread: writes the media. Returns early once stopRequested_
+    // is true. Throws EncoderError (or anything else, which fails the run as unexpected).
+    virtual void runJoin() = 0;
+    // Completes the media (index, final header) before the output takes its name. Throws EncoderError.
+    virtual void finishOutput() = 0;
+    // Lets go of the media as it is; the output is removed after it.
+    virtual void abandonOutput() = 0;
+    // Wakes whatever of the run waits, after a stop or a failure.
+    virtual void interrupt() {}
+
+    // The first failure is the run's error; it stops the run.
+    void fail(const EncoderError &error);
+    void warn(const QString &warning);
+    // An exception that is not the engine's own, as the run's error.
+    static EncoderError UnexpectedError(const char *what);
+
+    JoinPlan plan_;
+    std::unique_ptr<OutputFile> output_; // outlives the derived run's writer, which writes into it
+    std::atomic<bool> prepared_{false};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<int> checked_{0};
+    std::atomic<double> inputSeconds_{0};
+
+private:
+    void work();
+    // Completes the output and puts it in place, or removes it.
+    void conclude();
+
+    std::thread worker_;
+    std::function<void()> onStopped_;
+    bool started_ = false;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> failedWhilePreparing_{false};
+    std::mutex concludeMutex_; // a stop and the output's completion never cross
+    mutable std::mutex errorMutex_;
+    std::optional<EncoderError> error_;
+    QStringList warnings_;
 };

@@ -2,14 +2,9 @@
 
 #include "output_file.h"
 
-#include <system_error>
+#include <QScopeGuard>
 
 namespace {
-
-EncoderError UnexpectedError(const char *what)
-{
-    return EncoderError(ErrorOutputFailed, QStringLiteral("The join failed: %1").arg(QString::fromUtf8(what)));
-}
 
 LosslessJoinJob JobOf(const JoinPlan &plan)
 {
@@ -22,7 +17,7 @@ LosslessJoinJob JobOf(const JoinPlan &plan)
 
 } // namespace
 
-LosslessJoinRun::LosslessJoinRun(JoinPlan plan) : plan_(std::move(plan)), copier_(JobOf(plan_))
+LosslessJoinRun::LosslessJoinRun(JoinPlan plan) : JoinRun(std::move(plan)), copier_(JobOf(plan_))
 {
 }
 
@@ -47,104 +42,22 @@ void LosslessJoinRun::prepare()
     prepared_ = true;
 }
 
-void LosslessJoinRun::start(std::function<void()> onStopped)
+void LosslessJoinRun::runJoin()
 {
-    onStopped_ = std::move(onStopped);
-    running_ = true;
-    try {
-        worker_ = std::thread([this] { work(); });
-    } catch (const std::system_error &error) {
-        running_ = false;
-        throw UnexpectedError(error.what());
-    }
-    started_ = true;
+    // What was skipped is told also when the copy fails later on.
+    const auto report = qScopeGuard([this] {
+        for (const QString &line : copier_.damageReport())
+            warn(line);
+    });
+    copier_.run(stopRequested_);
 }
 
-void LosslessJoinRun::stop()
+void LosslessJoinRun::finishOutput()
 {
-    {
-        std::lock_guard lock(concludeMutex_);
-        stopRequested_ = true;
-    }
-    if (worker_.joinable())
-        worker_.join();
-    if (!started_ && output_) {
-        // Prepared, never started: nothing of it stays.
-        copier_.abandon();
-        output_->discard();
-    }
+    copier_.finish();
 }
 
-std::optional<EncoderError> LosslessJoinRun::error() const
+void LosslessJoinRun::abandonOutput()
 {
-    std::lock_guard lock(errorMutex_);
-    return error_;
-}
-
-QStringList LosslessJoinRun::warnings() const
-{
-    std::lock_guard lock(errorMutex_);
-    return warnings_;
-}
-
-void LosslessJoinRun::fail(const EncoderError &error)
-{
-    {
-        std::lock_guard lock(errorMutex_);
-        if (!error_)
-            error_ = error;
-    }
-    stopRequested_ = true;
-}
-
-void LosslessJoinRun::conclude()
-{
-    std::lock_guard lock(concludeMutex_);
-    if (!output_)
-        return;
-    if (error() || stopRequested_) {
-        copier_.abandon();
-        output_->discard();
-        return;
-    }
-    try {
-        copier_.finish();
-        output_->commit();
-    } catch (const EncoderError &error) {
-        fail(error);
-        copier_.abandon();
-        output_->discard();
-    }
-}
-
-void LosslessJoinRun::work()
-{
-    if (!prepared_) {
-        try {
-            prepare();
-        } catch (const EncoderError &error) {
-            failedWhilePreparing_ = true;
-            fail(error);
-        } catch (const std::exception &error) {
-            failedWhilePreparing_ = true;
-            fail(UnexpectedError(error.what()));
-        }
-    }
-    if (prepared_ && !stopRequested_) {
-        try {
-            copier_.run(stopRequested_);
-        } catch (const EncoderError &error) {
-            fail(error);
-        } catch (const std::exception &error) {
-            fail(UnexpectedError(error.what()));
-        }
-        const QStringList damage = copier_.damageReport();
-        std::lock_guard lock(errorMutex_);
-        warnings_ << damage;
-    }
-    conclude();
-
-    running_ = false;
-    if (onStopped_)
-        onStopped_();
+    copier_.abandon();
 }

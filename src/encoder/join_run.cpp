@@ -1,0 +1,129 @@
+#include "join_run.h"
+
+#include "output_file.h"
+
+#include <system_error>
+
+JoinRun::JoinRun(JoinPlan plan) : plan_(std::move(plan))
+{
+}
+
+JoinRun::~JoinRun()
+{
+    // The derived run has stopped the worker already; this only covers a run never started.
+    if (worker_.joinable())
+        worker_.join();
+}
+
+EncoderError JoinRun::UnexpectedError(const char *what)
+{
+    return EncoderError(ErrorOutputFailed, QStringLiteral("The join failed: %1").arg(QString::fromUtf8(what)));
+}
+
+void JoinRun::start(std::function<void()> onStopped)
+{
+    onStopped_ = std::move(onStopped);
+    running_ = true;
+    try {
+        worker_ = std::thread([this] { work(); });
+    } catch (const std::system_error &error) {
+        // No thread, no run: the caller gets the engine's error, not a foreign exception.
+        running_ = false;
+        throw UnexpectedError(error.what());
+    }
+    started_ = true;
+}
+
+void JoinRun::stop()
+{
+    {
+        std::lock_guard lock(concludeMutex_);
+        stopRequested_ = true;
+    }
+    interrupt();
+    if (worker_.joinable())
+        worker_.join();
+    if (!started_ && output_) {
+        // Prepared, never started: nothing of it stays.
+        abandonOutput();
+        output_->discard();
+    }
+}
+
+std::optional<EncoderError> JoinRun::error() const
+{
+    std::lock_guard lock(errorMutex_);
+    return error_;
+}
+
+QStringList JoinRun::warnings() const
+{
+    std::lock_guard lock(errorMutex_);
+    return warnings_;
+}
+
+void JoinRun::fail(const EncoderError &error)
+{
+    {
+        std::lock_guard lock(errorMutex_);
+        if (!error_)
+            error_ = error;
+    }
+    stopRequested_ = true;
+    interrupt();
+}
+
+void JoinRun::warn(const QString &warning)
+{
+    std::lock_guard lock(errorMutex_);
+    warnings_ << warning;
+}
+
+void JoinRun::conclude()
+{
+    std::lock_guard lock(concludeMutex_);
+    if (!output_)
+        return;
+    if (error() || stopRequested_) {
+        abandonOutput();
+        output_->discard();
+        return;
+    }
+    try {
+        finishOutput();
+        output_->commit();
+    } catch (const EncoderError &error) {
+        fail(error);
+        abandonOutput();
+        output_->discard();
+    }
+}
+
+void JoinRun::work()
+{
+    if (!prepared_) {
+        try {
+            prepare();
+        } catch (const EncoderError &error) {
+            failedWhilePreparing_ = true;
+            fail(error);
+        } catch (const std::exception &error) {
+            failedWhilePreparing_ = true;
+            fail(UnexpectedError(error.what()));
+        }
+    }
+    if (prepared_ && !stopRequested_) {
+        try {
+            runJoin();
+        } catch (const EncoderError &error) {
+            fail(error);
+        } catch (const std::exception &error) {
+            fail(UnexpectedError(error.what()));
+        }
+    }
+    conclude();
+
+    running_ = false;
+    if (onStopped_)
+        onStopped_();
+}
