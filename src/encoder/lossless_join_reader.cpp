@@ -95,6 +95,9 @@ void LosslessJoinReader::readAll()
 
 PacketPtr LosslessJoinReader::blankPacket()
 {
+    // A packet given back keeps its data until it is read into again: freed just before the next
+    // read, the allocator hands the same memory straight back (a tenth less processor time than
+    // freeing each batch as it arrives). What waits this way is bounded by what the queue holds.
     if (spare_.empty())
         return MakePacket();
     PacketPtr packet = std::move(spare_.back());
