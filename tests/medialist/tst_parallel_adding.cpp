@@ -12,6 +12,25 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A list with fake desktop services and progress, whose adds read on the given number of threads.
+struct AddingSetup {
+    explicit AddingSetup(int threads)
+    {
+        context.list = &list;
+        context.services = platform.services();
+        context.progress = &progress;
+        context.readingThreads = threads;
+    }
+    MediaList list;
+    FakePlatform platform;
+    FakeAddingProgress progress;
+    ListContext context;
+};
+
+} // namespace
+
 // Multi-file adds read their files on several threads; the list must come out as if they had
 // been read one after the other on this thread.
 class TestParallelAdding : public QObject
@@ -88,14 +107,11 @@ void TestParallelAdding::cellsInOrderAndAsReadOnOneThread()
     QFETCH(QString, type);
     QFETCH(QString, how);
     QFETCH(int, threads);
-    MediaList list;
-    FakePlatform platform;
-    FakeAddingProgress progress;
-    ListContext context;
-    context.list = &list;
-    context.services = platform.services();
-    context.progress = &progress;
-    context.readingThreads = threads;
+    AddingSetup setup(threads);
+    MediaList &list = setup.list;
+    FakePlatform &platform = setup.platform;
+    FakeAddingProgress &progress = setup.progress;
+    ListContext &context = setup.context;
     int yields = 0;
     context.yield = [&yields] { ++yields; };
     StartNewList(context, type);
@@ -158,14 +174,11 @@ void TestParallelAdding::cancelAddsNothingAfterIt()
     QFETCH(QString, how);
     QFETCH(int, threads);
     QFETCH(int, cancelAt);
-    MediaList list;
-    FakePlatform platform;
-    FakeAddingProgress progress;
-    ListContext context;
-    context.list = &list;
-    context.services = platform.services();
-    context.progress = &progress;
-    context.readingThreads = threads;
+    AddingSetup setup(threads);
+    MediaList &list = setup.list;
+    FakePlatform &platform = setup.platform;
+    FakeAddingProgress &progress = setup.progress;
+    ListContext &context = setup.context;
     int yields = 0;
     // The "(Cancel)" link, clicked while the file cancelAt is read.
     context.yield = [&] {
