@@ -42,9 +42,14 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The least a program can do to learn one property of each file, one file after the other.
-double Floor(const QStringList &paths)
+// The least a program can do to learn one property of each file, one file after the other,
+// with the library's default options; or, humanTexts false, without the human-readable forms
+// of every field that the library writes by default and the program's readings leave out. The
+// switch is one setting of the whole library: it is left off afterwards, as the program's
+// readings in this process expect it.
+double Floor(const QStringList &paths, bool humanTexts = true)
 {
+    MediaInfo_Option(nullptr, L"ReadByHuman", humanTexts ? L"1" : L"0");
     QElapsedTimer timer;
     timer.start();
     std::size_t characters = 0;
@@ -58,6 +63,7 @@ double Floor(const QStringList &paths)
         MediaInfo_Delete(handle);
     }
     const double ms = timer.nsecsElapsed() / 1e6;
+    MediaInfo_Option(nullptr, L"ReadByHuman", L"0");
     if (characters == 0)
         out << "warning: MediaInfo read no duration at all\n";
     return ms;
@@ -226,6 +232,7 @@ int main(int argc, char *argv[])
     Floor(paths);
     AddThroughWindow(folder, files, 0);
     std::vector<double> floor;
+    std::vector<double> floorValues;
     std::vector<double> window;
     std::vector<double> oneThread;
     std::vector<double> readAll;
@@ -234,6 +241,7 @@ int main(int argc, char *argv[])
     const int cores = std::max(1, QThread::idealThreadCount());
     for (int round = 0; round < rounds; ++round) {
         floor.push_back(Floor(paths));
+        floorValues.push_back(Floor(paths, false));
         processes.push_back(FloorInProcesses(folder, cores));
         window.push_back(AddThroughWindow(folder, files, 0));
         oneThread.push_back(AddThroughWindow(folder, files, 1));
@@ -246,9 +254,15 @@ int main(int argc, char *argv[])
     out << QStringLiteral("files: %1, cores: %2, rounds: %3 (medians)\n").arg(files).arg(QThread::idealThreadCount()).arg(rounds);
     out << QStringLiteral("baseline, bare one-thread MediaInfo loop (New, Open, one Inform, Close, Delete): %1 ms\n")
                .arg(floorMs, 0, 'f', 1);
-    out << QStringLiteral("Add Directory through the shown main window, one reading thread per core:   %1 ms = %2x baseline (goal <= 0.6)\n")
+    out << QStringLiteral("the bare loop without the library's human-readable texts, which the program does not read: "
+                          "%1 ms = %2x baseline\n")
+               .arg(Median(floorValues), 0, 'f', 1)
+               .arg(Median(floorValues) / floorMs, 0, 'f', 2);
+    out << QStringLiteral("Add Directory through the shown main window, one reading thread per core:   %1 ms = %2x baseline (goal <= 0.6)"
+                          ", %3x the loop without human-readable texts\n")
                .arg(windowMs, 0, 'f', 1)
-               .arg(windowMs / floorMs, 0, 'f', 2);
+               .arg(windowMs / floorMs, 0, 'f', 2)
+               .arg(windowMs / Median(floorValues), 0, 'f', 2);
     out << QStringLiteral("Add Directory through the shown main window, one reading thread:            %1 ms = %2x baseline\n")
                .arg(oneMs, 0, 'f', 1)
                .arg(oneMs / floorMs, 0, 'f', 2);

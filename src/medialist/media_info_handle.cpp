@@ -5,6 +5,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 // The wide-character functions of the library's C interface, linked directly.
@@ -38,6 +39,26 @@ std::mutex &InformMutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+// At the end of every opening the library writes a human-readable form of each field it found
+// ("3 min 30 s", "128 kb/s", "44.1 kHz"): 40 % of opening a short file, and no cell shows
+// one; only the full report does. That switch is also one setting of the whole library, read
+// while a file is opened. So it stays off, and the report turns it on alone: value readings
+// open under the shared lock, the report opens and writes its text under the exclusive one.
+// A report waiting for the exclusive lock holds the turnstile, so new readings wait behind it
+// and adding a thousand files can not keep the File Properties window waiting to the end.
+struct HumanTextSwitch
+{
+    std::mutex turnstile;
+    std::shared_mutex lock;
+    bool off = false;
+};
+
+HumanTextSwitch &HumanTexts()
+{
+    static HumanTextSwitch humanTexts;
+    return humanTexts;
 }
 
 std::wstring Wide(const QString &text)
@@ -75,8 +96,24 @@ MediaInfoHandle::~MediaInfoHandle() = default;
 
 void MediaInfoHandle::open(const QString &path)
 {
-    if (handle_)
-        MediaInfo_Open(handle_.get(), Wide(path).c_str());
+    if (!handle_)
+        return;
+    HumanTextSwitch &humanTexts = HumanTexts();
+    {
+        const std::lock_guard turn(humanTexts.turnstile);
+    }
+    std::shared_lock shared(humanTexts.lock);
+    if (!humanTexts.off) {
+        shared.unlock();
+        {
+            const std::lock_guard turn(humanTexts.turnstile);
+            const std::unique_lock exclusive(humanTexts.lock);
+            MediaInfo_Option(handle_.get(), L"ReadByHuman", L"0");
+            humanTexts.off = true;
+        }
+        shared.lock();
+    }
+    MediaInfo_Open(handle_.get(), Wide(path).c_str());
 }
 
 QString MediaInfoHandle::inform(const QString &templateText)
@@ -90,11 +127,22 @@ QString MediaInfoHandle::inform(const QString &templateText)
     return FromWide(MediaInfo_Inform(handle_.get(), 0));
 }
 
-QString MediaInfoHandle::report()
+QString MediaInfoHandle::readReport(const QString &path)
 {
     if (!handle_)
         return {};
-    const std::lock_guard lock(InformMutex());
-    MediaInfo_Option(handle_.get(), L"Inform", L"");
-    return FromWide(MediaInfo_Inform(handle_.get(), 0));
+    HumanTextSwitch &humanTexts = HumanTexts();
+    const std::lock_guard turn(humanTexts.turnstile);
+    const std::unique_lock exclusive(humanTexts.lock);
+    MediaInfo_Option(handle_.get(), L"ReadByHuman", L"1");
+    MediaInfo_Open(handle_.get(), Wide(path).c_str());
+    QString text;
+    {
+        const std::lock_guard lock(InformMutex());
+        MediaInfo_Option(handle_.get(), L"Inform", L"");
+        text = FromWide(MediaInfo_Inform(handle_.get(), 0));
+    }
+    MediaInfo_Option(handle_.get(), L"ReadByHuman", L"0");
+    humanTexts.off = true;
+    return text;
 }

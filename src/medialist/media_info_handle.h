@@ -16,12 +16,14 @@ public:
     // on the UI thread before readings start on other threads, so it never runs beside them.
     static void prepareLibrary();
 
-    // Reads the file; a file the library cannot read yields empty texts afterwards.
+    // Reads the file's values (without the library's human-readable forms of them); a file the
+    // library cannot read yields empty texts afterwards.
     void open(const QString &path);
     // The text of the template (e.g. "General;%Title%") for the opened file.
     QString inform(const QString &templateText);
-    // The library's full text report of the opened file (its default "Inform" form).
-    QString report();
+    // Reads the file for the library's full text report (its default "Inform" form, with the
+    // human-readable forms) and returns the report. Waits for value readings under way.
+    QString readReport(const QString &path);
 
 private:
     struct Release

@@ -10,6 +10,5 @@ QString MediaInfoReport(const QString &path)
     if (!QFileInfo(path).isFile())
         return {};
     MediaInfoHandle info;
-    info.open(path);
-    return info.report();
+    return info.readReport(path);
 }

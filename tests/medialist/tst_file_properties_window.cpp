@@ -2,11 +2,16 @@
 #include "file_properties_window.h"
 #include "media_fixtures.h"
 #include "media_info_report.h"
+#include "media_list.h"
+#include "media_property_reader.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 class TestFilePropertiesWindow : public QObject
 {
@@ -19,6 +24,7 @@ private slots:
     void noReportForNonMedia_data();
     void noReportForNonMedia();
     void windowShowsPathSizeAndReport();
+    void reportsBesideValueReadings();
 
 private:
     QTemporaryDir dir_;
@@ -80,6 +86,50 @@ void TestFilePropertiesWindow::windowShowsPathSizeAndReport()
     QCOMPARE(close->text(), QStringLiteral("&Close"));
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(!window.isVisible());
+}
+
+// Value readings leave out the library's human-readable forms, which only the report shows;
+// both kinds of reading running at once keep what each gives alone.
+void TestFilePropertiesWindow::reportsBesideValueReadings()
+{
+    const auto readCells = [](const QString &listType, const QString &path) {
+        QStringList cells(13);
+        cells[MediaList::kFilepathColumn] = path;
+        ReadMediaPropertiesInto(listType, cells);
+        return cells;
+    };
+    const QStringList wmaCells = readCells(QStringLiteral("WMA"), media_.wma);
+    const QStringList wmvCells = readCells(QStringLiteral("WMV"), media_.wmv);
+    const QString wmaReport = MediaInfoReport(media_.wma);
+    const QString wmvReport = MediaInfoReport(media_.wmv);
+    QVERIFY(wmaReport.contains(QStringLiteral("44.1 kHz")));
+    QVERIFY(wmvReport.contains(QStringLiteral("320 pixels")));
+    QVERIFY2(wmaCells.contains(QStringLiteral("44100 (Stereo)")) || wmaCells.contains(QStringLiteral("44100 (Mono)")),
+             qPrintable(wmaCells.join('|')));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> readings{0};
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 2; ++r) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                if (readCells(QStringLiteral("WMA"), media_.wma) != wmaCells
+                    || readCells(QStringLiteral("WMV"), media_.wmv) != wmvCells)
+                    ++mismatches;
+                ++readings;
+            }
+        });
+    }
+    int reports = 0;
+    while (reports < 20 || readings < 20) {
+        QCOMPARE(MediaInfoReport(reports % 2 ? media_.wmv : media_.wma), reports % 2 ? wmvReport : wmaReport);
+        ++reports;
+    }
+    stop = true;
+    for (std::thread &reader : readers)
+        reader.join();
+    QCOMPARE(mismatches.load(), 0);
 }
 
 QTEST_MAIN(TestFilePropertiesWindow)
