@@ -10,6 +10,7 @@ AudioResampler::AudioResampler(int sampleRate, const AVChannelLayout &layout, AV
 
 AudioResampler::~AudioResampler()
 {
+    av_buffer_pool_uninit(&pool_); // freed when the last of its buffers comes back
     av_channel_layout_uninit(&outLayout_);
     av_channel_layout_uninit(&inLayout_);
 }
@@ -45,6 +46,36 @@ void AudioResampler::configure(const AVFrame *input)
         throw FfmpegError(result, QStringLiteral("The audio converter cannot be set up"));
 }
 
+// The converted samples travel to the encoding threads, which free them. Memory taken on one
+// thread and freed on another kept the C library's allocator busy for a tenth of an audio join's
+// processor time; so the buffers come from a pool of this converter's, to which any thread gives
+// them back, and are used again.
+int AudioResampler::attachBuffer(AVFrame *frame)
+{
+    const int channels = frame->ch_layout.nb_channels;
+    if (channels > AV_NUM_DATA_POINTERS)
+        return av_frame_get_buffer(frame, 0);
+    const int size = av_samples_get_buffer_size(nullptr, channels, frame->nb_samples, outFormat_, 0);
+    if (size < 0)
+        return size;
+    if (!pool_ || size > poolBufferSize_) {
+        // The old pool goes when the last of its buffers comes back. Some room to spare, since
+        // the count of samples out varies a little from call to call.
+        av_buffer_pool_uninit(&pool_);
+        poolBufferSize_ = size + size / 4;
+        pool_ = av_buffer_pool_init(poolBufferSize_, nullptr);
+        if (!pool_)
+            return AVERROR(ENOMEM);
+    }
+    frame->buf[0] = av_buffer_pool_get(pool_);
+    if (!frame->buf[0])
+        return AVERROR(ENOMEM);
+    const int result = av_samples_fill_arrays(frame->data, &frame->linesize[0], frame->buf[0]->data, channels,
+                                              frame->nb_samples, outFormat_, 0);
+    frame->extended_data = frame->data;
+    return result < 0 ? result : 0;
+}
+
 FramePtr AudioResampler::run(const uint8_t *const *data, int samples)
 {
     const int capacity = swr_get_out_samples(swr_.get(), samples);
@@ -55,7 +86,7 @@ FramePtr AudioResampler::run(const uint8_t *const *data, int samples)
     out->sample_rate = outRate_;
     av_channel_layout_copy(&out->ch_layout, &outLayout_);
     out->nb_samples = capacity;
-    int result = av_frame_get_buffer(out.get(), 0);
+    int result = attachBuffer(out.get());
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("Converting audio failed"));
     result = swr_convert(swr_.get(), out->data, capacity, const_cast<const uint8_t **>(data), samples);

@@ -1,6 +1,10 @@
 #pragma once
 #include "ffmpeg_handles.h"
 
+extern "C" {
+#include <libavutil/buffer.h>
+}
+
 #include <vector>
 
 // Converts decoded audio to the output's rate, channels and sample format. Follows changes of
@@ -22,6 +26,7 @@ private:
     bool sameInput(const AVFrame *input) const;
     void configure(const AVFrame *input);
     FramePtr run(const uint8_t *const *data, int samples);
+    int attachBuffer(AVFrame *frame);
 
     int outRate_;
     AVChannelLayout outLayout_{};
@@ -30,4 +35,6 @@ private:
     int inRate_ = 0;
     AVChannelLayout inLayout_{};
     AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
+    AVBufferPool *pool_ = nullptr;
+    int poolBufferSize_ = 0;
 };
