@@ -2,15 +2,34 @@
 
 #include "ffmpeg_error.h"
 
-AudioResampler::AudioResampler(int sampleRate, const AVChannelLayout &layout, AVSampleFormat format)
-    : outRate_(sampleRate), outFormat_(format)
+SampleBufferPool::~SampleBufferPool()
+{
+    av_buffer_pool_uninit(&pool_); // freed when the last of its buffers comes back
+}
+
+AVBufferRef *SampleBufferPool::get(int size)
+{
+    if (!pool_ || size > bufferSize_) {
+        // A pool of larger buffers; the old one goes when the last of its buffers comes back.
+        // Some room to spare, since the count of samples out varies a little from call to call.
+        av_buffer_pool_uninit(&pool_);
+        bufferSize_ = size + size / 4;
+        pool_ = av_buffer_pool_init(bufferSize_, nullptr);
+        if (!pool_)
+            return nullptr;
+    }
+    return av_buffer_pool_get(pool_);
+}
+
+AudioResampler::AudioResampler(int sampleRate, const AVChannelLayout &layout, AVSampleFormat format,
+                               SampleBufferPool &pool)
+    : outRate_(sampleRate), outFormat_(format), pool_(pool)
 {
     av_channel_layout_copy(&outLayout_, &layout);
 }
 
 AudioResampler::~AudioResampler()
 {
-    av_buffer_pool_uninit(&pool_); // freed when the last of its buffers comes back
     av_channel_layout_uninit(&outLayout_);
     av_channel_layout_uninit(&inLayout_);
 }
@@ -46,10 +65,6 @@ void AudioResampler::configure(const AVFrame *input)
         throw FfmpegError(result, QStringLiteral("The audio converter cannot be set up"));
 }
 
-// The converted samples travel to the encoding threads, which free them. Memory taken on one
-// thread and freed on another kept the C library's allocator busy for a tenth of an audio join's
-// processor time; so the buffers come from a pool of this converter's, to which any thread gives
-// them back, and are used again.
 int AudioResampler::attachBuffer(AVFrame *frame)
 {
     const int channels = frame->ch_layout.nb_channels;
@@ -58,16 +73,7 @@ int AudioResampler::attachBuffer(AVFrame *frame)
     const int size = av_samples_get_buffer_size(nullptr, channels, frame->nb_samples, outFormat_, 0);
     if (size < 0)
         return size;
-    if (!pool_ || size > poolBufferSize_) {
-        // The old pool goes when the last of its buffers comes back. Some room to spare, since
-        // the count of samples out varies a little from call to call.
-        av_buffer_pool_uninit(&pool_);
-        poolBufferSize_ = size + size / 4;
-        pool_ = av_buffer_pool_init(poolBufferSize_, nullptr);
-        if (!pool_)
-            return AVERROR(ENOMEM);
-    }
-    frame->buf[0] = av_buffer_pool_get(pool_);
+    frame->buf[0] = pool_.get(size);
     if (!frame->buf[0])
         return AVERROR(ENOMEM);
     const int result = av_samples_fill_arrays(frame->data, &frame->linesize[0], frame->buf[0]->data, channels,

@@ -7,13 +7,36 @@ extern "C" {
 
 #include <vector>
 
+// Buffers for converted samples. The samples travel to the encoding threads, which free them;
+// memory taken on one thread and freed on another kept the C library's allocator busy for a
+// tenth of an audio join's processor time, and memory it gave back to the system had to be
+// faulted in again. A pool's buffers come back to it from any thread and are used again. One
+// pool serves the converters of every file of a join.
+class SampleBufferPool
+{
+public:
+    SampleBufferPool() = default;
+    ~SampleBufferPool();
+    SampleBufferPool(const SampleBufferPool &) = delete;
+    SampleBufferPool &operator=(const SampleBufferPool &) = delete;
+
+    // A buffer of at least size bytes; null when memory is short.
+    AVBufferRef *get(int size);
+
+private:
+    AVBufferPool *pool_ = nullptr;
+    int bufferSize_ = 0;
+};
+
 // Converts decoded audio to the output's rate, channels and sample format. Follows changes of
 // the input format within a file; flush() returns the samples the filter still holds, so no
 // sample is lost at the end of a file.
 class AudioResampler
 {
 public:
-    AudioResampler(int sampleRate, const AVChannelLayout &layout, AVSampleFormat format);
+    // The converted samples' buffers come from pool, which must outlive the converter but not
+    // the frames it made (each frame holds its buffer).
+    AudioResampler(int sampleRate, const AVChannelLayout &layout, AVSampleFormat format, SampleBufferPool &pool);
     ~AudioResampler();
     AudioResampler(const AudioResampler &) = delete;
     AudioResampler &operator=(const AudioResampler &) = delete;
@@ -35,6 +58,5 @@ private:
     int inRate_ = 0;
     AVChannelLayout inLayout_{};
     AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
-    AVBufferPool *pool_ = nullptr;
-    int poolBufferSize_ = 0;
+    SampleBufferPool &pool_;
 };

@@ -154,7 +154,7 @@ bool JoinProducer::joinItem(int index)
 
     AVChannelLayout layout{};
     av_channel_layout_default(&layout, format_.channels);
-    AudioResampler resampler(rate, layout, format_.sampleFormat);
+    AudioResampler resampler(rate, layout, format_.sampleFormat, sampleBuffers_);
     av_channel_layout_uninit(&layout);
 
     const AVRational videoTimeBase = decoder.videoTimeBase();

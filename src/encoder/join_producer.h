@@ -1,4 +1,5 @@
 #pragma once
+#include "audio_resampler.h"
 #include "join_plan.h"
 #include "media_unit.h"
 #include "output_format.h"
@@ -7,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-class AudioResampler;
 class SourceDecoder;
 
 // Decodes the files one after the other and lays them end to end on one time line: every
@@ -51,4 +51,5 @@ private:
     int64_t position_ = 0;  // samples laid down so far
     int64_t nextFrame_ = 0; // first output frame not yet given a picture
     FramePtr black_; // of the output size, made once
+    SampleBufferPool sampleBuffers_; // for every file's converter
 };
