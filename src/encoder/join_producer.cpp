@@ -101,7 +101,7 @@ bool JoinProducer::joinItem(int index)
 {
     const JoinItem &item = items_[size_t(index)];
     // An audio join needs the file's audio; a video join takes whatever of the two it has.
-    SourceDecoder decoder(item.path, true, format_.hasVideo, !format_.hasVideo);
+    SourceDecoder decoder(item.path, true, format_.hasVideo, !format_.hasVideo, &pictureBuffers_);
     const int64_t start = position_;
     const int rate = format_.sampleRate;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "audio_resampler.h"
 #include "join_plan.h"
+#include "picture_buffer_pool.h"
 #include "media_unit.h"
 #include "output_format.h"
 
@@ -52,4 +53,5 @@ private:
     int64_t nextFrame_ = 0; // first output frame not yet given a picture
     FramePtr black_; // of the output size, made once
     SampleBufferPool sampleBuffers_; // for every file's converter
+    PictureBufferPool pictureBuffers_; // for every file's video decoder
 };

@@ -1,5 +1,7 @@
 #include "source_decoder.h"
 
+#include "picture_buffer_pool.h"
+
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "file_tags.h"
@@ -30,8 +32,9 @@ QString TimeText(int64_t microseconds)
 
 } // namespace
 
-SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio)
-    : path_(path), packet_(MakePacket())
+SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio,
+                             PictureBufferPool *pictures)
+    : path_(path), pictures_(pictures), packet_(MakePacket())
 {
     const QFileInfo info(path);
     const QString unreadable =
@@ -128,10 +131,13 @@ void SourceDecoder::openDecoder(Decoder &decoder, int streamIndex)
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be decoded").arg(path_));
     context->pkt_timebase = stream->time_base;
-    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
         // One thread: the join keeps every core busy with encoders, and a decoder handing slices
         // to threads of its own would only wait for them.
         context->thread_count = 1;
+        if (pictures_)
+            pictures_->serve(context.get());
+    }
     result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be decoded (%2)")

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 // Reads one media file and decodes its audio and/or video stream, frame by frame, in file order.
+class PictureBufferPool;
+
 class SourceDecoder
 {
 public:
@@ -15,7 +17,9 @@ public:
     // Opens the file and the decoders of the wanted streams that exist. Throws EncoderError when
     // the file cannot be opened, or when wantAudio && requireAudio and it has no decodable audio;
     // the description says in plain words what is wrong with which file.
-    SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio);
+    // pictures, when given, supplies the video decoder's picture buffers and must outlive it.
+    SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio,
+                  PictureBufferPool *pictures = nullptr);
     SourceDecoder(const SourceDecoder &) = delete;
     SourceDecoder &operator=(const SourceDecoder &) = delete;
 
@@ -76,6 +80,7 @@ private:
     QString positionText() const;
 
     QString path_;
+    PictureBufferPool *pictures_ = nullptr;
     InputFormatPtr format_;
     Decoder audio_;
     Decoder video_;
