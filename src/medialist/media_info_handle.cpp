@@ -42,17 +42,19 @@ std::mutex &InformMutex()
 }
 
 // At the end of every opening the library writes a human-readable form of each field it found
-// ("3 min 30 s", "128 kb/s", "44.1 kHz"): 40 % of opening a short file, and no cell shows
-// one; only the full report does. That switch is also one setting of the whole library, read
-// while a file is opened. So it stays off, and the report turns it on alone: value readings
-// open under the shared lock, the report opens and writes its text under the exclusive one.
-// A report waiting for the exclusive lock holds the turnstile, so new readings wait behind it
-// and adding a thousand files can not keep the File Properties window waiting to the end.
+// ("3 min 30 s", "128 kb/s", "44.1 kHz"): about half the cost of opening a short file, and no
+// cell shows one; only the full report does. That switch is also one setting of the whole
+// library, read while a file is opened. So it is off from the first use on, and the report
+// turns it on alone: value readings open under the shared lock, the report opens and writes its
+// text under the exclusive one. A report waiting for the exclusive lock holds the turnstile, so
+// new readings wait behind it and adding a thousand files can not keep the File Properties
+// window waiting to the end.
 struct HumanTextSwitch
 {
+    HumanTextSwitch() { MediaInfo_Option(nullptr, L"ReadByHuman", L"0"); }
+
     std::mutex turnstile;
     std::shared_mutex lock;
-    bool off = false;
 };
 
 HumanTextSwitch &HumanTexts()
@@ -102,17 +104,7 @@ void MediaInfoHandle::open(const QString &path)
     {
         const std::lock_guard turn(humanTexts.turnstile);
     }
-    std::shared_lock shared(humanTexts.lock);
-    if (!humanTexts.off) {
-        shared.unlock();
-        {
-            const std::lock_guard turn(humanTexts.turnstile);
-            const std::unique_lock exclusive(humanTexts.lock);
-            MediaInfo_Option(handle_.get(), L"ReadByHuman", L"0");
-            humanTexts.off = true;
-        }
-        shared.lock();
-    }
+    const std::shared_lock shared(humanTexts.lock);
     MediaInfo_Open(handle_.get(), Wide(path).c_str());
 }
 
@@ -143,6 +135,5 @@ QString MediaInfoHandle::readReport(const QString &path)
         text = FromWide(MediaInfo_Inform(handle_.get(), 0));
     }
     MediaInfo_Option(handle_.get(), L"ReadByHuman", L"0");
-    humanTexts.off = true;
     return text;
 }
