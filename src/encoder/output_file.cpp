@@ -26,49 +26,10 @@ constexpr int kBufferBytes = 256 * 1024;
 // Written data is handed to the disk in steps of this size while the join goes on, so that the
 // sync before the rename finds little left to write.
 constexpr int64_t kWritebackBytes = 8 * 1024 * 1024;
-constexpr int kNameBytesMax = 255;
-// ".", the name, "." and ".part" around six random characters.
-constexpr int kTemporaryExtraBytes = 1 + 1 + 6 + 5;
 
 QString FolderOf(const QString &path)
 {
     return QFileInfo(path).absolutePath();
-}
-
-// The file a path finally names, following symbolic links (also dangling ones, whose target is
-// then created).
-QString FollowLinks(const QString &path)
-{
-    QString current = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
-            return current;
-        current = info.symLinkTarget();
-    }
-    return current;
-}
-
-// A hidden name beside the target; long names are shortened so the whole stays a legal name.
-QString TemporaryName(const QString &target)
-{
-    QString name = QFileInfo(target).fileName();
-    while (!name.isEmpty() && QFile::encodeName(name).size() > kNameBytesMax - kTemporaryExtraBytes)
-        name.chop(1);
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString random;
-    for (int i = 0; i < 6; ++i)
-        random += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))]);
-    return QStringLiteral(".%1.%2.part").arg(name, random);
-}
-
-void SyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd); // the new name survives a crash; a file system that cannot sync folders still has it
-    ::close(fd);
 }
 
 EncoderError SystemError(int number, const QString &what)
@@ -81,20 +42,12 @@ EncoderError SystemError(int number, const QString &what)
 int OutputFile::WritePacket(void *opaque, uint8_t *buffer, int size)
 {
     auto *file = static_cast<OutputFile *>(opaque);
-    int done = 0;
-    while (done < size) {
-        const ssize_t written = ::write(file->fd_, buffer + done, size_t(size - done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return AVERROR(errno);
-        }
-        done += int(written);
-    }
+    if (!file->file_.write(reinterpret_cast<const char *>(buffer), size))
+        return AVERROR(file->file_.errorNumber() ? file->file_.errorNumber() : EIO);
     file->unsyncedBytes_ += size;
     if (file->unsyncedBytes_ >= kWritebackBytes) {
         // Only starts the writing; errors show at the sync in commit().
-        ::sync_file_range(file->fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(file->file_.descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
         file->unsyncedBytes_ = 0;
     }
     return size;
@@ -102,7 +55,7 @@ int OutputFile::WritePacket(void *opaque, uint8_t *buffer, int size)
 
 int64_t OutputFile::Seek(void *opaque, int64_t offset, int whence)
 {
-    const int fd = static_cast<OutputFile *>(opaque)->fd_;
+    const int fd = static_cast<OutputFile *>(opaque)->file_.descriptor();
     if (whence & AVSEEK_SIZE) {
         struct stat status = {};
         return ::fstat(fd, &status) == 0 ? int64_t(status.st_size) : AVERROR(errno);
@@ -112,29 +65,24 @@ int64_t OutputFile::Seek(void *opaque, int64_t offset, int whence)
 }
 
 OutputFile::OutputFile(const QString &target, Replace replace)
-    : requested_(target), target_(FollowLinks(target)), replace_(replace)
+    : requested_(target),
+      file_(target, replace == Replace::Allowed ? AtomicFile::Replace::Allowed : AtomicFile::Replace::Refused)
 {
     if (const std::optional<QString> refusal = WriteTargetRefusal(target))
         throw EncoderError(ErrorOutputNotAFile, *refusal);
-    if (replace_ == Replace::Refused && QFileInfo::exists(target_))
-        throw EncoderError(ErrorOutputExists, QStringLiteral("The output file \"%1\" exists already.").arg(requested_));
-
-    const QString folder = FolderOf(target_);
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ = QDir(folder).filePath(TemporaryName(target_));
-        fd_ = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) {
-            const int number = errno;
-            temporary_.clear();
-            if (number == ENOENT)
-                throw SystemError(number, QStringLiteral("The output file \"%1\" cannot be created: its folder \"%2\" does not exist")
-                                              .arg(requested_, folder));
-            throw SystemError(number, QStringLiteral("The output file \"%1\" cannot be created in \"%2\"").arg(requested_, folder));
+    if (!file_.open()) {
+        const QString folder = FolderOf(file_.target());
+        switch (file_.failure()) {
+        case AtomicFile::Failure::NotAFile:
+            throw EncoderError(ErrorOutputNotAFile, QStringLiteral("\"%1\" %2, not a file.").arg(requested_, file_.errorString()));
+        case AtomicFile::Failure::Exists:
+            throw EncoderError(ErrorOutputExists, QStringLiteral("The output file \"%1\" exists already.").arg(requested_));
+        case AtomicFile::Failure::FolderGone:
+            throw SystemError(file_.errorNumber(), QStringLiteral("The output file \"%1\" cannot be created: its folder \"%2\" does not exist")
+                                                      .arg(requested_, folder));
+        default:
+            throw SystemError(file_.errorNumber(), QStringLiteral("The output file \"%1\" cannot be created in \"%2\"").arg(requested_, folder));
         }
-    }
-    if (fd_ < 0) {
-        temporary_.clear();
-        throw SystemError(EEXIST, QStringLiteral("The output file \"%1\" cannot be created in \"%2\"").arg(requested_, folder));
     }
 
     auto *buffer = static_cast<unsigned char *>(av_malloc(kBufferBytes));
@@ -154,94 +102,53 @@ OutputFile::OutputFile(const QString &target, Replace replace)
 
 OutputFile::~OutputFile()
 {
-    if (!committed_)
-        discard();
+    discard();
 }
 
-void OutputFile::closeDescriptor()
+void OutputFile::freeIo()
 {
     if (io_) {
         av_freep(&io_->buffer);
         avio_context_free(&io_);
     }
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
 }
 
 void OutputFile::discard()
 {
-    closeDescriptor();
-    if (!temporary_.isEmpty() && !committed_)
-        ::unlink(QFile::encodeName(temporary_).constData());
-    temporary_.clear();
+    freeIo();
+    file_.discard();
 }
 
 void OutputFile::commit()
 {
-    if (committed_ || fd_ < 0)
+    if (file_.committed() || !io_)
         throw EncoderError(ErrorOutputFailed, QStringLiteral("The output file \"%1\" was already closed.").arg(requested_));
-    const auto fail = [this](const EncoderError &error) {
-        discard();
-        throw error;
-    };
     const QString writing = QStringLiteral("Writing the output file \"%1\" failed").arg(requested_);
 
     avio_flush(io_);
-    if (io_->error < 0)
-        fail(FfmpegError(io_->error, writing));
-    if (::fsync(fd_) != 0 && errno != EINVAL) // EINVAL: a file system without syncing
-        fail(SystemError(errno, writing));
-    struct stat written = {};
-    if (::fstat(fd_, &written) != 0)
-        fail(SystemError(errno, writing));
-
-    const QByteArray from = QFile::encodeName(temporary_);
-    const QByteArray to = QFile::encodeName(target_);
-    struct stat old = {};
-    if (replace_ == Replace::Allowed && ::stat(to.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd_, old.st_mode & 0777); // a replaced file keeps who may read it
-
-    av_freep(&io_->buffer);
-    avio_context_free(&io_);
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0) // a delayed write error, on network file systems
-        fail(SystemError(errno, writing));
-
-    int result = 0;
-    if (replace_ == Replace::Allowed) {
-        result = ::rename(from.constData(), to.constData());
-    } else {
-        result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without that flag: a hard link is just as exclusive.
-            result = ::link(from.constData(), to.constData());
-            if (result == 0)
-                ::unlink(from.constData());
-        }
+    const int ioError = io_->error;
+    freeIo();
+    if (ioError < 0) {
+        discard();
+        throw FfmpegError(ioError, writing);
     }
-    if (result != 0) {
-        const int number = errno;
-        if (number == EEXIST)
-            fail(EncoderError(ErrorOutputExists,
-                              QStringLiteral("The output file \"%1\" could not be saved: a file of that name appeared during the join.")
-                                  .arg(requested_)));
-        if (number == ENOENT)
-            fail(SystemError(number, QStringLiteral("The output file \"%1\" could not be saved: its folder \"%2\" is gone")
-                                         .arg(requested_, FolderOf(target_))));
-        fail(SystemError(number, QStringLiteral("The output file \"%1\" could not be saved").arg(requested_)));
-    }
-    committed_ = true;
-    temporary_.clear();
-    SyncFolder(FolderOf(target_));
-
-    // The file must now be at its name, whole: a folder removed or replaced at the last moment
-    // would otherwise pass for success.
-    struct stat placed = {};
-    if (::stat(to.constData(), &placed) != 0 || placed.st_ino != written.st_ino || placed.st_dev != written.st_dev
-        || placed.st_size != written.st_size)
+    if (file_.commit())
+        return;
+    const int number = file_.errorNumber();
+    switch (file_.failure()) {
+    case AtomicFile::Failure::Exists:
+        throw EncoderError(ErrorOutputExists,
+                           QStringLiteral("The output file \"%1\" could not be saved: a file of that name appeared during the join.")
+                               .arg(requested_));
+    case AtomicFile::Failure::FolderGone:
+        throw SystemError(number, QStringLiteral("The output file \"%1\" could not be saved: its folder \"%2\" is gone")
+                                      .arg(requested_, FolderOf(file_.target())));
+    case AtomicFile::Failure::Rename:
+        throw SystemError(number, QStringLiteral("The output file \"%1\" could not be saved").arg(requested_));
+    case AtomicFile::Failure::NotInPlace:
         throw EncoderError(ErrorOutputNotInPlace,
                            QStringLiteral("The output file \"%1\" is not in place after the join.").arg(requested_));
+    default:
+        throw SystemError(number, writing);
+    }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "atomic_file.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -29,8 +31,12 @@ public:
 
     // Seekable; errors show in its error field and as failed writes.
     AVIOContext *io() const { return io_; }
-    QString target() const { return target_; }
-    QString temporaryPath() const { return temporary_; }
+    QString target() const { return file_.target(); }
+    QString temporaryPath() const { return file_.temporaryPath(); }
+    // Whether commit() put the file in place.
+    bool committed() const { return file_.committed(); }
+    // A partial file that could not be removed, by its current path; empty when none.
+    QString leftBehind() const { return file_.leftBehind(); }
 
     // Flushes and syncs the file, gives it the target's name and checks that the target is now
     // that file with every byte written. Throws EncoderError; the temporary file is gone then.
@@ -41,14 +47,10 @@ public:
 private:
     static int WritePacket(void *opaque, uint8_t *buffer, int size);
     static int64_t Seek(void *opaque, int64_t offset, int whence);
-    void closeDescriptor();
+    void freeIo();
 
     QString requested_; // the name the caller gave, for messages
-    QString target_;    // the file that is replaced: requested_ with its links followed
-    QString temporary_;
-    Replace replace_;
-    int fd_ = -1;
+    AtomicFile file_;
     int64_t unsyncedBytes_ = 0; // written since the disk was last asked to take the data
     AVIOContext *io_ = nullptr;
-    bool committed_ = false;
 };

@@ -1,11 +1,11 @@
 #include "prx_file_writer.h"
 
+#include "atomic_file.h"
 #include "encoder_capabilities.h"
 #include "encoder_error.h"
 #include "prx_format.h"
 #include "write_target.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -148,13 +148,8 @@ void WritePrxFile(const ProfileSettings &settings, const QString &name, const QS
     if (const std::optional<QString> refusal = WriteTargetRefusal(path))
         throw EncoderError(ErrorProfileNotWritten,
                            QStringLiteral("The profile file \"%1\" cannot be written: %2").arg(path, *refusal));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (const std::optional<QString> failure = WriteFileSafely(path, FormatPrxText(settings, name)))
         throw EncoderError(ErrorProfileNotWritten,
-                           QStringLiteral("The profile file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
-    file.write(FormatPrxText(settings, name));
-    if (!file.commit())
-        throw EncoderError(ErrorProfileNotWritten,
-                           QStringLiteral("The profile file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+                           QStringLiteral("The profile file \"%1\" cannot be written: %2.").arg(path, *failure));
 }
 

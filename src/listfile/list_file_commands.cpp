@@ -1,6 +1,7 @@
 #include "list_file_commands.h"
 
 #include "application_settings.h"
+#include "atomic_file.h"
 #include "file_dialogs.h"
 #include "list_context.h"
 #include "list_file_format.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -42,9 +42,8 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *reaso
         *reason = *refusal;
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *reason = file.errorString();
+    if (const std::optional<QString> failure = WriteFileSafely(path, bytes)) {
+        *reason = *failure;
         return false;
     }
     return true;

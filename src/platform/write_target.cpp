@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -37,8 +38,12 @@ std::optional<QString> WriteTargetProblem(const QString &path)
         return std::nullopt;
     }
     struct stat target = {};
-    if (::stat(local.constData(), &target) != 0)
+    if (::stat(local.constData(), &target) != 0) {
+        // Links that lead back to themselves name no file and never will.
+        if (errno == ELOOP)
+            return QCoreApplication::translate("WriteTarget", "is a link that leads in a loop");
         return std::nullopt; // a dangling link: writing creates its target as a file
+    }
     if (const std::optional<QString> kind = KindOf(target.st_mode))
         return QCoreApplication::translate("WriteTarget", "is a link to %1").arg(*kind);
     return std::nullopt;

@@ -2,8 +2,15 @@
 
 #include "ini_file.h"
 
+
+#include <QtGlobal>
+#include <mutex>
+
 namespace {
 QString g_settingsPath;
+std::mutex g_failureMutex;
+SettingsWriteFailureHandler g_failureHandler;
+bool g_failureReported = false;
 }
 
 QString ApplicationSettingsPath()
@@ -28,5 +35,31 @@ QString ReadSetting(const QString &section, const QString &key)
 
 void WriteSetting(const QString &section, const QString &key, const QString &value)
 {
-    WriteIniValue(section, key, value, SettingsFilePath());
+    const QString path = SettingsFilePath();
+    QString reason;
+    const bool written = WriteIniValue(section, key, value, path, &reason);
+    SettingsWriteFailureHandler handler;
+    {
+        std::lock_guard lock(g_failureMutex);
+        if (written || reason.isEmpty()) {
+            // A value that cannot be stored (a line break) is no failure of the file.
+            if (written)
+                g_failureReported = false;
+            return;
+        }
+        qWarning("The settings file \"%s\" could not be written: %s", qUtf8Printable(path), qUtf8Printable(reason));
+        if (g_failureReported)
+            return;
+        g_failureReported = true;
+        handler = g_failureHandler;
+    }
+    if (handler)
+        handler(path, reason);
+}
+
+void SetSettingsWriteFailureHandler(SettingsWriteFailureHandler handler)
+{
+    std::lock_guard lock(g_failureMutex);
+    g_failureHandler = std::move(handler);
+    g_failureReported = false;
 }

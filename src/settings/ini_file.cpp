@@ -1,12 +1,12 @@
 #include "ini_file.h"
 
+#include "atomic_file.h"
 #include "debug_log.h"
 #include "ini_document.h"
 #include "write_target.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -145,7 +145,8 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
     return text;
 }
 
-bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &filePath)
+bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &filePath,
+                   QString *reason)
 {
     if (!IniDocument::Storable(section) || !IniDocument::Storable(key) || !IniDocument::Storable(value)) {
         LogDebugEvent(QStringLiteral("[%1] %2 was not written to the settings file: its value holds a line break.")
@@ -166,15 +167,21 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
         return true;
     if (const std::optional<QString> refusal = WriteTargetRefusal(filePath)) {
         LogDebugEvent(*refusal);
+        if (reason)
+            *reason = *refusal;
         return false;
     }
     file.document.setValue(section, key, value);
-    const QByteArray bytes = file.document.toBytes();
     // Written beside the target and renamed over it, so a failed write leaves the old file.
-    QSaveFile out(filePath);
-    const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    const std::optional<QString> failure = WriteFileSafely(filePath, file.document.toBytes());
     // Read again at the next access: after a failure the kept contents are not the file's, and
     // after a success the file has a new signature.
     file.loaded = false;
-    return written;
+    if (failure) {
+        LogDebugEvent(QStringLiteral("The settings file \"%1\" could not be written: %2").arg(filePath, *failure));
+        if (reason)
+            *reason = *failure;
+        return false;
+    }
+    return true;
 }

@@ -13,7 +13,8 @@
 QString ReadIniValue(const QString &section, const QString &key, const QString &filePath);
 // Writes the file (beside it, then renamed over it) only when the value changes. A value
 // holding a line break is not written (it would add keys and sections of its own); false then,
-// and when the file cannot be written.
-bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &filePath);
+// and when the file cannot be written (reason, when given, then says why; the old file stays).
+bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &filePath,
+                   QString *reason = nullptr);
 
 inline constexpr qint64 kLargestIniFile = 1024 * 1024;

@@ -1,6 +1,9 @@
 #include "application.h"
 
+#include "application_settings.h"
 #include "main_window.h"
+#include "message_boxes.h"
+#include "platform_services.h"
 #include "program_arguments.h"
 #include "qt_platform.h"
 #include "splashscreen.h"
@@ -40,6 +43,16 @@ int RunSplicewell(int argc, char *argv[])
     InstallTranslations();
 
     QtPlatform platform;
+    // Shown after the command that wrote the setting, not inside it.
+    MessageBoxes *messages = platform.services().messages;
+    SetSettingsWriteFailureHandler([&app, messages](const QString &path, const QString &reason) {
+        QMetaObject::invokeMethod(&app, [messages, path, reason] {
+            messages->ask(QCoreApplication::translate("Application", "Your settings could not be saved to:\n%1\n\n%2\n\n"
+                                                                     "The file keeps the settings it had.")
+                              .arg(path, reason),
+                          MessageIcon::Warning);
+        }, Qt::QueuedConnection);
+    });
     Splashscreen splash(platform.services(), arguments.positional);
     // Ending discards every other window at once, without their own close handling.
     QObject::connect(&splash, &Splashscreen::exitRequested, &app, [] { QCoreApplication::exit(0); },

@@ -1,5 +1,6 @@
 #include "encoder_capabilities.h"
 #include "encoder_error.h"
+#include "full_disk.h"
 #include "join_plan.h"
 #include "output_file.h"
 #include "output_writer.h"
@@ -95,6 +96,7 @@ private slots:
     void frameTimeIsKept_data();
     void frameTimeIsKept();
     void writerRefusesNamedPipe();
+    void writerOnAFullDiskKeepsTheOldProfile();
     void refusesBadProfiles_data();
     void refusesBadProfiles();
     void writerRefusesWhatCannotBeWritten();
@@ -183,6 +185,27 @@ void TestPrxProfile::writerRefusesNamedPipe()
     }
     QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     QVERIFY(QFileInfo(link).isSymLink());
+}
+
+// A full disk used to leave an empty profile in place of the old one.
+void TestPrxProfile::writerOnAFullDiskKeepsTheOldProfile()
+{
+    FullDisk disk(0);
+    const QString path = disk.path(QStringLiteral("mine.prx"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old profile");
+    old.close();
+    QVERIFY(disk.fill());
+    try {
+        WritePrxFile(AudioSettings(QStringLiteral("wmav2"), 128000, 44100, 2), QStringLiteral("x"), path);
+        QFAIL("a profile was written onto a full disk");
+    } catch (const EncoderError &error) {
+        QCOMPARE(error.number(), int(ErrorProfileNotWritten));
+        QVERIFY2(error.description().contains(path), qPrintable(error.description()));
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old profile"));
 }
 
 void TestPrxProfile::readsAWindowsProfile()

@@ -1,6 +1,7 @@
 #include "application_settings.h"
 #include "fake_list_view.h"
 #include "fake_platform.h"
+#include "full_disk.h"
 #include "list_context.h"
 #include "list_file_commands.h"
 #include "list_layout.h"
@@ -145,9 +146,6 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("oldFileExists");
-        // The write goes to a new name beside the target first; a name at the file-name length
-        // limit leaves no room for it, whoever runs the test.
-        QTest::newRow("no room for the new file beside the old one") << QString(250, u'n') + ".swl" << true;
         QTest::newRow("folder does not exist") << QStringLiteral("missing/list.swl") << false;
     }
     void saveFailureKeepsOldFileAndPath()
@@ -176,6 +174,44 @@ private slots:
             QVERIFY(!QFile::exists(path));
         // Nothing half-written is left behind.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), oldFileExists ? 1 : 0);
+    }
+
+    // A full disk used to replace the list with an empty file and report success.
+    void saveOnAFullDiskKeepsTheOldList()
+    {
+        FullDisk disk(0);
+        const QString path = disk.path(QStringLiteral("list.swl"));
+        WriteBytes(path, "the old list");
+        Fixture f(QStringLiteral("WMA"));
+        for (int n = 0; n < 60; ++n)
+            f.list.appendItem(WmaItem(QStringLiteral("track %1.wma").arg(n)));
+        f.list.setListPath(path);
+        QVERIFY(disk.fill());
+
+        SaveOutcome outcome = SaveOutcome::Saved;
+        QCOMPARE(SaveListFile(f.context, false, &outcome), QString());
+        QCOMPARE(outcome, SaveOutcome::Failed);
+        QCOMPARE(f.platform.messages.shown.size(), 1);
+        QVERIFY2(f.platform.messages.lastText().startsWith(QStringLiteral("Unable to save the list to:\n") + path),
+                 qPrintable(f.platform.messages.lastText()));
+        QCOMPARE(ReadBytes(path), QByteArray("the old list"));
+        QCOMPARE(QFileInfo(path).dir().entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The new file beside the old one takes a shortened name, so a name at the length limit saves.
+    void saveAtTheNameLengthLimit()
+    {
+        Fixture f(QStringLiteral("WMA"));
+        f.list.appendItem(WmaItem(QStringLiteral("a.wma")));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString(251, u'n') + ".swl");
+        WriteBytes(path, "the old list");
+        f.list.setListPath(path);
+        SaveOutcome outcome = SaveOutcome::Failed;
+        QCOMPARE(SaveListFile(f.context, false, &outcome), path);
+        QCOMPARE(outcome, SaveOutcome::Saved);
+        QVERIFY(ReadBytes(path).startsWith("SWL List v1.0\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     // A list is written only onto a regular file or a new name. Writing through a temporary

@@ -1,4 +1,6 @@
+#include "application_settings.h"
 #include "debug_log.h"
+#include "full_disk.h"
 #include "ini_file.h"
 
 #include <QFile>
@@ -208,6 +210,33 @@ private slots:
         writeFile(path, bytes);
         QVERIFY(WriteIniValue("NewList", "ListType", "WMV", path));
         QCOMPARE(readFile(path), bytes);
+    }
+
+    // A full disk used to leave a settings file holding one section; the old one must stay, and
+    // the user hears of it once, not at every setting.
+    void fullDiskKeepsEverySetting()
+    {
+        FullDisk disk(0);
+        SetApplicationSettingsPath(QFileInfo(disk.path(QStringLiteral("Settings.ini"))).path());
+        const QString path = SettingsFilePath();
+        QByteArray old = "[Columns]\r\n";
+        for (int n = 0; n < 100; ++n)
+            old += "[Section" + QByteArray::number(n) + "]\r\nKey=Value " + QByteArray::number(n) + "\r\n";
+        writeFile(path, old);
+        QStringList failures;
+        SetSettingsWriteFailureHandler([&](const QString &file, const QString &reason) { failures << file + ": " + reason; });
+        QVERIFY(disk.fill());
+
+        QString reason;
+        QVERIFY(!WriteIniValue(QStringLiteral("Columns"), QStringLiteral("Width"), QStringLiteral("120"), path, &reason));
+        QVERIFY(!reason.isEmpty());
+        WriteSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads"), QStringLiteral("2"));
+        WriteSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads"), QStringLiteral("3"));
+        SetSettingsWriteFailureHandler({});
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.constFirst().startsWith(path + ": "), qPrintable(failures.constFirst()));
+        QCOMPARE(readFile(path), old);
+        QCOMPARE(ReadIniValue(QStringLiteral("Section99"), QStringLiteral("Key"), path), QStringLiteral("Value 99"));
     }
 
     void settingsLinkedToPipeAreLeftAlone()
