@@ -1,5 +1,7 @@
 #include "lossless_join_check.h"
 
+#include "write_target.h"
+
 #include "audio_seam_trial.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
@@ -66,6 +68,8 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
         if (StopRequested(stopRequested))
             return Stopped();
         const QString fileName = QFileInfo(paths.at(i)).fileName();
+        if (const std::optional<QString> problem = ReadSourceProblem(paths.at(i)))
+            return Refusal(i, QStringLiteral("%1: %2, not a file").arg(fileName, *problem));
         try {
             LosslessJoinInput input(paths.at(i), video);
             const LosslessJoinFormat &format = input.format();

@@ -2,6 +2,8 @@
 
 #include "ffmpeg_error.h"
 #include "file_tags.h"
+#include "encoder_error.h"
+#include "write_target.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -35,6 +37,9 @@ LosslessJoinInput::LosslessJoinInput(const QString &path, bool videoList) : path
 
 void LosslessJoinInput::open()
 {
+    // A pipe or device would block the check or the join in the opening, past any stop.
+    if (const std::optional<QString> refusal = ReadSourceRefusal(path_))
+        throw EncoderError(ErrorInputNotAFile, *refusal);
     AVFormatContext *raw = nullptr;
     const QByteArray localPath = QFileInfo(path_).absoluteFilePath().toUtf8();
     const int result = avformat_open_input(&raw, localPath.constData(), nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "file_tags.h"
+#include "write_target.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -43,6 +44,9 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
         throw EncoderError(AVERROR_INVALIDDATA, QStringLiteral("The file \"%1\" is empty.").arg(path));
     if (info.isDir())
         throw EncoderError(AVERROR(EISDIR), QStringLiteral("\"%1\" is a folder, not a file.").arg(path));
+    // A pipe or device would block the join in the opening, past any stop.
+    if (const std::optional<QString> refusal = ReadSourceRefusal(path))
+        throw EncoderError(ErrorInputNotAFile, *refusal);
 
     AVFormatContext *raw = nullptr;
     const QByteArray localPath = info.absoluteFilePath().toUtf8();

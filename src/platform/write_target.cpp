@@ -58,3 +58,31 @@ std::optional<QString> WriteTargetRefusal(const QString &path)
         return std::nullopt;
     return QCoreApplication::translate("WriteTarget", "\"%1\" %2, not a file.").arg(path, *problem);
 }
+
+std::optional<QString> ReadSourceProblem(const QString &path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    struct stat own = {};
+    if (path.isEmpty() || ::lstat(local.constData(), &own) != 0)
+        return std::nullopt;
+    if (!S_ISLNK(own.st_mode)) {
+        if (const std::optional<QString> kind = KindOf(own.st_mode))
+            return QCoreApplication::translate("WriteTarget", "is %1").arg(*kind);
+        return std::nullopt;
+    }
+    struct stat target = {};
+    if (::stat(local.constData(), &target) != 0)
+        return errno == ELOOP ? std::optional<QString>(QCoreApplication::translate("WriteTarget", "is a link that leads in a loop"))
+                              : std::nullopt;
+    if (const std::optional<QString> kind = KindOf(target.st_mode))
+        return QCoreApplication::translate("WriteTarget", "is a link to %1").arg(*kind);
+    return std::nullopt;
+}
+
+std::optional<QString> ReadSourceRefusal(const QString &path)
+{
+    const std::optional<QString> problem = ReadSourceProblem(path);
+    if (!problem)
+        return std::nullopt;
+    return QCoreApplication::translate("WriteTarget", "\"%1\" %2, not a file.").arg(path, *problem);
+}

@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavutil/error.h>
@@ -142,6 +143,15 @@ void TestJoinCommand::initTestCase()
     list.write(FormatListFile(QStringLiteral("WMV"),
                               {QStringList{QStringLiteral("clip.wmv"), QStringLiteral("1"), QStringLiteral("x"), path(QStringLiteral("clip.wmv")), QString(), QString()},
                                QStringList{QStringLiteral("one.mp3"), QStringLiteral("1"), QStringLiteral("x"), path(QStringLiteral("one.mp3")), QString(), QString()}}));
+    list.close();
+
+    // A named pipe among the inputs used to block every command in its opening, for good.
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.wma"))).constData(), 0600), 0);
+    QFile pipeList(path(QStringLiteral("pipe.swl")));
+    QVERIFY(pipeList.open(QIODevice::WriteOnly));
+    pipeList.write(FormatListFile(QStringLiteral("WMA"),
+                                  {QStringList{QStringLiteral("w1.wma"), QStringLiteral("1"), QStringLiteral("x"), path(QStringLiteral("w1.wma"))},
+                                   QStringList{QStringLiteral("pipe.wma"), QStringLiteral("1"), QStringLiteral("x"), path(QStringLiteral("pipe.wma"))}}));
 }
 
 void TestJoinCommand::listsProfiles_data()
@@ -285,6 +295,12 @@ void TestJoinCommand::reportsFailures_data()
         << 1 << QStringLiteral("w96.wma: 96 kbps, the first item has 128 kbps");
     QTest::newRow("copy: an MP3 item") << QStringList{QStringLiteral("--copy"), QStringLiteral("w1.wma"), QStringLiteral("one.mp3")}
                                        << 1 << QStringLiteral("one.mp3: MP3 audio, not WMA");
+    // A pipe is refused before it is opened (RunJoin gives up on a command that hangs).
+    const QString pipe = QStringLiteral("pipe.wma\" is a named pipe, not a file.");
+    QTest::newRow("named pipe input") << QStringList{QStringLiteral("w1.wma"), QStringLiteral("pipe.wma")} << 1 << pipe;
+    QTest::newRow("copy: a named pipe") << QStringList{QStringLiteral("--copy"), QStringLiteral("w1.wma"), QStringLiteral("pipe.wma")}
+                                        << 1 << QStringLiteral("pipe.wma: is a named pipe, not a file");
+    QTest::newRow("list with a named pipe") << QStringList{QStringLiteral("pipe.swl")} << 1 << pipe;
     QTest::newRow("copy with a profile") << QStringList{QStringLiteral("--copy"), QStringLiteral("--profile"),
                                                         QStringLiteral("WMA 3000"), QStringLiteral("w1.wma")}
                                          << 2 << QStringLiteral("--copy");

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 // splicewell-join --check, run as the user runs it.
 class TestCheckCommand : public QObject
@@ -209,20 +210,28 @@ void TestCheckCommand::saysWhetherTheFilesCanBeCopied_data()
 {
     QTest::addColumn<QStringList>("files"); // made here: tNNN.wma at NNN kbps, or an .mp3
     QTest::addColumn<QString>("lossless");
-    QTest::newRow("matching WMA files") << QStringList{"t128.wma", "t128.wma", "u128.wma"} << "yes";
+    QTest::addColumn<QString>("status");
+    QTest::newRow("matching WMA files") << QStringList{"t128.wma", "t128.wma", "u128.wma"} << "yes" << "Green";
     QTest::newRow("another bit rate") << QStringList{"t128.wma", "u128.wma", "t96.wma"}
-                                      << "no (t96.wma: 96 kbps, the first item has 128 kbps)";
-    QTest::newRow("an MP3 item") << QStringList{"t128.wma", "04 vier.mp3"} << "no (04 vier.mp3: MP3 audio, not WMA)";
+                                      << "no (t96.wma: 96 kbps, the first item has 128 kbps)" << "Green";
+    QTest::newRow("an MP3 item") << QStringList{"t128.wma", "04 vier.mp3"} << "no (04 vier.mp3: MP3 audio, not WMA)"
+                                 << "Green";
+    // A named pipe used to block the check in its opening, for good.
+    QTest::newRow("a named pipe") << QStringList{"t128.wma", "pipe.wma"} << "no (pipe.wma: is a named pipe, not a file)"
+                                  << "Red";
 }
 
 void TestCheckCommand::saysWhetherTheFilesCanBeCopied()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, lossless);
+    QFETCH(QString, status);
     QStringList paths;
     for (const QString &name : files) {
         const QString file = dir_.path() + QLatin1Char('/') + name;
-        if (!QFileInfo::exists(file)) {
+        if (name.startsWith(QLatin1String("pipe")) && !QFileInfo::exists(file)) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (!QFileInfo::exists(file)) {
             QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                              QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1"), QStringLiteral("-ac"),
                              QStringLiteral("2")};
@@ -235,7 +244,7 @@ void TestCheckCommand::saysWhetherTheFilesCanBeCopied()
     }
     const Result result = check(paths);
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.lines.at(result.lines.size() - 2), QStringLiteral("Status:\tGreen"));
+    QCOMPARE(result.lines.at(result.lines.size() - 2), QStringLiteral("Status:\t") + status);
     QCOMPARE(result.lines.constLast(), QStringLiteral("Lossless:\t") + lossless);
 }
 

@@ -21,6 +21,7 @@
 #include "wm_encoder.h"
 #include "write_target.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -28,8 +29,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <cmath>
 #include <system_error>
@@ -171,8 +174,6 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
 ChooseOutputSettings::~ChooseOutputSettings()
 {
     stopLosslessCheck();
-    if (losslessCheck_.joinable())
-        losslessCheck_.join();
 }
 
 void ChooseOutputSettings::startLosslessCheck()
@@ -187,23 +188,27 @@ void ChooseOutputSettings::startLosslessCheck()
     for (int pos = 1; pos <= list.count(); ++pos)
         paths << list.filepath(pos);
     const bool video = type == QLatin1String("WMV");
-    try {
-        losslessCheck_ = std::thread([this, video, paths] {
-            const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths, &stopLosslessCheck_);
-            if (verdict.stopped)
-                return;
-            // Queued to the dialog: a dialog that is gone by then drops it.
-            QMetaObject::invokeMethod(
-                this, [this, verdict] { takeLosslessVerdict(verdict.fits, verdict.reason); }, Qt::QueuedConnection);
-        });
-    } catch (const std::system_error &) {
-        takeLosslessVerdict(false, tr("The files could not be checked."));
-    }
+    const QPointer<ChooseOutputSettings> dialog(this);
+    QThread *worker = QThread::create([dialog, stop = stopLosslessCheck_, video, paths] {
+        const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths, stop.get());
+        if (verdict.stopped)
+            return;
+        // Taken on the UI thread, by a dialog that is still there.
+        QMetaObject::invokeMethod(
+            qApp,
+            [dialog, verdict] {
+                if (dialog)
+                    dialog->takeLosslessVerdict(verdict.fits, verdict.reason);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
 }
 
 void ChooseOutputSettings::stopLosslessCheck()
 {
-    stopLosslessCheck_ = true;
+    *stopLosslessCheck_ = true;
 }
 
 void ChooseOutputSettings::takeLosslessVerdict(bool fits, const QString &reason)

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 class HeaderBand;
@@ -76,6 +77,7 @@ private:
     QPushButton *cmdJoinFiles;
     QPushButton *cmdCancel;
 
-    std::thread losslessCheck_;
-    std::atomic<bool> stopLosslessCheck_{false};
+    // Shared with the checking thread, which may outlive the dialog (a slow disk): the dialog
+    // never waits for it, only tells it to stop.
+    std::shared_ptr<std::atomic<bool>> stopLosslessCheck_ = std::make_shared<std::atomic<bool>>(false);
 };
