@@ -85,6 +85,32 @@ Supported Filetypes: </source>
     </message>
 </context>
 <context>
+    <name>Application</name>
+    <message>
+        <location filename="../src/shell/application.cpp" line="+50"/>
+        <source>Your settings could not be saved to:
+%1
+
+%2
+
+The file keeps the settings it had.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AtomicFile</name>
+    <message>
+        <location filename="../src/platform/atomic_file.cpp" line="+145"/>
+        <source>the file is not in place after it was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a file of that name appeared meanwhile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChangeListType</name>
     <message>
         <location filename="../src/editing/change_list_type.cpp" line="+17"/>
@@ -97,7 +123,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+63"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+66"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -124,12 +150,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+200"/>
+        <location line="+202"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-199"/>
+        <location line="-201"/>
         <source>Create a new output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -174,17 +200,12 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+71"/>
         <source>Only a WMA or WMV list can be joined without re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>The files could not be checked.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+34"/>
         <source>Copies the files&apos; own audio and video into the output: no quality is lost, and it is fast.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -365,18 +386,18 @@ Please, rename the file and add it to the list again.</source>
     <message>
         <location filename="../src/join/gui/join_wizard.cpp" line="+74"/>
         <location line="+2"/>
-        <location line="+298"/>
+        <location line="+299"/>
         <source>Join Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-298"/>
-        <location line="+203"/>
+        <location line="-299"/>
+        <location line="+204"/>
         <source>Your files are being joined...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-198"/>
+        <location line="-199"/>
         <source>Elapsed time:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -417,7 +438,7 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+74"/>
         <source>Checking files... %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -557,7 +578,7 @@ Error Details:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+33"/>
         <source>Save List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1143,13 +1164,23 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
-        <location line="+28"/>
+        <location line="+4"/>
+        <source>Join damaged files as far as they can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+32"/>
         <source>Preferences</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-15"/>
+        <location line="-23"/>
+        <source>Otherwise a join stops at a file that yields nothing or much less than it says it lasts, and names it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>&lt;u&gt;Default List Type:&lt;/u&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1159,7 +1190,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Use this dialog to edit program settings...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1527,7 +1558,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>WriteTarget</name>
     <message>
-        <location filename="../src/platform/write_target.cpp" line="+14"/>
+        <location filename="../src/platform/write_target.cpp" line="+15"/>
         <source>a folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1558,21 +1589,30 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
     <message>
         <location line="+7"/>
+        <location line="+33"/>
         <source>is %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-26"/>
+        <location line="+31"/>
+        <source>is a link that leads in a loop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-27"/>
+        <location line="+30"/>
         <source>is a link to %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-23"/>
         <source>No file name was given.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+4"/>
+        <location line="+28"/>
         <source>&quot;%1&quot; %2, not a file.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -53,6 +53,7 @@ enum EncoderErrorCode : int {
     ErrorNoDecoder = 1032,         // a stream no installed decoder reads
     ErrorDecodeFailed = 1033,      // a stream that yields nothing but errors
     ErrorInputNotAFile = 1034,     // an input that is a folder, device, pipe or socket
+    ErrorItemDamaged = 1035,       // an item that yields nothing or much less than it promises
     ErrorOutputFailed = 1040,      // the output cannot be created or written
     ErrorOutputNotAFile = 1041,    // the output names a folder, a device, a pipe or a socket
     ErrorOutputExists = 1042,      // a file is at the output's name and may not be replaced

@@ -113,7 +113,7 @@ void EncoderRun::decode(SegmentSplitter &splitter)
     try {
         JoinProducer producer(
             plan_.items, writer_->format(), [&splitter](MediaUnit &&unit) { return splitter.add(std::move(unit)); },
-            stopRequested_, [this](const QString &warning) { warn(warning); });
+            stopRequested_, [this](const QString &warning) { warn(warning); }, plan_.skipDamaged);
         producer.run();
     } catch (const EncoderError &error) {
         fail(error);

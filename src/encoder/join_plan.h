@@ -32,4 +32,7 @@ struct JoinPlan
     std::vector<std::pair<QString, QString>> attributes;
     // Encoders working side by side; 0: one for each core.
     int encodingThreads = 0;
+    // Whether a damaged file is joined as far as it can be read (the loss is reported) instead of
+    // failing the join when it yields nothing or much less than it promises.
+    bool skipDamaged = false;
 };

@@ -1,10 +1,12 @@
 #include "join_producer.h"
 
+#include "asf_file_facts.h"
 #include "audio_resampler.h"
 #include "encoder_error.h"
 #include "picture_scaler.h"
 #include "source_decoder.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <deque>
 
@@ -12,11 +14,27 @@ namespace {
 constexpr int64_t kMicroseconds = 1000000;
 // How much decoded media may wait while the start of the other stream is looked for.
 constexpr int64_t kLookAheadBytes = 32 * 1024 * 1024;
+// The longest a last picture without a duration of its own is held past the end of the streams
+// to meet the length the container gives.
+constexpr int64_t kLongestHeldPicture = kMicroseconds;
+
+// Less than this missing from what an item promises is the codec's and container's rounding.
+constexpr double kLengthToleranceSeconds = 0.5;
+constexpr double kLengthToleranceShare = 0.01;
+// A damaged item that loses more than this share of what it promises fails the join (unless
+// damaged items are to be joined as far as they go); a smaller loss is reported.
+constexpr double kLargestToleratedLoss = 0.1;
+
+QString SecondsText(double seconds)
+{
+    return QString::number(seconds, 'f', 1);
+}
 }
 
 JoinProducer::JoinProducer(const std::vector<JoinItem> &items, const OutputFormat &format, Sink sink,
-                           const std::atomic<bool> &stopRequested, Report report)
-    : items_(items), format_(format), sink_(std::move(sink)), stopRequested_(stopRequested), report_(std::move(report))
+                           const std::atomic<bool> &stopRequested, Report report, bool skipDamaged)
+    : items_(items), format_(format), sink_(std::move(sink)), stopRequested_(stopRequested), report_(std::move(report)),
+      skipDamaged_(skipDamaged)
 {
 }
 
@@ -95,6 +113,36 @@ int64_t JoinProducer::frameAtOrAfter(int64_t samplePosition) const
 {
     return av_rescale_rnd(samplePosition, format_.frameRate.num, int64_t(format_.sampleRate) * format_.frameRate.den,
                           AV_ROUND_UP);
+}
+
+void JoinProducer::checkItemLength(const JoinItem &item, const SourceDecoder &decoder, int64_t samples)
+{
+    const QString name = QFileInfo(item.path).fileName();
+    const AsfFileFacts facts = AsfFileFacts::Read(item.path);
+    const double promised = facts.isAsf ? facts.playSeconds : decoder.headerSeconds();
+    const double yielded = double(samples) / format_.sampleRate;
+    const bool damaged = !facts.damage.isEmpty() || decoder.damagedPackets() > 0 || decoder.damagedFromMicroseconds() >= 0;
+    const double lost = promised - yielded;
+    const bool short_ = lost > std::max(kLengthToleranceSeconds, promised * kLengthToleranceShare);
+
+    if (samples == 0 || (damaged && short_ && lost > promised * kLargestToleratedLoss)) {
+        const QString why = !facts.damage.isEmpty() ? QStringLiteral(" (%1)").arg(facts.damage) : QString();
+        const QString what = samples == 0 ? QStringLiteral("nothing of its %1 s can be read").arg(SecondsText(promised))
+                                          : QStringLiteral("only %1 s of its %2 s can be read").arg(SecondsText(yielded), SecondsText(promised));
+        if (!skipDamaged_)
+            throw EncoderError(ErrorItemDamaged, QStringLiteral("The file \"%1\" is damaged%2: %3.").arg(item.path, why, what));
+        if (report_)
+            report_(QStringLiteral("'%1' is damaged%2: %3; it was joined as far as it goes").arg(name, why, what));
+        return;
+    }
+    if (!report_ || !short_ || promised <= 0)
+        return;
+    if (damaged)
+        report_(QStringLiteral("'%1' is damaged: %2 s of its %3 s could not be read")
+                    .arg(name, SecondsText(lost), SecondsText(promised)));
+    else
+        report_(QStringLiteral("'%1' says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams")
+                    .arg(name, SecondsText(promised), SecondsText(yielded)));
 }
 
 bool JoinProducer::joinItem(int index)
@@ -216,11 +264,18 @@ bool JoinProducer::joinItem(int index)
     if (!emitSamples(resampler.flush(), audioSamples))
         return false;
     // A picture without a duration of its own (the last of a variable-rate file, say) is shown
-    // until the container says the video ends, not just for a typical frame's time.
+    // until the container says the video ends, not just for a typical frame's time; but only
+    // when that is near where the streams end. A header that claims much more (damaged, or
+    // written by a broken tool) would pad the item with its last picture for as long as it
+    // says: the streams are taken, and the claim is reported.
     if (held && !lastDurationKnown) {
         const int64_t containerEnd = decoder.videoEndMicroseconds();
-        if (containerEnd != AV_NOPTS_VALUE)
-            videoEnd = std::max(videoEnd, containerEnd - zero);
+        if (containerEnd != AV_NOPTS_VALUE) {
+            const int64_t claimed = containerEnd - zero;
+            const int64_t streamsEnd = std::max(videoEnd, av_rescale(audioSamples, kMicroseconds, rate));
+            if (claimed <= streamsEnd + kLongestHeldPicture)
+                videoEnd = std::max(videoEnd, claimed);
+        }
     }
     if (report_)
         for (const QString &line : decoder.damageReport())
@@ -229,6 +284,7 @@ bool JoinProducer::joinItem(int index)
     // Pad the shorter of audio and video up to the longer.
     const int64_t videoSamples = av_rescale_rnd(videoEnd, rate, kMicroseconds, AV_ROUND_UP);
     const int64_t length = std::max(audioSamples, videoSamples);
+    checkItemLength(item, decoder, length);
     const int64_t end = start + length;
     if (format_.hasVideo) {
         const int64_t endFrame = frameAtOrAfter(end);

@@ -24,7 +24,7 @@ public:
     using Report = std::function<void(const QString &)>;
 
     JoinProducer(const std::vector<JoinItem> &items, const OutputFormat &format, Sink sink,
-                 const std::atomic<bool> &stopRequested, Report report = {});
+                 const std::atomic<bool> &stopRequested, Report report = {}, bool skipDamaged = false);
     ~JoinProducer();
 
     // Throws EncoderError. Returns early when stopped.
@@ -42,12 +42,17 @@ private:
     // First output frame at or after a sample position.
     int64_t frameAtOrAfter(int64_t samplePosition) const;
     bool stopped() const { return stopRequested_.load(std::memory_order_relaxed) || sinkGone_; }
+    // Holds what an item yielded against what it promised: reports a loss or a header's false
+    // claim, and throws EncoderError for a damaged item that yields nothing or much less than
+    // it promises, unless damaged items are joined as far as they go.
+    void checkItemLength(const JoinItem &item, const SourceDecoder &decoder, int64_t samples);
 
     const std::vector<JoinItem> &items_;
     OutputFormat format_;
     Sink sink_;
     const std::atomic<bool> &stopRequested_;
     Report report_;
+    bool skipDamaged_ = false;
     bool sinkGone_ = false;
     int64_t position_ = 0;  // samples laid down so far
     int64_t nextFrame_ = 0; // first output frame not yet given a picture

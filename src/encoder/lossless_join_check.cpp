@@ -2,6 +2,7 @@
 
 #include "write_target.h"
 
+#include "asf_file_facts.h"
 #include "audio_seam_trial.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
@@ -48,6 +49,11 @@ QString LosslessJoinCheck::SeamReason(const QString &fileName, const QString &pr
     return QStringLiteral("%1: its audio does not decode after the end of %2").arg(fileName, previousFileName);
 }
 
+QString LosslessJoinCheck::DamagedReason(const QString &fileName, const QString &damage)
+{
+    return QStringLiteral("%1: the file is damaged (%2)").arg(fileName, damage);
+}
+
 QString LosslessJoinCheck::UnreadableReason(const QString &fileName, int errorNumber, const QString &description)
 {
     if (errorNumber < 0)
@@ -70,6 +76,11 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
         const QString fileName = QFileInfo(paths.at(i)).fileName();
         if (const std::optional<QString> problem = ReadSourceProblem(paths.at(i)))
             return Refusal(i, QStringLiteral("%1: %2, not a file").arg(fileName, *problem));
+        // FFmpeg reads past a damaged header or data without a word; copied, the file would
+        // bring less than it says, or nothing.
+        const AsfFileFacts facts = AsfFileFacts::Read(paths.at(i));
+        if (!facts.damage.isEmpty())
+            return Refusal(i, DamagedReason(fileName, facts.damage));
         try {
             LosslessJoinInput input(paths.at(i), video);
             const LosslessJoinFormat &format = input.format();

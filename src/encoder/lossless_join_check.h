@@ -30,4 +30,6 @@ public:
     static QString SeamReason(const QString &fileName, const QString &previousFileName);
     // A file that cannot be opened or read, from the engine's error about it.
     static QString UnreadableReason(const QString &fileName, int errorNumber, const QString &description);
+    // A file whose header and data do not agree ("its first data packet cannot be read").
+    static QString DamagedReason(const QString &fileName, const QString &damage);
 };

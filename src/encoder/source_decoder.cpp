@@ -210,6 +210,11 @@ double SourceDecoder::durationSeconds() const
     return 0;
 }
 
+double SourceDecoder::headerSeconds() const
+{
+    return format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ? 0 : durationSeconds();
+}
+
 int64_t SourceDecoder::videoEndMicroseconds() const
 {
     if (!hasVideo() || format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)

@@ -38,6 +38,9 @@ public:
     int64_t videoFrameMicroseconds() const;
     // The container's length in seconds (0 when unknown).
     double durationSeconds() const;
+    // The length the file's header gives, in seconds; 0 when it gives none and the container's
+    // length is only guessed from the bit rate.
+    double headerSeconds() const;
     // Where the video stream ends by the container's account, in microseconds of the file's
     // time stamps (stream start plus its duration, else the file's); AV_NOPTS_VALUE when the
     // container does not say or only guessed it from the bit rate.

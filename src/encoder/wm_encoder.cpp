@@ -112,6 +112,7 @@ JoinPlan WMEncoder::plan()
 {
     JoinPlan plan;
     plan.encodingThreads = encodingThreads_;
+    plan.skipDamaged = skipDamaged_;
     const std::vector<const WMEncSourceGroup *> chain = RolloverChain(groups_);
     for (const WMEncSourceGroup *group : chain) {
         if (group->sources().empty())

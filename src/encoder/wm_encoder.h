@@ -170,6 +170,10 @@ public:
     // is the same whatever the number.
     void SetEncodingThreads(int threads) { encodingThreads_ = std::max(0, threads); }
     int EncodingThreads() const { return encodingThreads_; }
+    // Whether a damaged file is joined as far as it can be read (the loss is among the
+    // warnings) rather than failing the join when it yields nothing or much less than it says
+    // it lasts. Off by default.
+    void SetSkipDamaged(bool skip) { skipDamaged_ = skip; }
 
     // Whether the join keeps the files' own streams: their packets are copied into the output,
     // nothing is decoded or re-encoded, no profile is needed, and every file must fit the first
@@ -227,5 +231,6 @@ private:
     WMEncAttributes attributes_;
     int encodingThreads_ = 0;
     bool keepOriginalStreams_ = false;
+    bool skipDamaged_ = false;
     std::unique_ptr<JoinRun> run_;
 };

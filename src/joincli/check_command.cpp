@@ -1,6 +1,7 @@
 #include "check_command.h"
 
 #include "add_files.h"
+#include "asf_file_facts.h"
 #include "list_context.h"
 #include "list_file_format.h"
 #include "list_layout.h"
@@ -35,7 +36,21 @@ bool IsListFile(const QString &path)
     return QFileInfo(path).suffix().compare(QLatin1String("swl"), Qt::CaseInsensitive) == 0;
 }
 
-void PrintList(const MediaList &list)
+// Files whose header and data do not agree, one sentence each: FFmpeg reads past such damage
+// without a word, so the cells alone would call them good.
+QStringList DamagedFiles(const MediaList &list)
+{
+    QStringList damaged;
+    for (int pos = 1; pos <= list.count(); ++pos) {
+        const QString path = list.filepath(pos);
+        const AsfFileFacts facts = AsfFileFacts::Read(path);
+        if (!facts.damage.isEmpty())
+            damaged << QStringLiteral("%1 is damaged: %2").arg(QFileInfo(path).fileName(), facts.damage);
+    }
+    return damaged;
+}
+
+void PrintList(const MediaList &list, bool damaged)
 {
     QTextStream out(stdout);
     out << list.columns().join(QLatin1Char('\t')) << '\n';
@@ -44,7 +59,7 @@ void PrintList(const MediaList &list)
     out << "Total items in list:\t" << list.countText() << '\n';
     out << "Duration:\t" << list.durationText() << '\n';
     out << "Filesize:\t" << list.sizeText() << '\n';
-    out << "Status:\t" << ListStatusName(list.status()) << '\n';
+    out << "Status:\t" << ListStatusName(damaged ? ListStatus::Red : list.status()) << '\n';
 }
 
 // Whether the files can be joined with --copy, and if not, the first that does not fit.
@@ -126,7 +141,10 @@ int RunCheckCommand(const QStringList &arguments)
             AppendItemFromPath(context, QFileInfo(input).absoluteFilePath());
         RefreshListTotals(context);
     }
-    PrintList(list);
+    const QStringList damaged = DamagedFiles(list);
+    PrintList(list, !damaged.isEmpty());
     PrintLossless(list);
+    for (const QString &line : damaged)
+        QTextStream(stderr) << "splicewell-join: " << line << '\n';
     return 0;
 }

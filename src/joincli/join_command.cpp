@@ -27,7 +27,7 @@ namespace {
 const char kUsage[] =
     "usage: splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx | --copy] [--overwrite]\n"
     "                       [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]\n"
-    "                       [--threads N|auto] -o OUTPUT INPUT...\n"
+    "                       [--threads N|auto] [--skip-damaged] -o OUTPUT INPUT...\n"
     "       splicewell-join [--type WMA|WMV] --list-profiles\n"
     "       splicewell-join --check [--type WMA|WMV] (MEDIA... | LIST.swl)\n"
     "INPUT is media files, joined in the order given, or one .swl list file.\n";
@@ -105,6 +105,7 @@ struct JoinOptions
     bool listProfiles = false;
     int threads = 0; // encoders side by side; 0: one for each core
     bool copy = false; // keep the files' own streams
+    bool skipDamaged = false; // join damaged files as far as they go
     QStringList inputs;
 };
 
@@ -153,6 +154,8 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
             options.listProfiles = true;
         else if (argument == QLatin1String("--copy"))
             options.copy = true;
+        else if (argument == QLatin1String("--skip-damaged"))
+            options.skipDamaged = true;
         else if (argument == QLatin1String("--"))
             options.inputs += arguments.mid(i + 1), i = int(arguments.size());
         else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
@@ -362,6 +365,7 @@ int Join(const JoinOptions &options, const QStringList &files)
         }
         encoder.File().SetLocalFileName(outputPath);
         encoder.SetEncodingThreads(options.threads);
+        encoder.SetSkipDamaged(options.skipDamaged);
         // Without --overwrite not even a file that appears during the join is replaced.
         encoder.File().SetReplaceExisting(options.overwrite);
         encoder.DisplayInfo().SetTitle(options.title);

@@ -1,6 +1,7 @@
 #include "encoder_error.h"
 #include "required_tool.h"
 #include "encoder_test_tools.h"
+#include "media_mutation.h"
 #include "list_file_format.h"
 #include "prx_file_writer.h"
 #include "test_media.h"
@@ -96,6 +97,8 @@ private slots:
     void setsTagsByHand();
     void showsTheCheckOfLongLists();
     void reportsSkippedDamage();
+    void damagedItemsAreNamed_data();
+    void damagedItemsAreNamed();
     void copiesTheFilesOwnStreams();
 
 private:
@@ -299,7 +302,7 @@ void TestJoinCommand::reportsFailures_data()
     const QString pipe = QStringLiteral("pipe.wma\" is a named pipe, not a file.");
     QTest::newRow("named pipe input") << QStringList{QStringLiteral("w1.wma"), QStringLiteral("pipe.wma")} << 1 << pipe;
     QTest::newRow("copy: a named pipe") << QStringList{QStringLiteral("--copy"), QStringLiteral("w1.wma"), QStringLiteral("pipe.wma")}
-                                        << 1 << QStringLiteral("pipe.wma: is a named pipe, not a file");
+                                        << 1 << pipe;
     QTest::newRow("list with a named pipe") << QStringList{QStringLiteral("pipe.swl")} << 1 << pipe;
     QTest::newRow("copy with a profile") << QStringList{QStringLiteral("--copy"), QStringLiteral("--profile"),
                                                         QStringLiteral("WMA 3000"), QStringLiteral("w1.wma")}
@@ -559,6 +562,81 @@ void TestJoinCommand::reportsSkippedDamage()
                  .match(result.err)
                  .hasMatch(),
              qPrintable(result.err));
+}
+
+void TestJoinCommand::damagedItemsAreNamed_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("mutation");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("skipDamaged");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("longestOutput"); // seconds, for a join that succeeds
+
+    // Each used to give exit 0, "Wrote" and an output without the damaged item.
+    for (const int size : {0, 1, 24, 65536, 1000000})
+        QTest::addRow("WMA packet size %d", size) << "six.wma" << "packet size" << double(size) << false << 1
+                                                  << "(1035) The file \"%1\" is damaged (its header gives packet" << 0.0;
+    QTest::newRow("WMA data zeroed") << "six.wma" << "zero data" << 0.0 << false << 1
+                                     << "(1035) The file \"%1\" is damaged (its first data packet cannot be read): nothing of its 6.0 s can be read."
+                                     << 0.0;
+    QTest::newRow("WMA cut in half") << "six.wma" << "cut" << 0.5 << false << 1
+                                     << "(1035) The file \"%1\" is damaged (it ends after" << 0.0;
+    QTest::newRow("WMV packet size 65536, re-encoded") << "six.wmv" << "packet size" << 65536.0 << false << 1
+                                                       << "(1035) The file \"%1\" is damaged" << 0.0;
+    // Asked to, the join goes on and says how much is missing.
+    QTest::newRow("WMA cut in half, skipping damage") << "six.wma" << "cut" << 0.5 << true << 0
+                                                      << "is damaged (it ends after" << 5.0;
+    // A header that claims more than the streams hold is not taken as a length.
+    QTest::newRow("WMV claiming 60 s") << "six.wmv" << "play duration" << 60.0 << false << 0
+                                       << "says it lasts 60.0 s, but its streams end at 6.0 s" << 8.0;
+    QTest::newRow("WMV claiming 30 days") << "six.wmv" << "play duration" << 30 * 86400.0 << false << 0
+                                          << "says it lasts 2592000.0 s" << 8.0;
+}
+
+void TestJoinCommand::damagedItemsAreNamed()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, mutation);
+    QFETCH(double, value);
+    QFETCH(bool, skipDamaged);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(double, longestOutput);
+    const QString original = path(source);
+    if (!QFileInfo::exists(original)) {
+        if (source.endsWith(QLatin1String(".wma")))
+            QVERIFY(TestMedia::makeAudio(original, 6.0));
+        else
+            QVERIFY(TestMedia::makeVideo(original, 6.0, 160, 120));
+    }
+    const QString damaged = path(QStringLiteral("damaged-") + source);
+    if (mutation == QLatin1String("packet size"))
+        QVERIFY(MediaMutation::SetPacketSize(original, damaged, quint32(value)));
+    else if (mutation == QLatin1String("zero data"))
+        QVERIFY(MediaMutation::ZeroData(original, damaged));
+    else if (mutation == QLatin1String("cut"))
+        QVERIFY(MediaMutation::CutShort(original, damaged, value));
+    else
+        QVERIFY(MediaMutation::SetPlayDuration(original, damaged, value));
+
+    const QString first = source.endsWith(QLatin1String(".wma")) ? path(QStringLiteral("w1.wma")) : path(QStringLiteral("clip.wmv"));
+    const QString output = path(QStringLiteral("with-damage") + source.right(4));
+    QFile::remove(output);
+    QStringList arguments{QStringLiteral("-o"), output, first, damaged};
+    if (skipDamaged)
+        arguments.prepend(QStringLiteral("--skip-damaged"));
+    const Result result = RunJoin(arguments);
+    QVERIFY2(result.exitCode == exitCode, qPrintable(result.err));
+    QVERIFY2(result.err.contains(message.contains(QLatin1String("%1")) ? message.arg(damaged) : message), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QFileInfo(damaged).fileName()), qPrintable(result.err));
+    if (exitCode != 0) {
+        QVERIFY(!QFileInfo::exists(output));
+        return;
+    }
+    const double seconds = Probe(output).value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    QVERIFY2(seconds > 1 && seconds < longestOutput, qPrintable(QString::number(seconds)));
 }
 
 // --copy: the files' packets in one output, no profile; the old output replaced only when asked.

@@ -204,6 +204,7 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
         encoder->File().SetLocalFileName(OutputFile);
         encoder->SetEncodingThreads(
             EncodingThreadsFromSetting(ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads"))));
+        encoder->SetSkipDamaged(ReadSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged")) == QLatin1String("1"));
         // Start checks the files on the engine's worker, so the window appears at once, shows
         // the check, and Cancel works during it; a file that fails the check comes back as a
         // failure while preparing, answered like an error here.

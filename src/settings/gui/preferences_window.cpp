@@ -22,7 +22,8 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
       doNotShowNewListDialogAtStartup_(new QCheckBox(tr("Do not show 'New List' dialog at startup"))),
       defaultListTypeWma_(new QRadioButton(QStringLiteral("WMA"))),
       defaultListTypeWmv_(new QRadioButton(QStringLiteral("WMV"))),
-      encodingThreads_(new QComboBox)
+      encodingThreads_(new QComboBox),
+      joinDamagedFiles_(new QCheckBox(tr("Join damaged files as far as they can be read")))
 {
     setWindowTitle(tr("Preferences"));
     setObjectName(QStringLiteral("PreferencesWindow"));
@@ -32,6 +33,9 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     defaultListTypeWmv_->setObjectName(QStringLiteral("DefaultListTypeWMV"));
     defaultListTypeWma_->setChecked(true);
     encodingThreads_->setObjectName(QStringLiteral("EncodingThreads"));
+    joinDamagedFiles_->setObjectName(QStringLiteral("SkipDamaged"));
+    joinDamagedFiles_->setToolTip(tr("Otherwise a join stops at a file that yields nothing or much less than it says "
+                                     "it lasts, and names it."));
 
     auto *frame = new QGroupBox;
     auto *frameLayout = new QVBoxLayout(frame);
@@ -51,6 +55,7 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     threads->addWidget(encodingThreads_);
     threads->addStretch();
     frameLayout->addLayout(threads);
+    frameLayout->addWidget(joinDamagedFiles_);
 
     DialogFrame dialogFrame(this, tr("Preferences"), tr("Use this dialog to edit program settings..."),
                             QStringLiteral(":/icons/header_preferences.svg"));
@@ -71,6 +76,7 @@ void PreferencesWindow::LoadPreferences()
     ApplyCheckBoxSetting(doNotShowNewListDialogAtStartup_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain")));
     ApplyListTypeSetting(defaultListTypeWmv_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("ListType")));
     FillEncodingThreadsBox(encodingThreads_, ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads")));
+    ApplyCheckBoxSetting(joinDamagedFiles_, ReadSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged")));
 }
 
 void PreferencesWindow::SavePreferences()
@@ -79,6 +85,7 @@ void PreferencesWindow::SavePreferences()
     WriteSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain"), CheckBoxSetting(doNotShowNewListDialogAtStartup_));
     WriteSetting(QStringLiteral("NewList"), QStringLiteral("ListType"), ListTypeSetting(defaultListTypeWma_));
     WriteSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads"), EncodingThreadsSetting(encodingThreads_));
+    WriteSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged"), CheckBoxSetting(joinDamagedFiles_));
 }
 
 void PreferencesWindow::done(int result)

@@ -30,5 +30,6 @@ private:
     QRadioButton *defaultListTypeWma_;
     QRadioButton *defaultListTypeWmv_;
     QComboBox *encodingThreads_;
+    QCheckBox *joinDamagedFiles_;
     bool saved_ = false;
 };
