@@ -4,10 +4,14 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // A reader of the output that goes away (`| head -1`) must not end a join: the exit code is
+    // about the join, and a failed write to a closed pipe is no failure of it.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("splicewell-join"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -45,8 +45,7 @@ void JoinRun::stop()
         worker_.join();
     if (!started_ && output_) {
         // Prepared, never started: nothing of it stays.
-        abandonOutput();
-        output_->discard();
+        removeOutput();
     }
 }
 
@@ -85,18 +84,26 @@ void JoinRun::conclude()
     if (!output_)
         return;
     if (error() || stopRequested_) {
-        abandonOutput();
-        output_->discard();
+        removeOutput();
         return;
     }
     try {
         finishOutput();
         output_->commit();
+        completed_ = true;
     } catch (const EncoderError &error) {
         fail(error);
-        abandonOutput();
-        output_->discard();
+        removeOutput();
     }
+}
+
+void JoinRun::removeOutput()
+{
+    abandonOutput();
+    output_->discard();
+    const QString left = output_->leftBehind();
+    if (!left.isEmpty())
+        warn(QStringLiteral("The partial file \"%1\" could not be removed; it holds nothing, delete it by hand.").arg(left));
 }
 
 void JoinRun::work()

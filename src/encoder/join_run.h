@@ -56,6 +56,8 @@ public:
     virtual int64_t bytesWritten() const = 0;
     virtual double secondsWritten() const = 0;
     std::optional<EncoderError> error() const;
+    // Whether the output took its name, complete (also when a stop came too late to prevent it).
+    bool completed() const { return completed_.load(); }
     // Whether the error came while the files were checked and the output created, before
     // anything was written.
     bool failedWhilePreparing() const { return failedWhilePreparing_.load(); }
@@ -90,12 +92,15 @@ private:
     void work();
     // Completes the output and puts it in place, or removes it.
     void conclude();
+    // Lets go of the output and removes it; a partial file that cannot be removed is named.
+    void removeOutput();
 
     std::thread worker_;
     std::function<void()> onStopped_;
     bool started_ = false;
     std::atomic<bool> running_{false};
     std::atomic<bool> failedWhilePreparing_{false};
+    std::atomic<bool> completed_{false};
     std::mutex concludeMutex_; // a stop and the output's completion never cross
     mutable std::mutex errorMutex_;
     std::optional<EncoderError> error_;

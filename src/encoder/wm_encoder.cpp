@@ -255,6 +255,11 @@ WMEncCheckProgress WMEncoder::CheckProgress() const
     return progress;
 }
 
+bool WMEncoder::outputCompleted() const
+{
+    return run_ && run_->completed();
+}
+
 bool WMEncoder::hasError() const
 {
     return run_ && run_->error().has_value();

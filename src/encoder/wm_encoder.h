@@ -205,6 +205,9 @@ public:
     // leaves no output.
     bool hasError() const;
     EncoderError lastError() const;
+    // Whether the output is in place, complete: after a run that succeeded, and also when Stop
+    // came as the output was taking its name.
+    bool outputCompleted() const;
     // Whether that failure came while the files were checked and the output made, before
     // anything was encoded.
     bool errorWhilePreparing() const;

@@ -263,6 +263,8 @@ public:
         action.sa_flags = SA_RESTART;
         sigaction(SIGINT, &action, &oldInt_);
         sigaction(SIGTERM, &action, &oldTerm_);
+        // Closing the terminal ends the join like Ctrl-C: nothing is left behind.
+        sigaction(SIGHUP, &action, &oldHup_);
         installed_ = true;
     }
     ~SignalCatcher()
@@ -271,6 +273,7 @@ public:
             return;
         sigaction(SIGINT, &oldInt_, nullptr);
         sigaction(SIGTERM, &oldTerm_, nullptr);
+        sigaction(SIGHUP, &oldHup_, nullptr);
         ::close(gSignalPipe[0]);
         ::close(gSignalPipe[1]);
         gSignalPipe[0] = gSignalPipe[1] = -1;
@@ -281,6 +284,7 @@ private:
     bool installed_ = false;
     struct sigaction oldInt_ = {};
     struct sigaction oldTerm_ = {};
+    struct sigaction oldHup_ = {};
 };
 
 // The output's name with the list type's extension: added when there is none; an extension
@@ -457,9 +461,15 @@ int Join(const JoinOptions &options, const QStringList &files)
         encoder.Stop(); // removes what was written; a file of the output's name stays as it was
         if (terminal)
             Err() << '\n';
-        Err() << "splicewell-join: interrupted; nothing was written\n";
-        Err().flush();
-        return ExitInterrupted + interrupted - SIGINT; // 128 plus the signal, as shells report it
+        if (encoder.outputCompleted()) {
+            // The signal came as the output took its name: the join is done, and says so.
+            Err() << "splicewell-join: interrupted as the join completed; the output is in place\n";
+        } else {
+            PrintWarnings(encoder);
+            Err() << "splicewell-join: interrupted; nothing was written\n";
+            Err().flush();
+            return ExitInterrupted + interrupted - SIGINT; // 128 plus the signal, as shells report it
+        }
     }
     encoder.Stop(); // the worker has ended; this only waits for it to be gone
     if (encoder.hasError()) {

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -90,6 +92,9 @@ private slots:
     void diskFullKeepsTheOldFile();
     void doesNotReplaceAFileThatAppeared();
     void outputFolderRemovedMidRun();
+    void outputFolderRenamedMidRun();
+    void interruptAsTheJoinEndsTellsWhatHappened();
+    void closedStandardErrorDoesNotFailTheJoin();
     void fitsTheOutputExtension_data();
     void fitsTheOutputExtension();
     void refusesOutputsThatAreNotFiles_data();
@@ -338,6 +343,9 @@ void TestJoinCommand::interruptKeepsTheOldFile_data()
     QTest::newRow("kill") << int(SIGTERM) << false;
     QTest::newRow("Ctrl-C, --overwrite") << int(SIGINT) << true;
     QTest::newRow("kill, --overwrite") << int(SIGTERM) << true;
+    // Closing the terminal used to leave the partial file.
+    QTest::newRow("hang-up") << int(SIGHUP) << false;
+    QTest::newRow("hang-up, --overwrite") << int(SIGHUP) << true;
 }
 
 // Ctrl-C or kill stops the join and leaves nothing of it; an older file of the output's name is
@@ -439,6 +447,82 @@ void TestJoinCommand::outputFolderRemovedMidRun()
     QVERIFY2(err.contains(output), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("Wrote")), qPrintable(err));
     QVERIFY(!QFileInfo::exists(output));
+}
+
+// The partial file is found where its folder went and removed; it used to stay there.
+void TestJoinCommand::outputFolderRenamedMidRun()
+{
+    const QString folder = path(QStringLiteral("moving"));
+    const QString moved = path(QStringLiteral("moved"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString output = QDir(folder).filePath(QStringLiteral("out.wma"));
+    QProcess process;
+    process.start(JoinProgram(), {QStringLiteral("--profile"), QStringLiteral("WMA 8 for Archiving (Stereo, 48 kHz, 192 Kbps)"),
+                                  QStringLiteral("-o"), output, longInput()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(WritingStarted(folder), 20000);
+    QVERIFY(QDir().rename(folder, moved));
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(output), qPrintable(err));
+    QCOMPARE(PartFiles(moved), QStringList());
+    QVERIFY(QDir(moved).removeRecursively());
+}
+
+// A Ctrl-C that lands as the join completes used to say "nothing was written" although the old
+// file had just been replaced. Whenever it lands, what is reported is what happened: exit 130
+// with the old file as it was, or exit 0 with the new one.
+void TestJoinCommand::interruptAsTheJoinEndsTellsWhatHappened()
+{
+    const QString output = path(QStringLiteral("race.wma"));
+    const QByteArray old = QByteArrayLiteral("the old join");
+    const QStringList arguments{QStringLiteral("--overwrite"), QStringLiteral("-o"), output, path(QStringLiteral("one.mp3"))};
+    QElapsedTimer clock;
+    clock.start();
+    WriteFile(output, old);
+    QVERIFY(RunJoin(arguments).exitCode == 0);
+    const qint64 length = std::max<qint64>(clock.elapsed(), 20);
+    int interrupted = 0;
+    int completed = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        WriteFile(output, old);
+        QProcess process;
+        process.start(JoinProgram(), arguments);
+        QVERIFY(process.waitForStarted());
+        QThread::usleep(quint64(length * 1000 * (10 + attempt % 20) / 20 * 3 / 4));
+        ::kill(pid_t(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (process.exitStatus() != QProcess::NormalExit)
+            continue; // the signal came before the program caught it
+        if (process.exitCode() == 130) {
+            ++interrupted;
+            QCOMPARE(ReadFile(output), old);
+            QVERIFY2(err.contains(QStringLiteral("nothing was written")), qPrintable(err));
+        } else {
+            ++completed;
+            QVERIFY2(process.exitCode() == 0, qPrintable(err));
+            QVERIFY2(err.contains(QStringLiteral("Wrote")), qPrintable(err));
+            QVERIFY(ReadFile(output) != old);
+        }
+        QVERIFY(PartFiles(dir_.path()).isEmpty());
+    }
+    qInfo("%d interrupted, %d completed", interrupted, completed);
+}
+
+// A reader of the messages that goes away (`2>&1 | head -c 1`) used to end the join with 141.
+void TestJoinCommand::closedStandardErrorDoesNotFailTheJoin()
+{
+    const QString output = path(QStringLiteral("piped.wma"));
+    QFile::remove(output);
+    QProcess shell;
+    shell.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"), QStringLiteral("\"$0\" -o \"$1\" \"$2\" \"$2\" 2>&1 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}"),
+                 JoinProgram(), output, longInput()});
+    QVERIFY(shell.waitForFinished(120000));
+    QCOMPARE(shell.exitCode(), 0);
+    QVERIFY(QFileInfo(output).size() > 0);
 }
 
 void TestJoinCommand::fitsTheOutputExtension_data()
