@@ -3,10 +3,12 @@
 #include "item_line.h"
 #include "text_codec.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringConverter>
+#include <QStringDecoder>
 #include <QStringView>
 #include <algorithm>
 
@@ -85,31 +87,117 @@ bool StartsWithHeader(const QByteArray &head)
 
 } // namespace
 
-bool ParseListFileBytes(const QByteArray &bytes, ListFileContents *contents)
+namespace {
+
+constexpr qint64 kChunkBytes = 256 * 1024;
+
+// The lines of a list file, read a piece at a time: a line ends at CR LF or at a lone CR (a
+// lone LF is part of the line).
+class LineStream
+{
+public:
+    enum class Result { Line, End, TooLong };
+
+    explicit LineStream(QIODevice &device) : device_(device) {}
+
+    Result next(QByteArray &line)
+    {
+        for (;;) {
+            const qsizetype cr = buffer_.indexOf('\r', pos_);
+            // The byte after a CR decides whether an LF belongs to this line end.
+            if (cr >= 0 && (cr + 1 < buffer_.size() || ended_ || !fill())) {
+                if (cr - pos_ > kLongestListFileLine)
+                    return Result::TooLong;
+                line = buffer_.mid(pos_, cr - pos_);
+                pos_ = cr + 1;
+                if (pos_ < buffer_.size() && buffer_.at(pos_) == '\n')
+                    ++pos_;
+                return Result::Line;
+            }
+            if (cr >= 0)
+                continue; // more was read: look again
+            if (buffer_.size() - pos_ > kLongestListFileLine)
+                return Result::TooLong;
+            if (!fill()) {
+                if (pos_ >= buffer_.size())
+                    return Result::End;
+                line = buffer_.mid(pos_);
+                pos_ = buffer_.size();
+                return Result::Line;
+            }
+        }
+    }
+
+private:
+    bool fill()
+    {
+        if (ended_)
+            return false;
+        const QByteArray more = device_.read(kChunkBytes);
+        if (more.isEmpty()) {
+            ended_ = true;
+            return false;
+        }
+        buffer_ = buffer_.mid(pos_) + more;
+        pos_ = 0;
+        return true;
+    }
+
+    QIODevice &device_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    bool ended_ = false;
+};
+
+// Skips a UTF-8 byte order mark at the device's position.
+void SkipMark(QIODevice &device, qint64 start)
+{
+    device.seek(start);
+    if (device.peek(3) == QByteArrayView(kUtf8Bom))
+        device.seek(start + 3);
+}
+
+} // namespace
+
+bool ParseListFileDevice(QIODevice &device, ListFileContents *contents, QString *reason)
 {
     *contents = ListFileContents();
-    // The mark goes before decoding: a file that then falls back to Windows-1252 would
-    // otherwise start with three odd characters and fail the header check.
-    const QString text = DecodeText(bytes.startsWith(kUtf8Bom) ? bytes.sliced(3) : bytes);
-    const QStringView all(text);
-    if (all.isEmpty())
-        return false;
+    const qint64 start = device.pos();
+    // The whole file is UTF-8, or else Windows-1252: a file made on Windows. Decided over the
+    // whole file first, a piece at a time, so one line never decodes differently from another.
+    SkipMark(device, start);
+    QStringDecoder probe(QStringDecoder::Utf8);
+    QString decoded; // decode() only converts when its result is taken
+    for (QByteArray chunk = device.read(kChunkBytes); !chunk.isEmpty() && !probe.hasError(); chunk = device.read(kChunkBytes))
+        decoded = probe.decode(chunk);
+    // A sequence cut off at the end is no UTF-8 either: a plain byte after it shows that.
+    decoded = probe.decode(QByteArray("\n"));
+    const bool utf8 = !probe.hasError();
+    SkipMark(device, start);
 
-    contents->items.reserve(static_cast<size_t>(all.count(u'\r')));
+    LineStream lines(device);
     qsizetype cellCount = ItemCellCount(QString());
-    qsizetype pos = 0;
     int lineNumber = 0;
-    while (pos < all.size()) {
-        qsizetype end = all.indexOf(u'\r', pos);
-        if (end < 0)
-            end = all.size();
-        const QStringView line = all.sliced(pos, end - pos);
+    QByteArray bytes;
+    for (;;) {
+        const LineStream::Result result = lines.next(bytes);
+        if (result == LineStream::Result::End)
+            break;
         ++lineNumber;
+        if (result == LineStream::Result::TooLong) {
+            *contents = ListFileContents();
+            if (reason)
+                *reason = QStringLiteral("line %1 is longer than an item's line can be (%2 KB)")
+                              .arg(lineNumber)
+                              .arg(kLongestListFileLine / 1024);
+            return false;
+        }
+        const QString line = utf8 ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
         if (lineNumber == 1) {
             if (line != QLatin1String(kListFileHeader))
                 return false;
         } else if (lineNumber == 2) {
-            QString type = line.toString();
+            QString type = line;
             type.remove(u'<');
             type.remove(u'>');
             contents->listType = type;
@@ -118,14 +206,16 @@ bool ParseListFileBytes(const QByteArray &bytes, ListFileContents *contents)
         } else if (!line.isEmpty()) {
             contents->items.push_back(SplitItemLine(line, cellCount));
         }
-        pos = end;
-        if (pos < all.size()) {
-            ++pos;   // the CR
-            if (pos < all.size() && all.at(pos) == u'\n')
-                ++pos;
-        }
     }
     return lineNumber >= 1;
+}
+
+bool ParseListFileBytes(const QByteArray &bytes, ListFileContents *contents)
+{
+    QByteArray copy = bytes; // shared, not copied: QBuffer needs a non-const array
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return ParseListFileDevice(buffer, contents);
 }
 
 namespace {
@@ -162,6 +252,13 @@ bool ReadListFileContents(const QString &path, ListFileContents *contents, QStri
         return Refuse(reason, QStringLiteral("it is a folder"));
     if (!info.isFile())
         return Refuse(reason, QStringLiteral("it is not a regular file"));
+    // Beyond what any list holds (a video chosen by mistake, or a file made to exhaust memory).
+    if (info.size() > kLargestListFile)
+        return Refuse(reason, QStringLiteral("it is larger (%1 MB) than a list file can be (%2 MB: %3 items of %4 KB)")
+                                  .arg(info.size() / (1024 * 1024))
+                                  .arg(kLargestListFile / (1024 * 1024))
+                                  .arg(QStringLiteral("32,767"))
+                                  .arg(kLargestListFile / 32768 / 1024));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Refuse(reason, QStringLiteral("it cannot be opened (%1)").arg(file.errorString()));
@@ -172,11 +269,14 @@ bool ReadListFileContents(const QString &path, ListFileContents *contents, QStri
                                                : QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
     if (!StartsWithHeader(head))
         return Refuse(reason, HeaderProblem(head));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QString problem;
+    const bool parsed = ParseListFileDevice(file, contents, &problem);
+    if (file.error() != QFileDevice::NoError) {
+        *contents = ListFileContents();
         return Refuse(reason, QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
-    if (!ParseListFileBytes(bytes, contents))
-        return Refuse(reason, HeaderProblem(bytes.left(32)));
+    }
+    if (!parsed)
+        return Refuse(reason, problem.isEmpty() ? HeaderProblem(head) : problem);
     return true;
 }
 

@@ -13,7 +13,8 @@ constexpr char16_t kHighControls[32] = {
 bool IsValidUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // decode() only converts when its result is taken.
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 

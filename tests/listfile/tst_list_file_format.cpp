@@ -1,5 +1,7 @@
 #include "list_file_format.h"
 
+#include <QBuffer>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -250,13 +252,30 @@ private slots:
 
     void hugeItemLineIsReadInLinearTime()
     {
-        // A crafted line of 100,001 fields that each could be a size and a path.
+        // A crafted line of 13,000 fields that each could be a size and a path: as long as a
+        // line may be.
         QByteArray line = "/ KB";
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < 13000; ++i)
             line += "|/ KB";
+        QVERIFY(line.size() <= kLongestListFileLine);
         ListFileContents contents;
         QVERIFY(ParseListFileBytes("SWL List v1.0\r\n<WMV>\r\n" + line + "\r\n", &contents));
         QCOMPARE(contents.items.size(), size_t(1));
+    }
+
+    // A line longer than any item's (a file of NUL bytes, one long run of "|") is refused when
+    // it is met, and says so.
+    void overlongLineIsRefused()
+    {
+        const QByteArray line(kLongestListFileLine + 1, '|');
+        QBuffer buffer;
+        buffer.setData("SWL List v1.0\r\n<WMA>\r\na|1 KB||/a.wma\r\n" + line + "\r\n");
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        ListFileContents contents;
+        QString reason;
+        QVERIFY(!ParseListFileDevice(buffer, &contents, &reason));
+        QCOMPARE(reason, QStringLiteral("line 4 is longer than an item's line can be (64 KB)"));
+        QVERIFY(contents.items.empty());
     }
 
 private:

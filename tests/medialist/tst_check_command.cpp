@@ -6,7 +6,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // splicewell-join --check, run as the user runs it.
 class TestCheckCommand : public QObject
@@ -22,6 +26,8 @@ private slots:
     void listFileCellsAreNotRead();
     void refusedListFileSaysWhy_data();
     void refusedListFileSaysWhy();
+    void bigListFilesCostLittle_data();
+    void bigListFilesCostLittle();
     void usageErrors_data();
     void usageErrors();
     void saysWhetherTheFilesCanBeCopied_data();
@@ -183,6 +189,73 @@ void TestCheckCommand::refusedListFileSaysWhy()
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.errors.trimmed(),
              QStringLiteral("splicewell-join: cannot read the list file %1: %2").arg(path, reason));
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kMemoryScale = 4;
+#else
+constexpr long kMemoryScale = 1;
+#endif
+#else
+constexpr long kMemoryScale = 1;
+#endif
+
+void TestCheckCommand::bigListFilesCostLittle_data()
+{
+    QTest::addColumn<qint64>("size");  // the whole file, after its first two lines
+    QTest::addColumn<char>("filler");  // what fills it
+    QTest::addColumn<QString>("reason");
+    // These took 51 s and 751 MB, and 951 MB: the whole file was held several times over.
+    QTest::newRow("100 MB of NUL bytes") << qint64(100) * 1024 * 1024 << '\0'
+                                         << "line 3 is longer than an item's line can be (64 KB)";
+    QTest::newRow("a line of 20 MB of \"|\"") << qint64(20) * 1024 * 1024 << '|'
+                                               << "line 3 is longer than an item's line can be (64 KB)";
+    QTest::newRow("larger than any list") << qint64(200) * 1024 * 1024 << '\0'
+                                          << "it is larger (200 MB) than a list file can be (128 MB: 32,767 items of 4 KB)";
+}
+
+// A list file made to exhaust memory is refused with a reason, its cost bounded: the program's
+// peak memory is measured by the kernel (wait4), not guessed.
+void TestCheckCommand::bigListFilesCostLittle()
+{
+    QFETCH(qint64, size);
+    QFETCH(char, filler);
+    QFETCH(QString, reason);
+    const QString path = dir_.filePath(QStringLiteral("big.swl"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("SWL List v1.0\r\n<WMA>\r\n");
+        const QByteArray block(1024 * 1024, filler);
+        if (size > kLargestListFile) {
+            QVERIFY(file.resize(size)); // refused by its size alone: no need to fill it
+        } else {
+            for (qint64 written = 0; written < size; written += block.size())
+                QCOMPARE(file.write(block), block.size());
+        }
+    }
+    const QByteArray program = QFile::encodeName(program_);
+    const QByteArray list = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execl(program.constData(), program.constData(), "--check", list.constData(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    rusage usage = {};
+    QCOMPARE(::wait4(child, &status, 0, &usage), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 1);
+    // The program alone (Qt, FFmpeg, MediaInfo) takes about 25 MB; a sanitizer's shadow memory
+    // several times that.
+    QVERIFY2(usage.ru_maxrss < kMemoryScale * 80 * 1024, qPrintable(QStringLiteral("%1 KB").arg(usage.ru_maxrss)));
+    QCOMPARE(check({path}).errors.trimmed(), QStringLiteral("splicewell-join: cannot read the list file %1: %2").arg(path, reason));
+    QFile::remove(path);
 }
 
 void TestCheckCommand::usageErrors_data()
