@@ -1,5 +1,6 @@
 #include "check_command.h"
 #include "join_command.h"
+#include "local_file_name.h"
 #include "program_arguments.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,10 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("splicewell-join"));
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // Taken as the bytes they are: a file name that is not valid UTF-8 still names its file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << FileNameFromLocal(QByteArray(argv[i]));
     if (arguments.contains(QStringLiteral("--version"))) {
         std::printf("%s\n", qPrintable(VersionLine(QStringLiteral("splicewell-join"))));
         return 0;

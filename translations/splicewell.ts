@@ -100,7 +100,7 @@ The file keeps the settings it had.</source>
 <context>
     <name>AtomicFile</name>
     <message>
-        <location filename="../src/platform/atomic_file.cpp" line="+145"/>
+        <location filename="../src/platform/atomic_file.cpp" line="+149"/>
         <source>the file is not in place after it was written</source>
         <translation type="unfinished"></translation>
     </message>
@@ -614,7 +614,7 @@ Error Details:
 <context>
     <name>ListFileFormat</name>
     <message>
-        <location filename="../src/listfile/list_file_format.cpp" line="+197"/>
+        <location filename="../src/listfile/list_file_format.cpp" line="+297"/>
         <source>The file path of item %1, &quot;%2&quot;, %3, which a list file cannot keep.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1558,7 +1558,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>WriteTarget</name>
     <message>
-        <location filename="../src/platform/write_target.cpp" line="+15"/>
+        <location filename="../src/platform/write_target.cpp" line="+17"/>
         <source>a folder</source>
         <translation type="unfinished"></translation>
     </message>

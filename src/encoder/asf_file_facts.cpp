@@ -1,5 +1,7 @@
 #include "asf_file_facts.h"
 
+#include "local_file_name.h"
+
 #include "write_target.h"
 
 #include <QByteArray>
@@ -7,6 +9,8 @@
 #include <QLocale>
 #include <QSet>
 #include <QtEndian>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,9 +80,13 @@ AsfFileFacts AsfFileFacts::Read(const QString &path)
     AsfFileFacts facts;
     if (ReadSourceProblem(path)) // a pipe would block the opening
         return facts;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    const int fd = ::open(LocalFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return facts;
+    }
     QByteArray bytes = file.read(256 * 1024);
     if (!bytes.startsWith(kHeaderGuid))
         return facts;

@@ -1,5 +1,7 @@
 #include "lossless_join_input.h"
 
+#include "local_file_name.h"
+
 #include "ffmpeg_error.h"
 #include "file_tags.h"
 #include "encoder_error.h"
@@ -41,7 +43,7 @@ void LosslessJoinInput::open()
     if (const std::optional<QString> refusal = ReadSourceRefusal(path_))
         throw EncoderError(ErrorInputNotAFile, *refusal);
     AVFormatContext *raw = nullptr;
-    const QByteArray localPath = QFileInfo(path_).absoluteFilePath().toUtf8();
+    const QByteArray localPath = LocalFileName(AbsoluteLocalPath(path_));
     const int result = avformat_open_input(&raw, localPath.constData(), nullptr, nullptr);
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be opened").arg(path_));

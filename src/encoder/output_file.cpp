@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "local_file_name.h"
+
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "write_target.h"
@@ -29,7 +31,7 @@ constexpr int64_t kWritebackBytes = 8 * 1024 * 1024;
 
 QString FolderOf(const QString &path)
 {
-    return QFileInfo(path).absolutePath();
+    return LocalFolderOf(path);
 }
 
 EncoderError SystemError(int number, const QString &what)

@@ -1,5 +1,7 @@
 #include "source_decoder.h"
 
+#include "local_file_name.h"
+
 #include "picture_buffer_pool.h"
 
 #include "encoder_error.h"
@@ -9,6 +11,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,19 +40,21 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
                              PictureBufferPool *pictures)
     : path_(path), pictures_(pictures), packet_(MakePacket())
 {
-    const QFileInfo info(path);
+    // Looked at as bytes: a name that is not valid UTF-8 is still the file's.
+    const QByteArray localPath = LocalFileName(AbsoluteLocalPath(path));
+    struct stat status = {};
+    const bool exists = ::stat(localPath.constData(), &status) == 0;
     const QString unreadable =
         QStringLiteral("The file \"%1\" is not an audio or video file Splicewell can read").arg(path);
-    if (info.isFile() && info.size() == 0)
+    if (exists && S_ISREG(status.st_mode) && status.st_size == 0)
         throw EncoderError(AVERROR_INVALIDDATA, QStringLiteral("The file \"%1\" is empty.").arg(path));
-    if (info.isDir())
+    if (exists && S_ISDIR(status.st_mode))
         throw EncoderError(AVERROR(EISDIR), QStringLiteral("\"%1\" is a folder, not a file.").arg(path));
     // A pipe or device would block the join in the opening, past any stop.
     if (const std::optional<QString> refusal = ReadSourceRefusal(path))
         throw EncoderError(ErrorInputNotAFile, *refusal);
 
     AVFormatContext *raw = nullptr;
-    const QByteArray localPath = info.absoluteFilePath().toUtf8();
     int result = avformat_open_input(&raw, localPath.constData(), nullptr, nullptr);
     if (result < 0) {
         if (result == AVERROR(ENOENT))

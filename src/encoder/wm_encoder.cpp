@@ -1,5 +1,7 @@
 #include "wm_encoder.h"
 
+#include "local_file_name.h"
+
 #include "encoder_capabilities.h"
 #include "encoder_run.h"
 #include "lossless_join_run.h"
@@ -157,13 +159,12 @@ JoinPlan WMEncoder::plan()
     if (const std::optional<QString> refusal = WriteTargetRefusal(plan.outputPath))
         throw EncoderError(ErrorOutputNotAFile, *refusal);
     plan.replaceExisting = file_.ReplaceExisting();
-    if (!plan.replaceExisting && QFileInfo::exists(plan.outputPath))
+    if (!plan.replaceExisting && LocalPathExists(plan.outputPath))
         throw EncoderError(ErrorOutputExists, QStringLiteral("The output file \"%1\" exists already.").arg(plan.outputPath));
 
     // The finished output takes the place of its name's file, so it must not be one still to be read.
-    const QString outputFile = QFileInfo(plan.outputPath).canonicalFilePath();
     for (const JoinItem &item : plan.items)
-        if (!outputFile.isEmpty() && QFileInfo(item.path).canonicalFilePath() == outputFile)
+        if (SameLocalFile(item.path, plan.outputPath))
             throw EncoderError(ErrorOutputFailed,
                                QStringLiteral("The output file \"%1\" is one of the files to join.").arg(plan.outputPath));
 

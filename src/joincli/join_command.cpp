@@ -1,5 +1,7 @@
 #include "join_command.h"
 
+#include "local_file_name.h"
+
 #include "cell_text.h"
 #include "list_file_format.h"
 #include "wm_encoder.h"
@@ -481,7 +483,7 @@ int Join(const JoinOptions &options, const QStringList &files)
     }
     showProgress(true);
     PrintWarnings(encoder);
-    Err() << "Wrote " << outputPath << " (" << SizeText(double(QFileInfo(outputPath).size()) / 1024.0) << ")\n";
+    Err() << "Wrote " << outputPath << " (" << SizeText(double(LocalFileSize(outputPath)) / 1024.0) << ")\n";
     Err().flush();
     return ExitOk;
 }
@@ -518,12 +520,12 @@ int RunJoinCommand(const QStringList &arguments)
 
     if (const std::optional<QString> refusal = WriteTargetRefusal(options.output))
         return Failure(*refusal);
-    if (QFileInfo::exists(options.output)) {
+    if (LocalPathExists(options.output)) {
         if (!options.overwrite)
             return Failure(QStringLiteral("\"%1\" exists already; add --overwrite to replace it").arg(options.output));
         // Not removed here: the join writes beside it and takes its place only once complete, so
         // a failed or interrupted join leaves the old file as it was.
-        if (!QFileInfo(options.output).isWritable())
+        if (!LocalFileWritable(options.output))
             return Failure(QStringLiteral("\"%1\" is write-protected and is not replaced").arg(options.output));
     }
     return Join(options, files);

@@ -1,5 +1,7 @@
 #include "atomic_file.h"
 
+#include "local_file_name.h"
+
 #include "write_target.h"
 
 #include <QCoreApplication>
@@ -26,19 +28,21 @@ constexpr int kTemporaryExtraBytes = 1 + 1 + kRandomLetters + 5;
 
 QByteArray Local(const QString &path)
 {
-    return QFile::encodeName(path);
+    return LocalFileName(path);
 }
 
 // The file a path finally names, following symbolic links (also dangling ones, whose target is
-// then created).
+// then created). Read as bytes: a link's target need not be valid UTF-8.
 QString FollowLinks(const QString &path)
 {
-    QString current = QFileInfo(path).absoluteFilePath();
+    QString current = AbsoluteLocalPath(path);
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
+        char target[4096];
+        const ssize_t length = ::readlink(Local(current).constData(), target, sizeof target);
+        if (length <= 0 || length >= ssize_t(sizeof target))
             return current;
-        current = info.symLinkTarget();
+        const QString next = FileNameFromLocal(QByteArray(target, int(length)));
+        current = AbsoluteLocalPath(next.startsWith(QLatin1Char('/')) ? next : LocalFolderOf(current) + QLatin1Char('/') + next);
     }
     return current;
 }
@@ -47,7 +51,7 @@ QString FollowLinks(const QString &path)
 // legal name.
 QString PartialStem(const QString &target)
 {
-    QString name = QFileInfo(target).fileName();
+    QString name = LocalNameOf(target);
     while (!name.isEmpty() && Local(name).size() > kNameBytesMax - kTemporaryExtraBytes)
         name.chop(1);
     return name;
@@ -105,7 +109,7 @@ QString CurrentPath(int fd)
     const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer - 1);
     if (length <= 0)
         return {};
-    QString path = QFile::decodeName(QByteArray(buffer, int(length)));
+    QString path = FileNameFromLocal(QByteArray(buffer, int(length)));
     if (path.endsWith(QLatin1String(" (deleted)")))
         return {};
     return path;
@@ -156,10 +160,11 @@ bool AtomicFile::open()
         refusal_ = *problem;
         return fail(Failure::NotAFile, EINVAL);
     }
-    if (replace_ == Replace::Refused && QFileInfo::exists(target_))
+    struct stat existing = {};
+    if (replace_ == Replace::Refused && ::lstat(Local(target_).constData(), &existing) == 0)
         return fail(Failure::Exists, EEXIST);
 
-    const QString folder = QFileInfo(target_).absolutePath();
+    const QString folder = LocalFolderOf(target_);
     const QString stem = PartialStem(target_);
     RemoveStalePartialFiles(folder, stem);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -293,7 +298,7 @@ bool AtomicFile::commit()
     committed_ = true;
     temporary_.clear();
     closeDescriptor();
-    SyncFolder(QFileInfo(target_).absolutePath());
+    SyncFolder(LocalFolderOf(target_));
 
     // The file must now be at its name, whole: a folder removed or replaced at the last moment
     // would otherwise pass for success.

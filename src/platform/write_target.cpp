@@ -1,5 +1,7 @@
 #include "write_target.h"
 
+#include "local_file_name.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
@@ -28,7 +30,7 @@ std::optional<QString> WriteTargetProblem(const QString &path)
 {
     if (path.isEmpty())
         return QCoreApplication::translate("WriteTarget", "is no file name");
-    const QByteArray local = QFile::encodeName(path);
+    const QByteArray local = LocalFileName(path);
     struct stat own = {};
     if (::lstat(local.constData(), &own) != 0)
         return std::nullopt; // nothing there yet: a new name
@@ -61,7 +63,7 @@ std::optional<QString> WriteTargetRefusal(const QString &path)
 
 std::optional<QString> ReadSourceProblem(const QString &path)
 {
-    const QByteArray local = QFile::encodeName(path);
+    const QByteArray local = LocalFileName(path);
     struct stat own = {};
     if (path.isEmpty() || ::lstat(local.constData(), &own) != 0)
         return std::nullopt;

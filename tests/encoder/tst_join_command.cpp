@@ -95,6 +95,8 @@ private slots:
     void outputFolderRenamedMidRun();
     void interruptAsTheJoinEndsTellsWhatHappened();
     void closedStandardErrorDoesNotFailTheJoin();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
     void fitsTheOutputExtension_data();
     void fitsTheOutputExtension();
     void refusesOutputsThatAreNotFiles_data();
@@ -523,6 +525,41 @@ void TestJoinCommand::closedStandardErrorDoesNotFailTheJoin()
     QVERIFY(shell.waitForFinished(120000));
     QCOMPARE(shell.exitCode(), 0);
     QVERIFY(QFileInfo(output).size() > 0);
+}
+
+void TestJoinCommand::namesThatAreNotUtf8_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("re-encoded") << false;
+    QTest::newRow("copied") << true;
+}
+
+// Latin-1 bytes in a name: the input used to "not exist" and the output to be written under
+// another name (the byte turned into U+FFFD).
+void TestJoinCommand::namesThatAreNotUtf8()
+{
+    QFETCH(bool, copy);
+    const QByteArray folder = QFile::encodeName(dir_.path());
+    const QByteArray input = folder + "/caf\xe9.wma";
+    const QByteArray output = folder + (copy ? "/copie\xe9.wma" : "/r\xe9sum\xe9.wma");
+    QVERIFY(QFile::copy(path(QStringLiteral("w2.wma")), dir_.filePath(QStringLiteral("plain.wma"))));
+    QCOMPARE(::rename(QFile::encodeName(dir_.filePath(QStringLiteral("plain.wma"))).constData(), input.constData()), 0);
+
+    // The names go through the shell's $'\xNN' quoting as bytes; QProcess would encode them
+    // as UTF-8.
+    const QByteArray script = "exec \"$0\" " + QByteArray(copy ? "--copy " : "") + "-o $'" + output.toPercentEncoding("/._-", "").replace('%', "\\x")
+        + "' \"$1\" $'" + input.toPercentEncoding("/._-", "").replace('%', "\\x") + "'";
+    QProcess join;
+    join.start(QStringLiteral("bash"), {QStringLiteral("-c"), QString::fromLatin1(script), JoinProgram(), path(QStringLiteral("w1.wma"))});
+    QVERIFY(join.waitForFinished(120000));
+    const QString err = QString::fromUtf8(join.readAllStandardError());
+    QVERIFY2(join.exitCode() == 0, qPrintable(err));
+    struct stat written = {};
+    QCOMPARE(::stat(output.constData(), &written), 0);
+    QVERIFY(written.st_size > 0);
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+    ::unlink(output.constData());
+    ::unlink(input.constData());
 }
 
 void TestJoinCommand::fitsTheOutputExtension_data()
