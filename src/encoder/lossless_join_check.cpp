@@ -37,6 +37,21 @@ bool StopRequested(const std::atomic<bool> *stopRequested)
     return stopRequested && stopRequested->load(std::memory_order_relaxed);
 }
 
+// The format of a file that fits on its own; nothing when it cannot be read or does not fit.
+std::optional<LosslessJoinFormat> FormatOf(const QString &path, bool video)
+{
+    if (!LosslessJoinCheck::SourceProblem(path).isEmpty())
+        return std::nullopt;
+    try {
+        const LosslessJoinInput input(path, video);
+        if (!input.format().unfitReason(QString(), video).isEmpty())
+            return std::nullopt;
+        return input.format();
+    } catch (const EncoderError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QString LosslessJoinCheck::NoKeyFrameReason(const QString &fileName)
@@ -49,9 +64,34 @@ QString LosslessJoinCheck::SeamReason(const QString &fileName, const QString &pr
     return QStringLiteral("%1: its audio does not decode after the end of %2").arg(fileName, previousFileName);
 }
 
-QString LosslessJoinCheck::DamagedReason(const QString &fileName, const QString &damage)
+QString LosslessJoinCheck::SourceProblem(const QString &path)
 {
-    return QStringLiteral("%1: the file is damaged (%2)").arg(fileName, damage);
+    const QString fileName = QFileInfo(path).fileName();
+    if (const std::optional<QString> problem = ReadSourceProblem(path))
+        return QStringLiteral("%1: %2, not a file").arg(fileName, *problem);
+    // FFmpeg reads past a damaged header or data without a word; copied, the file would bring
+    // less than it says, or nothing.
+    const AsfFileFacts facts = AsfFileFacts::Read(path);
+    if (!facts.damage.isEmpty())
+        return QStringLiteral("%1: the file is damaged (%2)").arg(fileName, facts.damage);
+    return {};
+}
+
+QString LosslessJoinCheck::FirstItemAtFault(const QStringList &paths, const LosslessJoinFormat &first,
+                                            const QString &firstName, const LosslessJoinFormat &second, bool video,
+                                            const std::atomic<bool> *stopRequested)
+{
+    // When the second item differs from the first but the third agrees with the second, the odd
+    // one out is the first (damaged, say).
+    if (paths.size() < 3 || StopRequested(stopRequested))
+        return {};
+    const std::optional<LosslessJoinFormat> third = FormatOf(paths.at(2), video);
+    if (!third || !third->mismatchReason(QString(), second, video).isEmpty()
+        || third->mismatchReason(QString(), first, video).isEmpty())
+        return {};
+    return first.mismatchReason(firstName, second, video)
+        .replace(QLatin1String("the first item has"), QLatin1String("the items after it have"))
+        .replace(QLatin1String("the first item"), QLatin1String("the items after it"));
 }
 
 QString LosslessJoinCheck::UnreadableReason(const QString &fileName, int errorNumber, const QString &description)
@@ -68,29 +108,34 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
         return Refusal(-1, QStringLiteral("The list is empty."));
 
     std::optional<LosslessJoinFormat> first;
+    QString firstName;
     std::deque<PacketPtr> previousTail; // the previous file's last audio packets, for the seam trial
     QString previousName;
     for (int i = 0; i < paths.size(); ++i) {
         if (StopRequested(stopRequested))
             return Stopped();
         const QString fileName = QFileInfo(paths.at(i)).fileName();
-        if (const std::optional<QString> problem = ReadSourceProblem(paths.at(i)))
-            return Refusal(i, QStringLiteral("%1: %2, not a file").arg(fileName, *problem));
-        // FFmpeg reads past a damaged header or data without a word; copied, the file would
-        // bring less than it says, or nothing.
-        const AsfFileFacts facts = AsfFileFacts::Read(paths.at(i));
-        if (!facts.damage.isEmpty())
-            return Refusal(i, DamagedReason(fileName, facts.damage));
+        if (const QString problem = SourceProblem(paths.at(i)); !problem.isEmpty())
+            return Refusal(i, problem);
         try {
             LosslessJoinInput input(paths.at(i), video);
             const LosslessJoinFormat &format = input.format();
             QString reason = format.unfitReason(fileName, video);
-            if (reason.isEmpty() && first)
-                reason = format.mismatchReason(fileName, *first, video);
             if (!reason.isEmpty())
                 return Refusal(i, reason);
-            if (!first)
+            if (first) {
+                reason = format.mismatchReason(fileName, *first, video);
+                if (!reason.isEmpty()) {
+                    const QString oddFirst =
+                        i == 1 ? FirstItemAtFault(paths, *first, firstName, format, video, stopRequested) : QString();
+                    if (!oddFirst.isEmpty())
+                        return Refusal(0, oddFirst);
+                    return Refusal(i, reason);
+                }
+            } else {
                 first = format;
+                firstName = fileName;
+            }
 
             const bool trialSeam = input.audio() && format.usesBitReservoir();
             const bool wantVideoStart = i > 0 && input.video();

@@ -1,4 +1,5 @@
 #pragma once
+#include "lossless_join_format.h"
 #include "lossless_join_verdict.h"
 
 #include <QString>
@@ -30,6 +31,12 @@ public:
     static QString SeamReason(const QString &fileName, const QString &previousFileName);
     // A file that cannot be opened or read, from the engine's error about it.
     static QString UnreadableReason(const QString &fileName, int errorNumber, const QString &description);
-    // A file whose header and data do not agree ("its first data packet cannot be read").
-    static QString DamagedReason(const QString &fileName, const QString &damage);
+    // Why a file cannot be read at all as it is (a pipe, a header that does not fit its data),
+    // named; empty when it can.
+    static QString SourceProblem(const QString &path);
+    // When the second item does not match the first: the reason naming the first item, when
+    // the third matches the second and not the first (the first is the odd one out); empty
+    // otherwise.
+    static QString FirstItemAtFault(const QStringList &paths, const LosslessJoinFormat &first, const QString &firstName,
+                                    const LosslessJoinFormat &second, bool video, const std::atomic<bool> *stopRequested);
 };

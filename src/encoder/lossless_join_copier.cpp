@@ -54,11 +54,23 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     for (int i = 0; i < total; ++i) {
         if (stopRequested.load(std::memory_order_relaxed))
             return false;
-        const LosslessJoinInput input(job_.items[size_t(i)].path, job_.video);
+        const QString &path = job_.items[size_t(i)].path;
+        if (const QString problem = LosslessJoinCheck::SourceProblem(path); !problem.isEmpty())
+            throw EncoderError(ErrorNotLossless, problem);
+        const LosslessJoinInput input(path, job_.video);
         const LosslessJoinFormat &format = input.format();
         QString reason = format.unfitReason(input.fileName(), job_.video);
         if (reason.isEmpty() && i > 0)
             reason = format.mismatchReason(input.fileName(), first_, job_.video);
+        if (!reason.isEmpty() && i == 1) {
+            QStringList paths;
+            for (const JoinItem &item : job_.items)
+                paths << item.path;
+            const QString oddFirst = LosslessJoinCheck::FirstItemAtFault(paths, first_, QFileInfo(job_.items.front().path).fileName(),
+                                                                        format, job_.video, &stopRequested);
+            if (!oddFirst.isEmpty())
+                reason = oddFirst;
+        }
         if (!reason.isEmpty())
             throw EncoderError(ErrorNotLossless, reason);
         inputSeconds_ += input.durationSeconds();

@@ -110,6 +110,9 @@ QString BitRateText(int64_t bitRate, int64_t other)
     return QStringLiteral("%1 bps").arg(bitRate);
 }
 
+// Above this, a "frame rate" is the millisecond clock of damaged time stamps.
+constexpr double kHighestFrameRate = 240;
+
 QString FrameRateText(AVRational rate)
 {
     // Up to three decimals, without trailing zeros: "25 fps", "29.97 fps".
@@ -241,6 +244,10 @@ QString LosslessJoinFormat::unfitReason(const QString &fileName, bool video) con
     if (container != QLatin1String("asf"))
         return QStringLiteral("%1: %2 video in a %3 file, not in an ASF file")
             .arg(fileName, VideoCodecName(videoCodec), ContainerName(container));
+    // A rate no video has comes from damaged time stamps; copied, it would not play as it should.
+    if (frameRate.num <= 0 || frameRate.den <= 0 || av_q2d(frameRate) > kHighestFrameRate)
+        return QStringLiteral("%1: its frame rate (%2) is not a video's; the file is damaged")
+            .arg(fileName, frameRate.num > 0 && frameRate.den > 0 ? FrameRateText(frameRate) : QStringLiteral("none"));
     return audioStream >= 0 ? AudioUnfitReason(*this, fileName) : QString();
 }
 

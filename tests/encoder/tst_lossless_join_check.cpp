@@ -5,12 +5,14 @@
 #include "lossless_join_check.h"
 #include "lossless_join_copier.h"
 #include "lossless_join_input.h"
+#include "media_mutation.h"
 #include "test_media.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 // Which lists can be joined losslessly, and the reason named for those that cannot, from the
 // check and from the copier alike.
@@ -94,6 +96,9 @@ void LosslessJoinCheckTest::initTestCase()
     make(QStringLiteral("plain.wav"), Tone(440, 44100, 1.0) + QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
     make(QStringLiteral("wma in.wav"), Tone(440, 44100, 1.0) + Wma(wmav2, QStringLiteral("128k"), 2));
 
+    QVERIFY(MediaMutation::ZeroData(path(QStringLiteral("a2.wma")), path(QStringLiteral("zeroed.wma"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.wma"))).constData(), 0600), 0);
+
     make(QStringLiteral("c1.wmv"), Clip(QStringLiteral("320x240"), 25));
     make(QStringLiteral("c2.wmv"), Clip(QStringLiteral("320x240"), 25));
     make(QStringLiteral("big.wmv"), Clip(QStringLiteral("640x480"), 25));
@@ -123,6 +128,13 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
     };
     QTest::newRow("another bit rate") << false << list({"a1.wma", "a2.wma", "t7.wma"}) << 2
                                       << "t7.wma: 96 kbps, the first item has 128 kbps";
+    // The first item is the odd one out: it is named, not the good one after it.
+    QTest::newRow("the first item is the odd one") << false << list({"t7.wma", "a1.wma", "a2.wma"}) << 0
+                                                   << "t7.wma: 96 kbps, the items after it have 128 kbps";
+    // FFmpeg reads no packet of it; copied, it would vanish from the output.
+    QTest::newRow("a damaged item") << false << list({"a1.wma", "zeroed.wma"}) << 1
+                                    << "zeroed.wma: the file is damaged (its first data packet cannot be read)";
+    QTest::newRow("a named pipe") << false << list({"a1.wma", "pipe.wma"}) << 1 << "pipe.wma: is a named pipe, not a file";
     QTest::newRow("an MP3 item") << false << list({"a1.wma", "04 vier.mp3", "a2.wma"}) << 1
                                  << "04 vier.mp3: MP3 audio, not WMA";
     QTest::newRow("an MP3 first") << false << list({"04 vier.mp3", "a1.wma"}) << 0 << "04 vier.mp3: MP3 audio, not WMA";
