@@ -309,7 +309,7 @@ void TestJoinCommand::reportsFailures_data()
     const QString pipe = QStringLiteral("pipe.wma\" is a named pipe, not a file.");
     QTest::newRow("named pipe input") << QStringList{QStringLiteral("w1.wma"), QStringLiteral("pipe.wma")} << 1 << pipe;
     QTest::newRow("copy: a named pipe") << QStringList{QStringLiteral("--copy"), QStringLiteral("w1.wma"), QStringLiteral("pipe.wma")}
-                                        << 1 << pipe;
+                                        << 1 << QStringLiteral("pipe.wma: is a named pipe, not a file");
     QTest::newRow("list with a named pipe") << QStringList{QStringLiteral("pipe.swl")} << 1 << pipe;
     QTest::newRow("copy with a profile") << QStringList{QStringLiteral("--copy"), QStringLiteral("--profile"),
                                                         QStringLiteral("WMA 3000"), QStringLiteral("w1.wma")}
