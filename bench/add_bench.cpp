@@ -100,7 +100,7 @@ double ReadOnly(const QStringList &paths, int threads)
         [](const QString &path) {
             QStringList cells(13);
             cells[MediaList::kFilepathColumn] = path;
-            ReadMediaPropertiesInto(QStringLiteral("WMA"), cells);
+            ReadMediaPropertiesInto(ListType::Audio, cells);
             return cells;
         },
         threads);
@@ -122,7 +122,7 @@ double AddThroughWindow(const QString &folder, int expected, int readingThreads)
     MainWindow window(platform.services());
     window.resize(900, 600);
     window.show();
-    StartNewList(window.context(), QStringLiteral("WMA"));
+    StartNewList(window.context(), ListType::Audio);
     window.context().readingThreads = readingThreads;
     QCoreApplication::processEvents();
     platform.folderBrowser.answers = {folder};
@@ -141,7 +141,7 @@ void BenchRefresh()
     MediaList list;
     ListContext context;
     context.list = &list;
-    StartNewList(context, QStringLiteral("WMA"));
+    StartNewList(context, ListType::Audio);
     std::vector<QStringList> items;
     items.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -192,7 +192,7 @@ void BenchRefresh()
 QStringList MatchingPaths(const QString &folder)
 {
     QStringList paths;
-    for (const QString &name : ListMatchingFiles(folder, AddFilesFolderPatterns(QStringLiteral("WMA"))))
+    for (const QString &name : ListMatchingFiles(folder, AddFilesFolderPatterns(ListType::Audio)))
         paths << folder + QLatin1Char('/') + name;
     return paths;
 }

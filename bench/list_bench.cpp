@@ -55,7 +55,7 @@ struct Bench
         view.setListContext(&context);
         view.resize(900, 500);
         view.show();
-        StartNewList(context, QStringLiteral("WMA"));
+        StartNewList(context, ListType::Audio);
     }
 };
 

@@ -31,11 +31,11 @@ void ChangeListType(ListContext &context)
     EndAdding(context);
     ClearColumns(list);
     AddCommonColumns(list);
-    if (list.listType() == QLatin1String("WMA")) {
-        list.setListType(QStringLiteral("WMV"));
+    if (list.listType() == ListType::Audio) {
+        list.setListType(ListType::Video);
         AddWmvColumns(list);
     } else {
-        list.setListType(QStringLiteral("WMA"));
+        list.setListType(ListType::Audio);
         AddWmaColumns(list);
     }
 }

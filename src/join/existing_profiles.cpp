@@ -7,12 +7,12 @@ const QString kAudioPhrase = QStringLiteral("Windows Media Audio");
 const QString kVideoPhrase = QStringLiteral("Windows Media Video");
 } // namespace
 
-ExistingProfileChoices ListExistingProfiles(const QStringList &profileNames, const QString &listType)
+ExistingProfileChoices ListExistingProfiles(const QStringList &profileNames, ListType listType)
 {
     QString phrase = kVideoPhrase;
     QString abbreviation = QStringLiteral("WMV");
     QString defaultEntry = QStringLiteral("WMV 8 for Local Area Network (768 Kbps)");
-    if (listType == QLatin1String("WMA")) {
+    if (listType == ListType::Audio) {
         phrase = kAudioPhrase;
         abbreviation = QStringLiteral("WMA");
         defaultEntry = QStringLiteral("WMA 8 for ISDN (Better than CD quality, 128 Kbps)");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "list_type.h"
 #include <QStringList>
 
 class ProfileCollection;
@@ -13,7 +14,7 @@ struct ExistingProfileChoices
 };
 
 // Keeps the profiles whose names hold the list type's phrase, shortened to its abbreviation.
-ExistingProfileChoices ListExistingProfiles(const QStringList &profileNames, const QString &listType);
+ExistingProfileChoices ListExistingProfiles(const QStringList &profileNames, ListType listType);
 // The name the dialog shows for a profile, whatever the list type.
 QString ShortenedProfileName(const QString &name);
 // The first built-in profile whose shortened name is exactly shortenedName; nullptr when none.

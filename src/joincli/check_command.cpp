@@ -1,4 +1,5 @@
 #include "check_command.h"
+#include "list_type.h"
 
 #include "add_files.h"
 #include "asf_file_facts.h"
@@ -69,11 +70,11 @@ void PrintLossless(const MediaList &list)
     for (int pos = 1; pos <= list.count(); ++pos)
         paths << list.filepath(pos);
     QTextStream out(stdout);
-    if (list.listType() != QLatin1String("WMA") && list.listType() != QLatin1String("WMV")) {
+    if (list.listType() == ListType::None) {
         out << "Lossless:\tno (the list type is not WMA or WMV)\n";
         return;
     }
-    const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(list.listType() == QLatin1String("WMV"), paths);
+    const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(list.listType() == ListType::Video, paths);
     if (verdict.fits)
         out << "Lossless:\tyes\n";
     else
@@ -84,7 +85,7 @@ void PrintLossless(const MediaList &list)
 
 int RunCheckCommand(const QStringList &arguments)
 {
-    QString type;
+    std::optional<ListType> type;
     QStringList inputs;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -93,8 +94,8 @@ int RunCheckCommand(const QStringList &arguments)
         if (argument == QLatin1String("--type")) {
             if (i + 1 >= arguments.size())
                 return UsageError(QStringLiteral("--type needs WMA or WMV"));
-            type = arguments.at(++i).toUpper();
-            if (type != QLatin1String("WMA") && type != QLatin1String("WMV"))
+            type = ListTypeFromName(arguments.at(++i).toUpper());
+            if (!type)
                 return UsageError(QStringLiteral("unknown list type: %1").arg(arguments.at(i)));
         } else if (argument == QLatin1String("--")) {
             inputs += arguments.mid(i + 1);
@@ -117,7 +118,7 @@ int RunCheckCommand(const QStringList &arguments)
 
     const bool fromListFile = inputs.size() == 1 && IsListFile(inputs.constFirst());
     if (fromListFile) {
-        if (!type.isEmpty())
+        if (type)
             return UsageError(QStringLiteral("--type cannot be used with a list file; it names its own type"));
         ListFileContents contents;
         QString reason;
@@ -128,15 +129,14 @@ int RunCheckCommand(const QStringList &arguments)
         }
         // The stored cells as they are: no media file is read.
         if (contents.hasListType)
-            list.setListType(contents.listType);
+            list.setListTypeText(contents.listType);
         ApplyListTypeLayout(list);
         list.setItems(std::move(contents.items));
         RefreshListTotals(context);
     } else {
-        if (type.isEmpty())
-            type = std::all_of(inputs.cbegin(), inputs.cend(), IsAudioPath) ? QStringLiteral("WMA")
-                                                                              : QStringLiteral("WMV");
-        StartNewList(context, type);
+        if (!type)
+            type = std::all_of(inputs.cbegin(), inputs.cend(), IsAudioPath) ? ListType::Audio : ListType::Video;
+        StartNewList(context, *type);
         for (const QString &input : std::as_const(inputs))
             AppendItemFromPath(context, QFileInfo(input).absoluteFilePath());
         RefreshListTotals(context);

@@ -67,10 +67,19 @@ std::vector<qsizetype> RunsLikeNameTail(const QStringList &fields)
 
 qsizetype ItemCellCount(const QString &listType)
 {
-    if (listType == QLatin1String("WMA"))
+    return ItemCellCount(ListTypeFromName(listType).value_or(ListType::None));
+}
+
+qsizetype ItemCellCount(ListType listType)
+{
+    switch (listType) {
+    case ListType::Audio:
         return 13;
-    if (listType == QLatin1String("WMV"))
+    case ListType::Video:
         return 7;
+    case ListType::None:
+        break;
+    }
     return 4;
 }
 

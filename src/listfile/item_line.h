@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "list_type.h"
 #include <QStringList>
 #include <QStringView>
 #include <optional>
@@ -10,6 +11,8 @@
 
 // How many cells an item of a list type has: 13 for "WMA", 7 for "WMV", and the four common
 // ones for any other type text.
+qsizetype ItemCellCount(ListType listType);
+// The same for a list file's type text (any unknown text has the four common cells).
 qsizetype ItemCellCount(const QString &listType);
 
 // The index of the file-path field and its cell.

@@ -74,10 +74,10 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
         items.push_back(list.item(pos));
 
     QString reason;
-    const std::optional<QString> refusal = ListFileRefusal(list.listType(), items);
+    const std::optional<QString> refusal = ListFileRefusal(list.listTypeText(), items);
     if (refusal)
         reason = *refusal;
-    if (refusal || !WriteWholeFile(path, FormatListFile(list.listType(), items), &reason)) {
+    if (refusal || !WriteWholeFile(path, FormatListFile(list.listTypeText(), items), &reason)) {
         context.services.messages->ask(
             QCoreApplication::translate("ListFileCommands", "Unable to save the list to:\n%1\n\n%2").arg(path, reason),
             MessageIcon::Exclamation);
@@ -115,7 +115,7 @@ bool OpenListFileAt(ListContext &context, const QString &path)
     EndAdding(context);
     ClearList(context, false);
     if (contents.hasListType) {
-        list.setListType(contents.listType);
+        list.setListTypeText(contents.listType);
         ApplyListTypeLayout(list);
     }
     list.setItems(std::move(contents.items));

@@ -36,7 +36,7 @@ QString addingFilesText()
 
 // A new item's cells for path in a list of listType with columnCount columns. Touches nothing
 // but the file, so it may run on any thread.
-QStringList CellsFromPath(const QString &listType, qsizetype columnCount, const QString &path)
+QStringList CellsFromPath(ListType listType, qsizetype columnCount, const QString &path)
 {
     QStringList cells(columnCount);
     if (MediaList::kFilepathColumn < cells.size())
@@ -53,7 +53,7 @@ QStringList CellsFromPath(const QString &listType, qsizetype columnCount, const 
 void AddManyFiles(ListContext &context, const QStringList &paths, bool clearCancelEachPass)
 {
     MediaList &list = *context.list;
-    const QString listType = list.listType();
+    const ListType listType = list.listType();
     const QStringList columns = list.columns();
     MediaInfoHandle::prepareLibrary();
     OrderedReadingPool pool(
@@ -98,16 +98,16 @@ QString JoinPath(const QString &folder, const QString &name)
 
 } // namespace
 
-QString AddFilesDialogFilter(const QString &listType)
+QString AddFilesDialogFilter(ListType listType)
 {
     // Built from the shown descriptions and the fixed patterns, so that the "All Supported
     // Files" entry stays the one AddFilesAllSupportedFilter names in any language.
     QString entries;
-    if (listType == QLatin1String("WMA")) {
+    if (listType == ListType::Audio) {
         entries = QCoreApplication::translate("AddFiles", "WMA Files") + QStringLiteral("|*.wma|")
             + QCoreApplication::translate("AddFiles", "MP3 Files") + QStringLiteral("|*.mp3|")
             + QCoreApplication::translate("AddFiles", "WAV Files") + QStringLiteral("|*.wav|");
-    } else if (listType == QLatin1String("WMV")) {
+    } else if (listType == ListType::Video) {
         entries = QCoreApplication::translate("AddFiles", "WMV Files") + QStringLiteral("|*.wmv|")
             + QCoreApplication::translate("AddFiles", "MPEG Files") + QStringLiteral("|*.mpg;*.mpeg|");
     } else {
@@ -117,29 +117,33 @@ QString AddFilesDialogFilter(const QString &listType)
         + QCoreApplication::translate("AddFiles", "All Files (*.*)") + QStringLiteral("|*.*");
 }
 
-QString ListTypeForFiles(const QStringList &paths)
+ListType ListTypeForFiles(const QStringList &paths)
 {
-    const QStringList audio = AddFilesFolderPatterns(QStringLiteral("WMA")).remove(QStringLiteral("*")).split(QLatin1Char(';'));
+    const QStringList audio = AddFilesFolderPatterns(ListType::Audio).remove(QStringLiteral("*")).split(QLatin1Char(';'));
     const bool allAudio = std::all_of(paths.cbegin(), paths.cend(), [&audio](const QString &path) {
         return std::any_of(audio.cbegin(), audio.cend(), [&path](const QString &suffix) {
             return path.endsWith(suffix, Qt::CaseInsensitive);
         });
     });
-    return allAudio ? QStringLiteral("WMA") : QStringLiteral("WMV");
+    return allAudio ? ListType::Audio : ListType::Video;
 }
 
-QString AddFilesAllSupportedFilter(const QString &listType)
+QString AddFilesAllSupportedFilter(ListType listType)
 {
     const QString patterns = AddFilesFolderPatterns(listType);
     return patterns.isEmpty() ? QString() : QCoreApplication::translate("AddFiles", "All Supported Files (%1)").arg(patterns);
 }
 
-QString AddFilesFolderPatterns(const QString &listType)
+QString AddFilesFolderPatterns(ListType listType)
 {
-    if (listType == QLatin1String("WMA"))
+    switch (listType) {
+    case ListType::Audio:
         return QStringLiteral("*.wma;*.mp3;*.wav");
-    if (listType == QLatin1String("WMV"))
+    case ListType::Video:
         return QStringLiteral("*.wmv;*.mpg;*.mpeg");
+    case ListType::None:
+        break;
+    }
     return {};
 }
 

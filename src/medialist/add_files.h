@@ -1,4 +1,5 @@
 #pragma once
+#include "list_type.h"
 #include <QString>
 #include <QStringList>
 
@@ -7,10 +8,10 @@ struct ListContext;
 
 // The file types each list type offers: the open dialog's filter ("Description|patterns|...")
 // and the folder patterns ("*.wma;*.mp3;*.wav"). Empty for a list type of any other text.
-QString AddFilesDialogFilter(const QString &listType);
-QString AddFilesFolderPatterns(const QString &listType);
+QString AddFilesDialogFilter(ListType listType);
+QString AddFilesFolderPatterns(ListType listType);
 // The description of the filter entry that offers every file type of the list type.
-QString AddFilesAllSupportedFilter(const QString &listType);
+QString AddFilesAllSupportedFilter(ListType listType);
 // The names (no folder) of the folder's files matching one of the ";"-separated patterns,
 // letter case ignored, sorted by name without regard to case; no hidden files, no subfolders.
 QStringList ListMatchingFiles(const QString &folder, const QString &patterns);
@@ -24,6 +25,6 @@ void AddFilesFromDirectory(ListContext &context);
 // Files (or anything else) dropped on the list, in the drop's order.
 void AddDroppedFiles(ListContext &context, const QStringList &paths);
 // The list type media files fit: WMA when every one is a .wma, .mp3 or .wav file, else WMV.
-QString ListTypeForFiles(const QStringList &paths);
+ListType ListTypeForFiles(const QStringList &paths);
 // The local paths a drop carries (a file manager's URI list), in the drop's order.
 QStringList DroppedPaths(const QMimeData *data);

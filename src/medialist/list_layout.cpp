@@ -65,13 +65,13 @@ void ApplyListTypeLayout(MediaList &list)
 {
     ClearColumns(list);
     AddCommonColumns(list);
-    if (list.listType() == QLatin1String("WMA"))
+    if (list.listType() == ListType::Audio)
         AddWmaColumns(list);
-    else if (list.listType() == QLatin1String("WMV"))
+    else if (list.listType() == ListType::Video)
         AddWmvColumns(list);
 }
 
-void StartNewList(ListContext &context, const QString &newListType)
+void StartNewList(ListContext &context, ListType newListType)
 {
     MediaList &list = *context.list;
     EndAdding(context);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "list_type.h"
 #include <QStringList>
 
 class MediaList;
@@ -18,4 +19,4 @@ void AddWmvColumns(MediaList &list);
 // Columns of the type already set in the list: the common four, then the type's own.
 void ApplyListTypeLayout(MediaList &list);
 // Replaces the list by a new, empty, untitled list of the given type.
-void StartNewList(ListContext &context, const QString &newListType);
+void StartNewList(ListContext &context, ListType newListType);

@@ -53,7 +53,7 @@ QString ItemsThatCannotBeJoined(const MediaList &list)
         QString why;
         if (list.cell(pos, MediaList::kCodecColumn) == UnreadableFileNameText())
             why = QCoreApplication::translate("ListStatus", "the file name is not readable");
-        else if (list.listType() == QLatin1String("WMA"))
+        else if (list.listType() == ListType::Audio)
             why = QCoreApplication::translate("ListStatus", "no audio stream with a sampling rate and channels");
         else
             why = QCoreApplication::translate("ListStatus", "no video stream with a picture size");

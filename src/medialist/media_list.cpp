@@ -8,13 +8,31 @@
 
 MediaList::MediaList(QObject *parent) : QAbstractTableModel(parent) {}
 
-void MediaList::setListType(const QString &type)
+void MediaList::setListType(ListType type)
 {
-    if (type == listType_)
+    const bool changed = type != listType_ || !otherTypeText_.isEmpty();
+    otherTypeText_.clear();
+    if (!changed)
         return;
     listType_ = type;
     recomputeSums();
     emit listTypeChanged(type);
+}
+
+QString MediaList::listTypeText() const
+{
+    return otherTypeText_.isEmpty() ? ListTypeName(listType_) : otherTypeText_;
+}
+
+void MediaList::setListTypeText(const QString &text)
+{
+    if (const std::optional<ListType> known = ListTypeFromName(text)) {
+        setListType(*known);
+        return;
+    }
+    setListType(ListType::None);
+    otherTypeText_ = text;
+    emit listTypeChanged(ListType::None);
 }
 
 void MediaList::clearColumns()
@@ -197,10 +215,14 @@ void MediaList::setStatus(ListStatus status)
 
 bool MediaList::hasStream(const ItemValues &values) const
 {
-    if (listType_ == QLatin1String("WMA"))
+    switch (listType_) {
+    case ListType::Audio:
         return values.hasAudioStream();
-    if (listType_ == QLatin1String("WMV"))
+    case ListType::Video:
         return values.hasVideoStream();
+    case ListType::None:
+        break;
+    }
     return false;
 }
 

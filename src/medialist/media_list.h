@@ -1,5 +1,6 @@
 #pragma once
 #include "cell_text.h"
+#include "list_type.h"
 #include "column.h"
 #include "item_values.h"
 #include "list_status.h"
@@ -20,9 +21,15 @@ class MediaList : public QAbstractTableModel
 public:
     explicit MediaList(QObject *parent = nullptr);
 
-    // List type: "WMA", "WMV", or "?" before the first list.
-    QString listType() const { return listType_; }
-    void setListType(const QString &type);
+    // The list type; None before the first list, and for a list file's type that the program
+    // does not know.
+    ListType listType() const { return listType_; }
+    void setListType(ListType type);
+    // The list type as shown and stored: "WMA", "WMV", "?" before the first list, or a list
+    // file's unknown type as it read.
+    QString listTypeText() const;
+    // A list file's type text: a known name sets its type, any other text is kept as it reads.
+    void setListTypeText(const QString &text);
 
     const QStringList &columns() const { return columns_; }
     void clearColumns();
@@ -92,7 +99,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
-    void listTypeChanged(const QString &type);
+    void listTypeChanged(ListType type);
     void columnsChanged();
     void listPathChanged(const QString &path);
     void totalsChanged();
@@ -111,7 +118,8 @@ private:
     void recomputeSums();
     QStringList fitted(const QStringList &cells) const;
 
-    QString listType_ = QStringLiteral("?");
+    ListType listType_ = ListType::None;
+    QString otherTypeText_; // an unknown type's text from a list file
     QStringList columns_;
     std::vector<std::optional<Column>> columnKinds_;
     std::vector<Entry> items_;

@@ -225,7 +225,7 @@ void ReadMediaProperties(ListContext &context, int &index)
         list.setCell(pos, column, cells.at(column));
 }
 
-void ReadMediaPropertiesInto(const QString &listType, QStringList &cells)
+void ReadMediaPropertiesInto(ListType listType, QStringList &cells)
 {
     const QString path = Cell(cells, MediaList::kFilepathColumn);
     Put(cells, Filename, FileNameFromPath(path));
@@ -239,7 +239,7 @@ void ReadMediaPropertiesInto(const QString &listType, QStringList &cells)
     // and everything else reads as empty texts anyway.
     if (file.isFile())
         info.open(path);
-    if (listType == QLatin1String("WMA"))
+    if (listType == ListType::Audio)
         ReadWmaProperties(cells, info);
     else
         ReadWmvProperties(cells, info);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "list_type.h"
 #include <QStringList>
 #include <optional>
 
@@ -12,7 +13,7 @@ struct ListContext;
 void ReadMediaProperties(ListContext &context, int &index);
 // The same reading into an item's cells (one per column of a list of listType), before the
 // item joins the list.
-void ReadMediaPropertiesInto(const QString &listType, QStringList &cells);
+void ReadMediaPropertiesInto(ListType listType, QStringList &cells);
 // The codec cell of an item whose file name is not valid UTF-8 (see FileNameIsUnreachable).
 QString UnreadableFileNameText();
 // The text after the last "/" of path, or the whole path when it has none.

@@ -460,8 +460,8 @@ QLabel *MainWindow::statusPanel(int panel) const
 void MainWindow::connectList()
 {
     connect(list_, &MediaList::listPathChanged, this, &MainWindow::updateTitle);
-    connect(list_, &MediaList::listTypeChanged, this, [this](const QString &type) {
-        listTypeValue_->setText(type);
+    connect(list_, &MediaList::listTypeChanged, this, [this] {
+        listTypeValue_->setText(list_->listTypeText());
         updateListTypeImage();
     });
     connect(list_, &MediaList::totalsChanged, this, &MainWindow::updateTotals);
@@ -475,9 +475,9 @@ void MainWindow::updateTitle()
 
 void MainWindow::updateListTypeImage()
 {
-    const QString type = list_->listType();
-    if (type == QLatin1String("WMA") || type == QLatin1String("WMV"))
-        listTypeImage_->setPixmap(QIcon(QStringLiteral(":/icons/%1.svg").arg(type.toLower())).pixmap(16, 16));
+    const ListType type = list_->listType();
+    if (type != ListType::None)
+        listTypeImage_->setPixmap(QIcon(QStringLiteral(":/icons/%1.svg").arg(ListTypeName(type).toLower())).pixmap(16, 16));
     // Any other type keeps the picture it had.
 }
 

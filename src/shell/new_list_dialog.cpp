@@ -1,4 +1,5 @@
 #include "new_list_dialog.h"
+#include "list_type.h"
 
 #include "application_settings.h"
 #include "dialog_frame.h"
@@ -19,8 +20,8 @@ NewList::NewList(ListContext &context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
       context_(context),
-      optionWma_(new QRadioButton(QStringLiteral("WMA"))),
-      optionWmv_(new QRadioButton(QStringLiteral("WMV"))),
+      optionWma_(new QRadioButton(ListTypeName(ListType::Audio))),
+      optionWmv_(new QRadioButton(ListTypeName(ListType::Video))),
       doNotAskMeAgain_(new QCheckBox(tr("Do not ask me again")))
 {
     DialogFrame frame(this, tr("New List"), tr("Create a new type of list..."),
@@ -77,7 +78,7 @@ int NewList::run()
 void NewList::CreateNewList()
 {
     context_.startingUp = false;
-    StartNewList(context_, optionWma_->isChecked() ? QStringLiteral("WMA") : QStringLiteral("WMV"));
+    StartNewList(context_, optionWma_->isChecked() ? ListType::Audio : ListType::Video);
     close();
 }
 
@@ -121,5 +122,5 @@ void NewList::LoadNewListSettings()
 void NewList::SaveNewListSettings()
 {
     WriteSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain"), CheckBoxSetting(doNotAskMeAgain_));
-    WriteSetting(QStringLiteral("NewList"), QStringLiteral("ListType"), optionWma_->isChecked() ? QStringLiteral("WMA") : QStringLiteral("WMV"));
+    WriteSetting(QStringLiteral("NewList"), QStringLiteral("ListType"), ListTypeName(optionWma_->isChecked() ? ListType::Audio : ListType::Video));
 }

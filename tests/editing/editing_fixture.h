@@ -22,7 +22,7 @@ struct EditingFixture
         context.services = platform.services();
         context.view = &view;
         context.yield = [] {};
-        StartNewList(context, type);
+        StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
     }
 
     // Appends an item with the given path, as opening a list would: the file name is taken
@@ -34,7 +34,7 @@ struct EditingFixture
         cells[1] = QStringLiteral("1 KB");
         cells[MediaList::kFilepathColumn] = path;
         if (cells.size() > 4)
-            cells[4] = list.listType();
+            cells[4] = list.listTypeText();
         if (cells.size() > 5)
             cells[5] = extra;
         const int pos = list.appendItem(cells);

@@ -20,10 +20,10 @@ private slots:
         EditingFixture f(QStringLiteral("WMA"));
         ChangeListType(f.context);
         QVERIFY(f.platform.messages.shown.isEmpty());
-        QCOMPARE(f.list.listType(), QStringLiteral("WMV"));
+        QCOMPARE(f.list.listTypeText(), QStringLiteral("WMV"));
         QCOMPARE(f.list.columns().size(), 7);
         ChangeListType(f.context);
-        QCOMPARE(f.list.listType(), QStringLiteral("WMA"));
+        QCOMPARE(f.list.listTypeText(), QStringLiteral("WMA"));
         QCOMPARE(f.list.columns().size(), 13);
         QCOMPARE(f.list.columns().at(12), QStringLiteral("Hertz"));
     }
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(question.buttons, MessageButtons::YesNoCancel);
 
         QCOMPARE(f.list.count(), changed ? 0 : 2);
-        QCOMPARE(f.list.listType(), changed ? QStringLiteral("WMA") : QStringLiteral("WMV"));
+        QCOMPARE(f.list.listTypeText(), changed ? QStringLiteral("WMA") : QStringLiteral("WMV"));
         QCOMPARE(f.list.columns().size(), changed ? 13 : 7);
         QCOMPARE(f.list.countText(), changed ? QStringLiteral("0") : QStringLiteral("2"));
         const QString savedPath = bound.isEmpty() ? chosen : bound;

@@ -114,7 +114,7 @@ private slots:
         QVERIFY(s.view.isColumnHidden(MediaList::kFilepathColumn));
         QVERIFY(!s.view.isColumnHidden(0));
         // A new list of the other type brings new columns; the path stays hidden.
-        StartNewList(s.f.context, QStringLiteral("WMV"));
+        StartNewList(s.f.context, ListType::Video);
         QCOMPARE(s.view.header()->count(), 7);
         QVERIFY(s.view.isColumnHidden(MediaList::kFilepathColumn));
         QVERIFY(!s.view.isColumnHidden(4));

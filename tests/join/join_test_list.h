@@ -18,7 +18,7 @@ struct JoinTestList
         context.list = &list;
         context.services = platform.services();
         context.progress = &progress;
-        StartNewList(context, type);
+        StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
     }
 
     // codec: the fifth cell ("WMA", "WMV3", ...); seconds < 0 writes "Unknown". The item has a
@@ -32,7 +32,7 @@ struct JoinTestList
         list.setCell(pos, Column::Filesize, FormatKilobytes(kilobytes));
         list.setCell(pos, Column::Filepath, path);
         list.setCell(pos, MediaList::kCodecColumn, codec);
-        if (list.listType() == QLatin1String("WMA"))
+        if (list.listType() == ListType::Audio)
             list.setCell(pos, Column::Hertz, QStringLiteral("44100 (Stereo)"));
         else
             list.setCell(pos, Column::VideoSize, QStringLiteral("320x240"));

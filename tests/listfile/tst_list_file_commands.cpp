@@ -31,7 +31,7 @@ struct Fixture
         context.services = platform.services();
         context.view = &view;
         context.yield = [] {};
-        StartNewList(context, type);
+        StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
     }
 };
 
@@ -319,7 +319,7 @@ private slots:
         opened.platform.fileDialogs.openAnswers << QStringList{path};
         OpenListFile(opened.context);
 
-        QCOMPARE(opened.list.listType(), type);
+        QCOMPARE(opened.list.listTypeText(), type);
         QCOMPARE(opened.list.columns(), saved.list.columns());
         QList<QStringList> expected = Items(saved.list);
         const int artistColumn = 5;
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(f.platform.messages.lastText(), QStringLiteral("Unable to open; Invalid File!"));
         QCOMPARE(f.platform.messages.shown.constFirst().icon, MessageIcon::Exclamation);
         QCOMPARE(f.list.count(), 1);
-        QCOMPARE(f.list.listType(), QStringLiteral("WMV"));
+        QCOMPARE(f.list.listTypeText(), QStringLiteral("WMV"));
         QCOMPARE(f.list.listPath(), QStringLiteral("/lists/current.swl"));
         // The folder is remembered before the file is read.
         QCOMPARE(ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("OpenList")), folder());
@@ -414,7 +414,7 @@ private slots:
         OpenListFile(f.context);
 
         QVERIFY(f.platform.messages.shown.isEmpty());
-        QCOMPARE(f.list.listType(), type);
+        QCOMPARE(f.list.listTypeText(), type);
         QCOMPARE(f.list.columns().size(), columns);
         QCOMPARE(f.list.count(), items);
         QCOMPARE(f.list.listPath(), path);

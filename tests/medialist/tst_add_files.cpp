@@ -28,7 +28,7 @@ struct ListUnderTest
             if (onYield)
                 onYield(yields);
         };
-        StartNewList(context, type);
+        StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
     }
     QStringList column(int column) const
     {
@@ -344,7 +344,7 @@ void TestAddFiles::replacingTheListEndsTheAdd()
         if (n != 3)
             return;
         if (how == QLatin1String("new list")) {
-            StartNewList(t.context, QStringLiteral("WMV"));
+            StartNewList(t.context, ListType::Video);
         } else if (how == QLatin1String("open list")) {
             t.platform.fileDialogs.openAnswers = {{listFile}};
             OpenListFile(t.context);
@@ -355,7 +355,7 @@ void TestAddFiles::replacingTheListEndsTheAdd()
     };
     AddDroppedFiles(t.context, tenFiles());
     // None of the files still to come went into the new list.
-    QCOMPARE(t.list.listType(), QStringLiteral("WMV"));
+    QCOMPARE(t.list.listTypeText(), QStringLiteral("WMV"));
     QCOMPARE(t.list.count(), 0);
     QCOMPARE(t.yields, 3);
     QVERIFY(!t.progress.visible);

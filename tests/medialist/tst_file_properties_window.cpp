@@ -95,7 +95,7 @@ void TestFilePropertiesWindow::reportsBesideValueReadings()
     const auto readCells = [](const QString &listType, const QString &path) {
         QStringList cells(13);
         cells[MediaList::kFilepathColumn] = path;
-        ReadMediaPropertiesInto(listType, cells);
+        ReadMediaPropertiesInto(ListTypeFromName(listType).value_or(ListType::None), cells);
         return cells;
     };
     const QStringList wmaCells = readCells(QStringLiteral("WMA"), media_.wma);

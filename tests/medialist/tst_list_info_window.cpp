@@ -50,7 +50,7 @@ void TestListInfoWindow::cleanupTestCase()
 
 void TestListInfoWindow::fill(qint64 seconds, qint64 kilobytes, int count)
 {
-    StartNewList(context_, QStringLiteral("WMV"));
+    StartNewList(context_, ListType::Video);
     for (int i = 0; i < count; ++i) {
         QStringList cells(7);
         cells[1] = QStringLiteral("%1 KB").arg(i == 0 ? kilobytes : 0);
@@ -63,7 +63,7 @@ void TestListInfoWindow::fill(qint64 seconds, qint64 kilobytes, int count)
 
 void TestListInfoWindow::emptyUntitledList()
 {
-    StartNewList(context_, QStringLiteral("WMA"));
+    StartNewList(context_, ListType::Audio);
     ListInfo window(context_);
     const QList<QPair<QString, QString>> expected = {
         {"Filename", "(unsaved)"},
@@ -173,7 +173,7 @@ void TestListInfoWindow::copyWritesEightLines()
 
 void TestListInfoWindow::escapeCloses()
 {
-    StartNewList(context_, QStringLiteral("WMA"));
+    StartNewList(context_, ListType::Audio);
     ListInfo window(context_);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

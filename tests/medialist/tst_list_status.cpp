@@ -79,7 +79,7 @@ void TestListStatus::statusOfRealFiles()
     ListContext context;
     context.list = &list;
     context.yield = nullptr;
-    StartNewList(context, type);
+    StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
     AddDroppedFiles(context, paths);
     QCOMPARE(list.countText(), QString::number(paths.size()));
     QCOMPARE(list.status(), status);
@@ -90,7 +90,7 @@ void TestListStatus::emptyListTotals()
     MediaList list;
     ListContext context;
     context.list = &list;
-    StartNewList(context, QStringLiteral("WMV"));
+    StartNewList(context, ListType::Video);
     QCOMPARE(list.countText(), QStringLiteral("0"));
     QCOMPARE(list.durationText(), QStringLiteral("00:00:00"));
     QCOMPARE(list.sizeText(), QStringLiteral("0 KB"));
@@ -142,7 +142,7 @@ void TestListStatus::clickMessages()
     context.list = &list;
     context.services = platform.services();
     context.yield = nullptr;
-    StartNewList(context, QStringLiteral("WMA"));
+    StartNewList(context, ListType::Audio);
     AddDroppedFiles(context, paths);
     ExplainListStatus(context);
     QCOMPARE(platform.messages.shown.size(), 1);
@@ -204,7 +204,7 @@ void TestListStatus::totalsFromCells()
     MediaList list;
     ListContext context;
     context.list = &list;
-    StartNewList(context, type);
+    StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
     const int durationColumn = list.columnIndex(Column::Duration);
     for (int i = 0; i < durations.size(); ++i) {
         QStringList cells(list.columns().size());
@@ -248,7 +248,7 @@ void TestListStatus::statusFromCells()
     MediaList list;
     ListContext context;
     context.list = &list;
-    StartNewList(context, type);
+    StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
     const int column = list.columnIndex(type == QLatin1String("WMA") ? Column::Hertz : Column::VideoSize);
     std::vector<QStringList> items;
     for (const QString &stream : streams) {

@@ -77,7 +77,7 @@ QStringList TestMediaPropertyReader::readItem(const QString &listType, const QSt
     MediaList list;
     ListContext context;
     context.list = &list;
-    StartNewList(context, listType);
+    StartNewList(context, ListTypeFromName(listType).value_or(ListType::None));
     list.appendItem();
     list.setCell(1, MediaList::kFilepathColumn, path);
     int index = 1;
@@ -425,7 +425,7 @@ void TestMediaPropertyReader::missingFileKeepsFormerDuration()
     MediaList list;
     ListContext context;
     context.list = &list;
-    StartNewList(context, QStringLiteral("WMA"));
+    StartNewList(context, ListType::Audio);
     QStringList cells(13);
     cells[2] = QStringLiteral("old date");
     cells[3] = media_.folder + QStringLiteral("/moved-away.wma");
@@ -447,7 +447,7 @@ void TestMediaPropertyReader::indexZeroFillsLastItem()
     MediaList list;
     ListContext context;
     context.list = &list;
-    StartNewList(context, QStringLiteral("WMA"));
+    StartNewList(context, ListType::Audio);
     for (int i = 0; i < 5; ++i) {
         const int pos = list.appendItem();
         list.setCell(pos, MediaList::kFilepathColumn, i == 4 ? media_.wma : media_.mp3);
@@ -465,7 +465,7 @@ void TestMediaPropertyReader::unknownPositionWritesNothing()
     MediaList list;
     ListContext context;
     context.list = &list;
-    StartNewList(context, QStringLiteral("WMV"));
+    StartNewList(context, ListType::Video);
     const int pos = list.appendItem();
     list.setCell(pos, MediaList::kFilepathColumn, media_.wmv);
     int index = 7;

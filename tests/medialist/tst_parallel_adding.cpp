@@ -114,7 +114,7 @@ void TestParallelAdding::cellsInOrderAndAsReadOnOneThread()
     ListContext &context = setup.context;
     int yields = 0;
     context.yield = [&yields] { ++yields; };
-    StartNewList(context, type);
+    StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
 
     QStringList paths = mixedPaths();
     QTemporaryDir folder;
@@ -148,7 +148,7 @@ void TestParallelAdding::cellsInOrderAndAsReadOnOneThread()
     for (int pos = 1; pos <= list.count(); ++pos) {
         QStringList expected(list.columns().size());
         expected[MediaList::kFilepathColumn] = paths.at(pos - 1);
-        ReadMediaPropertiesInto(type, expected);
+        ReadMediaPropertiesInto(ListTypeFromName(type).value_or(ListType::None), expected);
         QCOMPARE(list.item(pos), expected);
     }
     // The table really holds what it claims: readable files, a damaged one and a missing one.
@@ -187,7 +187,7 @@ void TestParallelAdding::cancelAddsNothingAfterIt()
             progress.hideProgress();
         }
     };
-    StartNewList(context, QStringLiteral("WMA"));
+    StartNewList(context, ListType::Audio);
 
     QTemporaryDir folder;
     QStringList paths;

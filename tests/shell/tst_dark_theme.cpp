@@ -116,7 +116,7 @@ private slots:
         MainWindow window(fake_.services());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        StartNewList(window.context(), "WMV");
+        StartNewList(window.context(), ListType::Video);
         window.showProgress("Adding Files...", 3); // shows the "(Cancel)" link
         checkLabels(&window, "main window");
         keepPicture(&window, theme + "_main_window");

@@ -64,7 +64,7 @@ private slots:
         window_ = new MainWindow(fake_->services());
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_));
-        StartNewList(window_->context(), "WMA");
+        StartNewList(window_->context(), ListType::Audio);
     }
     void cleanup()
     {
@@ -132,13 +132,13 @@ private slots:
         change->setFocus();
         QTRY_VERIFY(change->hasFocus());
         QTest::keyClick(change, Qt::Key_Return);
-        QCOMPARE(list().listType(), QString("WMV"));
+        QCOMPARE(list().listTypeText(), QString("WMV"));
         QTest::keyClick(change, Qt::Key_Space);
-        QCOMPARE(list().listType(), QString("WMA"));
+        QCOMPARE(list().listTypeText(), QString("WMA"));
         // A screen reader presses it through its action.
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(change);
         face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(list().listType(), QString("WMV"));
+        QCOMPARE(list().listTypeText(), QString("WMV"));
     }
 
     void controlKeysMoveTheSelectedItem()

@@ -60,7 +60,7 @@ private slots:
         fake_ = new FakePlatform;
         window_ = new MainWindow(fake_->services());
         window_->show();
-        StartNewList(window_->context(), "WMA");
+        StartNewList(window_->context(), ListType::Audio);
     }
     void cleanup()
     {
@@ -133,7 +133,7 @@ private slots:
 
         list().setListPath(temp_.filePath("party.swl"));
         QCOMPARE(window_->windowTitle(), QString("Splicewell - (party.swl)"));
-        StartNewList(window_->context(), "WMV");
+        StartNewList(window_->context(), ListType::Video);
         QCOMPARE(list().columns(), QStringList({"Filename", "Filesize", "Date Modified", "Filepath", "Video Codec", "Video Size", "Duration"}));
         QCOMPARE(list().listPath(), QString());
         QCOMPARE(window_->windowTitle(), QString("Splicewell - (Untitled List)"));
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(ReadSetting("NewList", "ListType"), QString("WMV"));
         QCOMPARE(ReadSetting("NewList", "DoNotAskMeAgain"), QString("0"));
         QCOMPARE(list().count(), create ? 0 : 1);
-        QCOMPARE(list().listType(), create ? QString("WMV") : QString("WMA"));
+        QCOMPARE(list().listTypeText(), create ? QString("WMV") : QString("WMA"));
         QCOMPARE(list().listPath(), create ? QString() : temp_.filePath("kept.swl"));
     }
 

@@ -170,7 +170,7 @@ private slots:
         QVERIFY(splash.skipped());
         // "Do not ask me again" with WMV: a WMV list exists and no dialog was shown.
         QVERIFY(splash.mainWindow());
-        QCOMPARE(splash.mainWindow()->list().listType(), QString("WMV"));
+        QCOMPARE(splash.mainWindow()->list().listTypeText(), QString("WMV"));
         QCOMPARE(splash.mainWindow()->list().columns().size(), 7);
         QCOMPARE(splash.mainWindow()->windowTitle(), QString("Splicewell - (Untitled List)"));
         QVERIFY(!splash.mainWindow()->context().startingUp);
@@ -244,7 +244,7 @@ private slots:
         Splashscreen splash(fake.services(), {});
         splash.load();
         QVERIFY(checked);
-        QCOMPARE(splash.mainWindow()->list().listType(), QString("WMA"));
+        QCOMPARE(splash.mainWindow()->list().listTypeText(), QString("WMA"));
         QCOMPARE(splash.mainWindow()->list().columns().size(), 13);
         QCOMPARE(ReadSetting("NewList", "DoNotAskMeAgain"), QString("1"));
         QCOMPARE(ReadSetting("NewList", "ListType"), QString("WMA"));
@@ -322,7 +322,7 @@ private slots:
 
         QVERIFY(!asked);
         MediaList &shown = splash.mainWindow()->list();
-        QCOMPARE(shown.listType(), type);
+        QCOMPARE(shown.listTypeText(), type);
         QStringList got;
         for (int pos = 1; pos <= shown.count(); ++pos)
             got << shown.cell(pos, 0);

@@ -91,7 +91,7 @@ void MediaListView::applyColumnWidths()
     if (!list_)
         return;
     userSizedColumns_ = false;
-    const QStringList widths = ReadSetting(kColumnsSection, list_->listType()).split(QLatin1Char(','));
+    const QStringList widths = ReadSetting(kColumnsSection, list_->listTypeText()).split(QLatin1Char(','));
     if (widths.size() != list_->columns().size())
         return;
     adjustingColumns_ = true;
@@ -127,12 +127,12 @@ void MediaListView::columnResized(int column)
 
 void MediaListView::rememberColumnWidths()
 {
-    if (!list_ || (list_->listType() != QLatin1String("WMA") && list_->listType() != QLatin1String("WMV")))
+    if (!list_ || list_->listType() == ListType::None)
         return;
     QStringList widths;
     for (int column = 0; column < list_->columns().size(); ++column)
         widths << QString::number(isColumnHidden(column) ? 0 : columnWidth(column));
-    WriteSetting(kColumnsSection, list_->listType(), widths.join(QLatin1Char(',')));
+    WriteSetting(kColumnsSection, list_->listTypeText(), widths.join(QLatin1Char(',')));
 }
 
 void MediaListView::hideFilepathColumn()

@@ -67,7 +67,7 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
 
     header_ = new HeaderBand(tr("Choose Output Settings"),
                              tr("Choose an output profile and location..."),
-                             context_.list->listType() == QLatin1String("WMV") ? QStringLiteral(":/icons/header_output_video.svg")
+                             context_.list->listType() == ListType::Video ? QStringLiteral(":/icons/header_output_video.svg")
                                                                                : QStringLiteral(":/icons/header_output.svg"),
                              this);
     header_->titleLabel()->setObjectName(QStringLiteral("HeaderText"));
@@ -179,15 +179,15 @@ ChooseOutputSettings::~ChooseOutputSettings()
 void ChooseOutputSettings::startLosslessCheck()
 {
     const MediaList &list = *context_.list;
-    const QString type = list.listType();
-    if (type != QLatin1String("WMA") && type != QLatin1String("WMV")) {
+    const ListType type = list.listType();
+    if (type == ListType::None) {
         takeLosslessVerdict(false, tr("Only a WMA or WMV list can be joined without re-encoding."));
         return;
     }
     QStringList paths;
     for (int pos = 1; pos <= list.count(); ++pos)
         paths << list.filepath(pos);
-    const bool video = type == QLatin1String("WMV");
+    const bool video = type == ListType::Video;
     const QPointer<ChooseOutputSettings> dialog(this);
     QThread *worker = QThread::create([dialog, stop = stopLosslessCheck_, video, paths] {
         const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths, stop.get());
@@ -327,7 +327,7 @@ QString ChooseOutputSettings::chooseOutputFile(const QString &initialFolder)
     FileDialogRequest request;
     request.title = tr("Create Output File");
     request.initialFolder = initialFolder;
-    request.filter = context_.list->listType() == QLatin1String("WMA") ? tr("WMA File|*.wma")
+    request.filter = context_.list->listType() == ListType::Audio ? tr("WMA File|*.wma")
                                                                         : tr("WMV File|*.wmv");
     return context_.services.fileDialogs->getSaveFileName(request);
 }

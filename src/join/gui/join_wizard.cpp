@@ -184,7 +184,7 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
 
         const MediaList &list = *context_.list;
         const int count = list.count();
-        const bool video = list.listType() == QLatin1String("WMV");
+        const bool video = list.listType() == ListType::Video;
         for (int position = 1; position <= count; ++position) {
             const QString name = groupName(position);
             groups.Add(name);

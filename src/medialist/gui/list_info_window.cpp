@@ -45,7 +45,7 @@ ListInfo::ListInfo(ListContext &context, QWidget *parent)
          list.listPath().isEmpty() ? tr("(unsaved)") : FileNameFromPath(list.listPath())},
         {tr("Status"), ListStatusName(list.status()).toUpper()},
         {QString(), QString()},
-        {tr("List Type"), list.listType()},
+        {tr("List Type"), list.listTypeText()},
         {tr("Total items in list"), QString::number(count)},
         {tr("Duration"), list.durationText()},
         {tr("Filesize"), list.sizeText()},

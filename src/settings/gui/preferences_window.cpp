@@ -1,4 +1,5 @@
 #include "preferences_window.h"
+#include "list_type.h"
 
 #include "application_settings.h"
 #include "dialog_frame.h"
@@ -20,8 +21,8 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
                           | Qt::WindowCloseButtonHint),
       doNotShowSplashscreenAtStartup_(new QCheckBox(tr("Do not show 'Splashscreen' at startup"))),
       doNotShowNewListDialogAtStartup_(new QCheckBox(tr("Do not show 'New List' dialog at startup"))),
-      defaultListTypeWma_(new QRadioButton(QStringLiteral("WMA"))),
-      defaultListTypeWmv_(new QRadioButton(QStringLiteral("WMV"))),
+      defaultListTypeWma_(new QRadioButton(ListTypeName(ListType::Audio))),
+      defaultListTypeWmv_(new QRadioButton(ListTypeName(ListType::Video))),
       encodingThreads_(new QComboBox),
       joinDamagedFiles_(new QCheckBox(tr("Join damaged files as far as they can be read")))
 {

@@ -1,4 +1,5 @@
 #include "settings_conversions.h"
+#include "list_type.h"
 
 #include "application_settings.h"
 
@@ -42,13 +43,13 @@ QString CheckBoxSetting(const QCheckBox *box)
 
 void ApplyListTypeSetting(QRadioButton *wmvOption, const QString &value)
 {
-    if (value == QLatin1String("WMV"))
+    if (ListTypeFromName(value) == ListType::Video)
         wmvOption->setChecked(true);
 }
 
 QString ListTypeSetting(const QRadioButton *wmaOption)
 {
-    return wmaOption->isChecked() ? QStringLiteral("WMA") : QStringLiteral("WMV");
+    return ListTypeName(wmaOption->isChecked() ? ListType::Audio : ListType::Video);
 }
 
 int EncodingThreadsFromSetting(const QString &value)
