@@ -95,19 +95,12 @@ double ReadOnly(const QStringList &paths, int threads)
 {
     QElapsedTimer timer;
     timer.start();
-    OrderedReadingPool pool(
-        paths,
-        [](const QString &path) {
-            QStringList cells(13);
-            cells[MediaList::kFilepathColumn] = path;
-            ReadMediaPropertiesInto(ListType::Audio, cells);
-            return cells;
-        },
-        threads);
-    QStringList cells;
+    OrderedReadingPool<MediaItem> pool(
+        paths, [](const QString &path) { return ReadMediaItem(ListType::Audio, path); }, threads);
+    MediaItem item;
     int read = 0;
-    while (pool.takeNext(&cells))
-        read += cells.at(10).isEmpty() ? 0 : 1;
+    while (pool.takeNext(&item))
+        read += item.milliseconds ? 1 : 0;
     const double ms = timer.nsecsElapsed() / 1e6;
     if (read != paths.size())
         out << "warning: the reading missed durations\n";

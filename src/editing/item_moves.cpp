@@ -19,10 +19,10 @@ void MoveAndReread(ListContext &context, int from, int to)
     MediaList &list = *context.list;
     list.moveItem(from, to);
     // The moved item takes only its name and path along; everything else is read anew.
-    for (int column = 0; column < list.columns().size(); ++column) {
-        if (column != 0 && column != MediaList::kFilepathColumn)
-            list.setCell(to, column, QString());
-    }
+    MediaItem fresh;
+    fresh.path = list.record(to).path;
+    fresh.fileName = list.record(to).fileName;
+    list.setRecord(to, std::move(fresh));
     int neighbour = from;
     ReadMediaProperties(context, neighbour);
     int moved = to;

@@ -18,20 +18,19 @@ namespace {
 int KeepOnly(ListContext &context, const std::vector<char> &keep)
 {
     MediaList &list = *context.list;
-    std::vector<QStringList> survivors;
-    survivors.reserve(keep.size());
+    int survivors = 0;
     int selectedAfter = 0;
     const int selectedBefore = context.view ? context.view->selectedPosition() : 0;
     for (int pos = 1; pos <= list.count(); ++pos) {
         if (!keep[static_cast<size_t>(pos - 1)])
             continue;
-        survivors.push_back(list.item(pos));
+        ++survivors;
         if (pos == selectedBefore)
-            selectedAfter = static_cast<int>(survivors.size());
+            selectedAfter = survivors;
     }
-    const int removed = list.count() - static_cast<int>(survivors.size());
+    const int removed = list.count() - survivors;
     if (removed > 0) {
-        list.setItems(std::move(survivors));
+        list.keepItems(keep);
         if (context.view && selectedAfter > 0)
             context.view->selectPosition(selectedAfter);
     }

@@ -17,26 +17,26 @@ using ValueKey = std::tuple<bool, qint64, qint64>;
 
 std::optional<ValueKey> ValueKeyOf(Column column, const MediaList &list, int pos)
 {
-    const ItemValues &values = list.values(pos);
+    const MediaItem &item = list.record(pos);
     auto key = [](const std::optional<qint64> &value, qint64 second = 0) {
         return ValueKey{value.has_value(), value.value_or(0), second};
     };
     switch (column) {
     case Column::Filesize:
-        return key(values.kilobytes);
+        return key(item.bytes);
     case Column::Duration:
-        return key(values.seconds);
+        return key(item.milliseconds);
     case Column::Bitrate:
-        return key(values.kilobitsPerSecond);
+        return key(item.bitsPerSecond);
     case Column::Year:
-        return key(values.year);
+        return key(item.yearNumber());
     case Column::Hertz:
-        return key(values.samplesPerSecond, values.channels);
+        return key(item.samplingRate, item.channels);
     case Column::VideoSize:
         // By area, then width: 640x480 before 800x600, and 480x640 before 640x480.
-        if (!values.width || !values.height)
+        if (!item.width || !item.height)
             return ValueKey{false, 0, 0};
-        return ValueKey{true, *values.width * *values.height, *values.width};
+        return ValueKey{true, *item.width * *item.height, *item.width};
     case Column::DateModified: {
         const QDateTime modified = list.modified(pos);
         if (!modified.isValid())

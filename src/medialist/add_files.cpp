@@ -34,17 +34,6 @@ QString addingFilesText()
     return QCoreApplication::translate("AddFiles", "Adding Files...");
 }
 
-// A new item's cells for path in a list of listType with columnCount columns. Touches nothing
-// but the file, so it may run on any thread.
-QStringList CellsFromPath(ListType listType, qsizetype columnCount, const QString &path)
-{
-    QStringList cells(columnCount);
-    if (MediaList::kFilepathColumn < cells.size())
-        cells[MediaList::kFilepathColumn] = path;
-    ReadMediaPropertiesInto(listType, cells);
-    return cells;
-}
-
 // A multi-file run. The files are read on worker threads ahead of the list; the list itself
 // takes them here, one pass per file in the given order, each pass as it always was: the
 // display set again (another command may have used it during the previous yield), the item
@@ -56,9 +45,9 @@ void AddManyFiles(ListContext &context, const QStringList &paths, bool clearCanc
     const ListType listType = list.listType();
     const QStringList columns = list.columns();
     MediaInfoHandle::prepareLibrary();
-    OrderedReadingPool pool(
+    OrderedReadingPool<MediaItem> pool(
         paths,
-        [listType, count = columns.size()](const QString &path) { return CellsFromPath(listType, count, path); },
+        [listType](const QString &path) { return ReadMediaItem(listType, path); },
         context.readingThreads);
 
     AddingProgress *progress = context.progress;
@@ -71,13 +60,13 @@ void AddManyFiles(ListContext &context, const QStringList &paths, bool clearCanc
             if (number == 1)
                 progress->setProgressValue(1);
         }
-        QStringList cells;
+        MediaItem item;
         bool failed = false;
-        const bool read = pool.takeNext(&cells, &failed);
+        const bool read = pool.takeNext(&item, &failed);
         // A command run during a yield may have changed the list's type or columns since the
         // workers started: such an item is read again for the list as it now stands.
         if (read && !failed && list.listType() == listType && list.columns() == columns)
-            list.appendItem(cells);
+            list.appendItem(std::move(item));
         else
             AppendItemFromPath(context, paths.at(number - 1));
         if (progress)
@@ -167,7 +156,7 @@ void AppendItemFromPath(ListContext &context, const QString &path)
     // The cells are read before the item is appended, so the list (and a view showing it) takes
     // the whole item in one change instead of one per cell.
     MediaList &list = *context.list;
-    list.appendItem(CellsFromPath(list.listType(), list.columns().size(), path));
+    list.appendItem(ReadMediaItem(list.listType(), path));
 }
 
 void AddFilesFromDialog(ListContext &context)

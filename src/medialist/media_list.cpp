@@ -43,7 +43,6 @@ void MediaList::clearColumns()
     for (Entry &entry : items_)
         entry.cells.clear();
     endResetModel();
-    recomputeValues();
     emit columnsChanged();
 }
 
@@ -58,7 +57,6 @@ void MediaList::appendColumns(const QStringList &captions)
     for (Entry &entry : items_)
         entry.cells = fitted(entry.cells);
     endResetModel();
-    recomputeValues();
     emit columnsChanged();
 }
 
@@ -80,6 +78,15 @@ std::optional<Column> MediaList::columnAt(int column) const
 
 QDateTime MediaList::modified(int pos) const
 {
+    if (pos < 1 || pos > count())
+        return {};
+    if (record(pos).modified.isValid()) {
+        // The wall-clock time the cell shows, to the second, kept in UTC as a read cell is, so
+        // that items read from files and from a list file compare alike.
+        const QDateTime local = record(pos).modified.toLocalTime();
+        const QTime time = local.time();
+        return QDateTime(local.date(), QTime(time.hour(), time.minute(), time.second()), Qt::UTC);
+    }
     const QString text = cell(pos, Column::DateModified);
     return text.isEmpty() ? QDateTime() : ReadDateModifiedCell(text);
 }
@@ -98,13 +105,30 @@ void MediaList::setCell(int pos, int column, const QString &text)
     Entry &entry = items_[static_cast<size_t>(pos - 1)];
     if (entry.cells.at(column) == text)
         return;
-    addContribution(entry.values, -1);
+    addContribution(entry.item, -1);
     entry.cells[column] = text;
     if (const std::optional<Column> kind = columnKinds_[static_cast<size_t>(column)])
-        ReadCellValue(*kind, text, NumberSeparators::current(), entry.values);
-    addContribution(entry.values, +1);
+        ReadCellText(entry.item, *kind, text, NumberSeparators::current());
+    addContribution(entry.item, +1);
     const QModelIndex changed = index(pos - 1, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void MediaList::setRecord(int pos, MediaItem item)
+{
+    if (pos < 1 || pos > count())
+        return;
+    Entry &entry = items_[static_cast<size_t>(pos - 1)];
+    addContribution(entry.item, -1);
+    entry = entryOf(std::move(item));
+    addContribution(entry.item, +1);
+    emit dataChanged(index(pos - 1, 0), index(pos - 1, std::max(0, columnCount() - 1)), {Qt::DisplayRole});
+}
+
+int MediaList::appendItem(MediaItem item)
+{
+    insertItem(count() + 1, std::move(item));
+    return count();
 }
 
 int MediaList::appendItem(const QStringList &cells)
@@ -113,12 +137,21 @@ int MediaList::appendItem(const QStringList &cells)
     return count();
 }
 
+void MediaList::insertItem(int pos, MediaItem item)
+{
+    pos = std::clamp(pos, 1, count() + 1);
+    beginInsertRows({}, pos - 1, pos - 1);
+    items_.insert(items_.begin() + (pos - 1), entryOf(std::move(item)));
+    addContribution(items_[static_cast<size_t>(pos - 1)].item, +1);
+    endInsertRows();
+}
+
 void MediaList::insertItem(int pos, const QStringList &cells)
 {
     pos = std::clamp(pos, 1, count() + 1);
     beginInsertRows({}, pos - 1, pos - 1);
     items_.insert(items_.begin() + (pos - 1), entryOf(fitted(cells), NumberSeparators::current()));
-    addContribution(items_[static_cast<size_t>(pos - 1)].values, +1);
+    addContribution(items_[static_cast<size_t>(pos - 1)].item, +1);
     endInsertRows();
 }
 
@@ -127,9 +160,24 @@ void MediaList::removeItem(int pos)
     if (pos < 1 || pos > count())
         return;
     beginRemoveRows({}, pos - 1, pos - 1);
-    addContribution(items_[static_cast<size_t>(pos - 1)].values, -1);
+    addContribution(items_[static_cast<size_t>(pos - 1)].item, -1);
     items_.erase(items_.begin() + (pos - 1));
     endRemoveRows();
+}
+
+void MediaList::keepItems(const std::vector<char> &keep)
+{
+    if (keep.size() != items_.size())
+        return;
+    beginResetModel();
+    std::vector<Entry> kept;
+    kept.reserve(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (keep[i])
+            kept.push_back(std::move(items_[i]));
+    items_ = std::move(kept);
+    endResetModel();
+    recomputeSums();
 }
 
 void MediaList::clearItems()
@@ -153,6 +201,17 @@ void MediaList::moveItem(int from, int to)
     items_.erase(items_.begin() + (from - 1));
     items_.insert(items_.begin() + (to - 1), std::move(moved));
     endMoveRows();
+}
+
+void MediaList::setItems(std::vector<MediaItem> items)
+{
+    beginResetModel();
+    items_.clear();
+    items_.reserve(items.size());
+    for (MediaItem &item : items)
+        items_.push_back(entryOf(std::move(item)));
+    endResetModel();
+    recomputeSums();
 }
 
 void MediaList::setItems(std::vector<QStringList> items)
@@ -213,13 +272,13 @@ void MediaList::setStatus(ListStatus status)
     emit statusChanged(status);
 }
 
-bool MediaList::hasStream(const ItemValues &values) const
+bool MediaList::hasStream(const MediaItem &item) const
 {
     switch (listType_) {
     case ListType::Audio:
-        return values.hasAudioStream();
+        return item.hasAudioStream();
     case ListType::Video:
-        return values.hasVideoStream();
+        return item.hasVideoStream();
     case ListType::None:
         break;
     }
@@ -228,35 +287,44 @@ bool MediaList::hasStream(const ItemValues &values) const
 
 bool MediaList::hasListTypeStream(int pos) const
 {
-    return pos >= 1 && pos <= count() && hasStream(values(pos));
+    return pos >= 1 && pos <= count() && hasStream(record(pos));
 }
 
-MediaList::Entry MediaList::entryOf(const QStringList &cells, const NumberSeparators &separators) const
+MediaList::Entry MediaList::entryOf(QStringList cells, const NumberSeparators &separators) const
 {
-    return {cells, ReadItemValues(columnKinds_, cells, separators)};
+    Entry entry;
+    const size_t known = std::min(columnKinds_.size(), static_cast<size_t>(cells.size()));
+    for (size_t i = 0; i < known; ++i) {
+        if (const std::optional<Column> kind = columnKinds_[i])
+            ReadCellText(entry.item, *kind, cells.at(static_cast<qsizetype>(i)), separators);
+    }
+    entry.cells = std::move(cells);
+    return entry;
 }
 
-void MediaList::addContribution(const ItemValues &values, int sign)
+MediaList::Entry MediaList::entryOf(MediaItem item) const
 {
-    totalSeconds_ += sign * values.seconds.value_or(0);
-    totalKilobytes_ += sign * values.kilobytes.value_or(0);
-    itemsWithoutStream_ += hasStream(values) ? 0 : sign;
+    Entry entry;
+    entry.cells.reserve(columns_.size());
+    for (const std::optional<Column> &kind : columnKinds_)
+        entry.cells << (kind ? CellText(item, *kind) : QString());
+    entry.item = std::move(item);
+    return entry;
 }
 
-void MediaList::recomputeValues()
+void MediaList::addContribution(const MediaItem &item, int sign)
 {
-    const NumberSeparators separators = NumberSeparators::current();
-    for (Entry &entry : items_)
-        entry.values = ReadItemValues(columnKinds_, entry.cells, separators);
-    recomputeSums();
+    totalMilliseconds_ += sign * std::max<qint64>(0, item.milliseconds.value_or(0));
+    totalBytes_ += sign * std::max<qint64>(0, item.bytes.value_or(0));
+    itemsWithoutStream_ += hasStream(item) ? 0 : sign;
 }
 
 void MediaList::recomputeSums()
 {
-    totalSeconds_ = totalKilobytes_ = 0;
+    totalMilliseconds_ = totalBytes_ = 0;
     itemsWithoutStream_ = 0;
     for (const Entry &entry : items_)
-        addContribution(entry.values, +1);
+        addContribution(entry.item, +1);
 }
 
 QStringList MediaList::fitted(const QStringList &cells) const

@@ -2,7 +2,7 @@
 #include "cell_text.h"
 #include "list_type.h"
 #include "column.h"
-#include "item_values.h"
+#include "media_item.h"
 #include "list_status.h"
 
 #include <QAbstractTableModel>
@@ -11,10 +11,11 @@
 #include <optional>
 #include <vector>
 
-// The one list of the program: its type, its columns and its items, each one text per column
-// with the values those texts say beside them. Positions in the public operations count from
-// 1, as the user sees them. The totals shown in the information panel and the status light
-// live here too, so windows only display them.
+// The one list of the program: its type, its columns and its items. Each item is a MediaItem
+// (the file and its values), shown as one text per column: made from the values, or, for an
+// item whose texts came from a list file or a paste, those texts as they came. Positions in the
+// public operations count from 1, as the user sees them. The totals shown in the information
+// panel and the status light live here too, so windows only display them.
 class MediaList : public QAbstractTableModel
 {
     Q_OBJECT
@@ -43,27 +44,35 @@ public:
     int count() const { return static_cast<int>(items_.size()); }
     // Cells of the item at pos (1..count), one per column.
     const QStringList &item(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).cells; }
-    // What the item's cells say as numbers and times (pos 1..count).
-    const ItemValues &values(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).values; }
-    // The "Date Modified" cell read as a time (invalid when it reads as none or the list has
-    // no such column).
+    // The item at pos (1..count): its file and values.
+    const MediaItem &record(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).item; }
+    // Replaces the item at pos with a new reading: its cells are made from its values.
+    void setRecord(int pos, MediaItem item);
+    // The file's time: as read, or the "Date Modified" cell read in the user's locale (invalid
+    // when it reads as none).
     QDateTime modified(int pos) const;
     QString cell(int pos, int column) const;
     QString cell(int pos, Column column) const { return cell(pos, columnIndex(column)); }
+    // Sets one cell's text, and reads it into the item's value for that column.
     void setCell(int pos, int column, const QString &text);
     void setCell(int pos, Column column, const QString &text) { setCell(pos, columnIndex(column), text); }
-    QString filepath(int pos) const { return cell(pos, kFilepathColumn); }
+    QString filepath(int pos) const { return record(pos).path; }
 
-    // Appends an item (cells beyond the columns are dropped, missing ones are empty) and
-    // returns its position.
+    // Appends an item and returns its position. From cells: their texts (beyond the columns
+    // dropped, missing ones empty) are the item's cells and are read into its values.
+    int appendItem(MediaItem item);
     int appendItem(const QStringList &cells = {});
     // Inserts at pos (1..count+1).
+    void insertItem(int pos, MediaItem item);
     void insertItem(int pos, const QStringList &cells);
     void removeItem(int pos);
+    // Keeps the items whose entry in keep (one per item, in order) is true, in one pass.
+    void keepItems(const std::vector<char> &keep);
     void clearItems();
     // Moves the item at from so that it stands at to afterwards (both 1..count).
     void moveItem(int from, int to);
-    // Replaces every item at once (opening a list file).
+    // Replaces every item at once: read items, or the cells of a list file.
+    void setItems(std::vector<MediaItem> items);
     void setItems(std::vector<QStringList> items);
     // Reorders all items by the given permutation of old positions (0-based rows).
     void reorder(const std::vector<int> &oldRowsInNewOrder);
@@ -80,9 +89,13 @@ public:
     ListStatus status() const { return status_; }
     void setStatus(ListStatus status);
 
-    // Running sums kept up to date on every change, so a refresh costs nothing per item.
-    qint64 totalSeconds() const { return totalSeconds_; }
-    qint64 totalKilobytes() const { return totalKilobytes_; }
+    // Running sums of the exact values, kept up to date on every change, so a refresh costs
+    // nothing per item.
+    qint64 totalMilliseconds() const { return totalMilliseconds_; }
+    qint64 totalBytes() const { return totalBytes_; }
+    // The same in whole seconds (cut off) and kilobytes (rounded), as the totals show them.
+    qint64 totalSeconds() const { return totalMilliseconds_ / 1000; }
+    qint64 totalKilobytes() const { return (totalBytes_ + 512) / 1024; }
     // Items without a stream of the list type's kind (audio for a WMA list, a picture for a
     // WMV list) as far as their cells tell.
     int itemsWithoutStream() const { return itemsWithoutStream_; }
@@ -108,13 +121,13 @@ signals:
 private:
     struct Entry
     {
-        QStringList cells;
-        ItemValues values;
+        MediaItem item;
+        QStringList cells; // as shown: made from the item, or the texts it came with
     };
-    Entry entryOf(const QStringList &cells, const NumberSeparators &separators) const;
-    bool hasStream(const ItemValues &values) const;
-    void addContribution(const ItemValues &values, int sign);
-    void recomputeValues();
+    Entry entryOf(QStringList cells, const NumberSeparators &separators) const;
+    Entry entryOf(MediaItem item) const;
+    bool hasStream(const MediaItem &item) const;
+    void addContribution(const MediaItem &item, int sign);
     void recomputeSums();
     QStringList fitted(const QStringList &cells) const;
 
@@ -128,7 +141,7 @@ private:
     QString durationText_ = QStringLiteral("00:00:00");
     QString sizeText_ = QStringLiteral("0 KB");
     ListStatus status_ = ListStatus::None;
-    qint64 totalSeconds_ = 0;
-    qint64 totalKilobytes_ = 0;
+    qint64 totalMilliseconds_ = 0;
+    qint64 totalBytes_ = 0;
     int itemsWithoutStream_ = 0;
 };

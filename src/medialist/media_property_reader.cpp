@@ -14,26 +14,6 @@
 
 namespace {
 
-enum Column {
-    Filename = 0,
-    Filesize = 1,
-    DateModified = 2,
-    // WMA list
-    AudioCodec = 4,
-    Artist = 5,
-    Title = 6,
-    Album = 7,
-    Year = 8,
-    Genre = 9,
-    WmaDuration = 10,
-    Bitrate = 11,
-    Hertz = 12,
-    // WMV list
-    VideoCodec = 4,
-    VideoSize = 5,
-    WmvDuration = 6,
-};
-
 // The locale's long time form without its time-zone name, which a file time never shows.
 // Kept per locale and per thread (files are read on several): adding a folder asks for it once
 // per file.
@@ -73,24 +53,6 @@ bool LibraryInteger(const QString &text, double divisor, qint64 *value)
         return false;
     *value = static_cast<qint64>(number);
     return true;
-}
-
-qint64 WholeNumber(const QString &text)
-{
-    qint64 value = 0;
-    return LibraryInteger(text, 1, &value) ? value : 0;
-}
-
-// Writes a cell when the list has that column.
-void Put(QStringList &cells, int column, const QString &text)
-{
-    if (column < cells.size())
-        cells[column] = text;
-}
-
-QString Cell(const QStringList &cells, int column)
-{
-    return column < cells.size() ? cells.at(column) : QString();
 }
 
 const QChar kSectionMark(0x1D);
@@ -160,7 +122,7 @@ const QStringList &WmaTemplates()
         QStringLiteral("General;%Album%"),     QStringLiteral("General;%Recorded_Date%"),
         QStringLiteral("General;%Genre%"),     QStringLiteral("General;%PlayTime%"),
         QStringLiteral("Audio;%BitRate%"),     QStringLiteral("Audio;%SamplingRate%"),
-        QStringLiteral("Audio;%Channel(s)%"),
+        QStringLiteral("Audio;%Channel(s)%"),  QStringLiteral("General;%year%"),
     };
     return templates;
 }
@@ -174,25 +136,83 @@ const QStringList &WmvTemplates()
     return templates;
 }
 
-void ReadWmaProperties(QStringList &cells, MediaInfoHandle &info)
+// A library number divided by divisor, cut to a whole number; nothing for no number.
+std::optional<qint64> LibraryValue(const QString &text, double divisor = 1)
 {
-    if (const auto codec = AudioCodecCellText(Cell(cells, Filename)))
-        Put(cells, AudioCodec, *codec);
-    const QHash<QString, QString> text = ReadTemplates(info, WmaTemplates());
-    Put(cells, Artist, text.value(QStringLiteral("General;%Performer%")));
-    Put(cells, Title, text.value(QStringLiteral("General;%Title%")));
-    Put(cells, Album, text.value(QStringLiteral("General;%Album%")));
-    Put(cells, Year, text.value(QStringLiteral("General;%Recorded_Date%")));
-    Put(cells, Genre, text.value(QStringLiteral("General;%Genre%")));
-    if (const auto duration = DurationCellText(text.value(QStringLiteral("General;%PlayTime%"))))
-        Put(cells, WmaDuration, *duration);
-    Put(cells, Bitrate, BitrateCellText(text.value(QStringLiteral("Audio;%BitRate%"))));
-    Put(cells, Hertz,
-        HertzCellText(Cell(cells, Hertz), text.value(QStringLiteral("Audio;%SamplingRate%")),
-                      text.value(QStringLiteral("Audio;%Channel(s)%"))));
+    qint64 value = 0;
+    if (!LibraryInteger(text, divisor, &value))
+        return std::nullopt;
+    return value;
 }
 
-void ReadWmvProperties(QStringList &cells, MediaInfoHandle &info)
+// A length that cannot be read keeps the one read before.
+void ReadLength(MediaItem &item, const QString &milliseconds)
+{
+    if (const std::optional<qint64> value = LibraryValue(milliseconds)) {
+        item.milliseconds = std::max<qint64>(0, *value);
+        item.forgetText(Column::Duration);
+    }
+}
+
+// No number, or 0, is an unknown rate.
+void ReadBitRate(MediaItem &item, const QString &bitsPerSecond)
+{
+    item.bitsPerSecond = std::max<qint64>(0, LibraryValue(bitsPerSecond).value_or(0));
+    item.forgetText(Column::Bitrate);
+}
+
+// A rate of 0 keeps the one read before; no rate at all clears it. Channels only when the
+// library gives a number.
+void ReadSampling(MediaItem &item, const QString &samplingRate, const QString &channels)
+{
+    double rate = 0;
+    const bool hasRate = ReadLibraryNumber(samplingRate, &rate);
+    double count = 0;
+    const bool hasChannels = !channels.isEmpty() && ReadLibraryNumber(channels, &count);
+    if (hasRate && rate == 0 && !hasChannels)
+        return; // the cell stays as it is
+    item.forgetText(Column::Hertz);
+    if (!hasRate)
+        item.samplingRate.reset();
+    else if (rate != 0)
+        item.samplingRate = qint64(rate);
+    if (hasChannels)
+        item.channels = count < 2 ? 1 : int(std::min(count, 64.0));
+    else if (rate != 0 || !hasRate)
+        item.channels = 0;
+}
+
+// A dimension that cannot be read counts as 0.
+void ReadPictureSize(MediaItem &item, const QString &width, const QString &height)
+{
+    item.width = LibraryValue(width).value_or(0);
+    item.height = LibraryValue(height).value_or(0);
+    item.forgetText(Column::VideoSize);
+}
+
+void ReadAudioProperties(MediaItem &item, MediaInfoHandle &info)
+{
+    if (const auto codec = AudioCodecCellText(item.fileName)) {
+        item.codec = *codec;
+        item.forgetText(Column::AudioCodec);
+    }
+    const QHash<QString, QString> text = ReadTemplates(info, WmaTemplates());
+    for (const Column tag : {Column::Artist, Column::Title, Column::Album, Column::Year, Column::Genre})
+        item.forgetText(tag);
+    item.artist = text.value(QStringLiteral("General;%Performer%"));
+    item.title = text.value(QStringLiteral("General;%Title%"));
+    item.album = text.value(QStringLiteral("General;%Album%"));
+    // An ID3v2.3 year in a TXXX frame, or an ASF file's own year, is the library's "year".
+    item.year = text.value(QStringLiteral("General;%Recorded_Date%"));
+    if (item.year.isEmpty())
+        item.year = text.value(QStringLiteral("General;%year%"));
+    item.genre = text.value(QStringLiteral("General;%Genre%"));
+    ReadLength(item, text.value(QStringLiteral("General;%PlayTime%")));
+    ReadBitRate(item, text.value(QStringLiteral("Audio;%BitRate%")));
+    ReadSampling(item, text.value(QStringLiteral("Audio;%SamplingRate%")), text.value(QStringLiteral("Audio;%Channel(s)%")));
+}
+
+void ReadVideoProperties(MediaItem &item, MediaInfoHandle &info)
 {
     const QHash<QString, QString> text = ReadTemplates(info, WmvTemplates());
     // Current MediaInfo leaves %Codec% empty; its codec ID (WMV2, WMV3) and then its format name
@@ -202,11 +222,10 @@ void ReadWmvProperties(QStringList &cells, MediaInfoHandle &info)
         codec = text.value(QStringLiteral("Video;%CodecID%"));
     if (codec.isEmpty())
         codec = text.value(QStringLiteral("Video;%Format%"));
-    Put(cells, VideoCodec, codec);
-    Put(cells, VideoSize,
-        VideoSizeCellText(text.value(QStringLiteral("Video;%Width%")), text.value(QStringLiteral("Video;%Height%"))));
-    if (const auto duration = DurationCellText(text.value(QStringLiteral("General;%PlayTime%"))))
-        Put(cells, WmvDuration, *duration);
+    item.codec = codec;
+    item.forgetText(Column::VideoCodec);
+    ReadPictureSize(item, text.value(QStringLiteral("Video;%Width%")), text.value(QStringLiteral("Video;%Height%")));
+    ReadLength(item, text.value(QStringLiteral("General;%PlayTime%")));
 }
 
 } // namespace
@@ -219,20 +238,24 @@ void ReadMediaProperties(ListContext &context, int &index)
     const int pos = index;
     if (pos < 1 || pos > list.count())
         return;
-    QStringList cells = list.item(pos);
-    ReadMediaPropertiesInto(list.listType(), cells);
-    for (int column = 0; column < cells.size(); ++column)
-        list.setCell(pos, column, cells.at(column));
+    MediaItem item = list.record(pos);
+    ReadMediaPropertiesInto(list.listType(), item);
+    list.setRecord(pos, std::move(item));
 }
 
-void ReadMediaPropertiesInto(ListType listType, QStringList &cells)
+void ReadMediaPropertiesInto(ListType listType, MediaItem &item)
 {
-    const QString path = Cell(cells, MediaList::kFilepathColumn);
-    Put(cells, Filename, FileNameFromPath(path));
+    const QString &path = item.path;
+    item.fileName = FileNameFromPath(path);
+    item.forgetText(Column::Filename);
     const QFileInfo file(path);
-    Put(cells, Filesize, FileSizeCellText(file.isFile() ? file.size() : 0));
-    if (file.exists())
-        Put(cells, DateModified, DateModifiedCellText(file.lastModified()));
+    item.bytes = file.isFile() ? file.size() : 0;
+    item.forgetText(Column::Filesize);
+    // A file that is gone keeps the time read before.
+    if (file.exists()) {
+        item.modified = file.lastModified();
+        item.forgetText(Column::DateModified);
+    }
 
     MediaInfoHandle info;
     // Only regular files go to the library: a dropped pipe or device would block the window,
@@ -240,11 +263,21 @@ void ReadMediaPropertiesInto(ListType listType, QStringList &cells)
     if (file.isFile())
         info.open(path);
     if (listType == ListType::Audio)
-        ReadWmaProperties(cells, info);
+        ReadAudioProperties(item, info);
     else
-        ReadWmvProperties(cells, info);
-    if (FileNameIsUnreachable(path))
-        Put(cells, MediaList::kCodecColumn, UnreadableFileNameText());
+        ReadVideoProperties(item, info);
+    if (FileNameIsUnreachable(path)) {
+        item.codec = UnreadableFileNameText();
+        item.forgetText(listType == ListType::Audio ? Column::AudioCodec : Column::VideoCodec);
+    }
+}
+
+MediaItem ReadMediaItem(ListType listType, const QString &path)
+{
+    MediaItem item;
+    item.path = path;
+    ReadMediaPropertiesInto(listType, item);
+    return item;
 }
 
 QString UnreadableFileNameText()
@@ -316,39 +349,33 @@ std::optional<QString> AudioCodecCellText(const QString &fileName)
 
 std::optional<QString> DurationCellText(const QString &milliseconds)
 {
-    qint64 seconds = 0;
-    if (!LibraryInteger(milliseconds, 1000, &seconds))
+    MediaItem item;
+    ReadLength(item, milliseconds);
+    if (!item.milliseconds)
         return std::nullopt;
-    if (seconds == 0)
-        return QStringLiteral("Unknown");
-    return QString::number(seconds) + QStringLiteral(" seconds");
+    return CellText(item, Column::Duration);
 }
 
 QString BitrateCellText(const QString &bitsPerSecond)
 {
-    qint64 kilobits = 0;
-    if (!LibraryInteger(bitsPerSecond, 1000, &kilobits) || kilobits == 0)
-        return QStringLiteral("Unknown");
-    return QString::number(kilobits) + QStringLiteral(" kbps");
+    MediaItem item;
+    ReadBitRate(item, bitsPerSecond);
+    return CellText(item, Column::Bitrate);
 }
 
 QString HertzCellText(const QString &former, const QString &samplingRate, const QString &channels)
 {
-    QString cell = former;
-    double rate = 0;
-    if (!ReadLibraryNumber(samplingRate, &rate))
-        cell.clear();
-    else if (rate != 0)
-        cell = samplingRate;
-    double count = 0;
-    if (!channels.isEmpty() && ReadLibraryNumber(channels, &count))
-        cell += count < 2 ? QStringLiteral(" (Mono)") : QStringLiteral(" (Stereo)");
-    return cell;
+    MediaItem item;
+    ReadCellText(item, Column::Hertz, former, NumberSeparators::current());
+    ReadSampling(item, samplingRate, channels);
+    return CellText(item, Column::Hertz);
 }
 
 QString VideoSizeCellText(const QString &width, const QString &height)
 {
-    return QString::number(WholeNumber(width)) + QLatin1Char('x') + QString::number(WholeNumber(height));
+    MediaItem item;
+    ReadPictureSize(item, width, height);
+    return CellText(item, Column::VideoSize);
 }
 
 bool ReadLibraryNumber(const QString &text, double *value)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include "list_type.h"
+#include "media_item.h"
 #include <QStringList>
 #include <optional>
 
@@ -11,15 +12,18 @@ struct ListContext;
 // file named in its "Filepath" cell: name, size, date, and the list type's properties read
 // with MediaInfo. Never shows a message.
 void ReadMediaProperties(ListContext &context, int &index);
-// The same reading into an item's cells (one per column of a list of listType), before the
-// item joins the list.
-void ReadMediaPropertiesInto(ListType listType, QStringList &cells);
+// The same reading into an item (its path set; its other values are what was read before, kept
+// where the new reading has none), before the item joins the list.
+void ReadMediaPropertiesInto(ListType listType, MediaItem &item);
+// A new item for the file at path, read for a list of listType.
+MediaItem ReadMediaItem(ListType listType, const QString &path);
 // The codec cell of an item whose file name is not valid UTF-8 (see FileNameIsUnreachable).
 QString UnreadableFileNameText();
 // The text after the last "/" of path, or the whole path when it has none.
 QString FileNameFromPath(const QString &path);
 
-// The cell texts the reader writes, from the file system's and the library's raw values.
+// The cell texts the reader's values give, from the file system's and the library's raw values
+// (through a MediaItem and CellText, as the list shows them).
 
 // Bytes as whole kilobytes (halves away from zero) with digit groups and " KB"; at least "1 KB".
 QString FileSizeCellText(qint64 bytes);
@@ -30,14 +34,14 @@ QString DateModifiedCellText(const QDateTime &modified);
 QDateTime ReadDateModifiedCell(const QString &text);
 // The extension after the last "." in capitals; nothing when the name has no ".".
 std::optional<QString> AudioCodecCellText(const QString &fileName);
-// Milliseconds as whole seconds with " seconds", or "Unknown" below one second; nothing when
-// the text is no number (the cell keeps its text).
+// Milliseconds as whole seconds with " seconds" (a length under a second as "1 seconds"), or
+// "Unknown" for 0; nothing when the text is no number (the cell keeps its text).
 std::optional<QString> DurationCellText(const QString &milliseconds);
 // Bits per second as whole kilobits with " kbps", or "Unknown" for zero, empty or no number.
 QString BitrateCellText(const QString &bitsPerSecond);
-// The "Hertz" cell after the sampling-rate and channel texts: the rate as given (a rate of 0
-// keeps the former text, no number empties it), then " (Stereo)" or " (Mono)" when the channel
-// text is a number.
+// The "Hertz" cell after the sampling-rate and channel texts: the rate (a rate of 0 keeps the
+// former one, no number empties it), then " (Stereo)" or " (Mono)" when the channel text is a
+// number.
 QString HertzCellText(const QString &former, const QString &samplingRate, const QString &channels);
 // Width "x" height in plain digits; a dimension that reads as no number counts as 0.
 QString VideoSizeCellText(const QString &width, const QString &height);

@@ -308,13 +308,13 @@ private slots:
         Fixture saved(type);
         for (const QString &name : {QStringLiteral("c.x"), QStringLiteral("a.x"), QStringLiteral("b.x")})
             saved.list.appendItem(WmaItem(name, artist));
-        saved.list.appendItem({QStringLiteral("empty cells.x")});
+        saved.list.appendItem(QStringList{QStringLiteral("empty cells.x")});
         const QString path = file(QStringLiteral("round.swl"));
         saved.platform.fileDialogs.saveAnswers << path;
         QCOMPARE(SaveListFile(saved.context, false), path);
 
         Fixture opened(type == QLatin1String("WMA") ? QStringLiteral("WMV") : QStringLiteral("WMA"));
-        opened.list.appendItem({QStringLiteral("to be replaced")});
+        opened.list.appendItem(QStringList{QStringLiteral("to be replaced")});
         QSignalSpy pathChanges(&opened.list, &MediaList::listPathChanged);
         opened.platform.fileDialogs.openAnswers << QStringList{path};
         OpenListFile(opened.context);
@@ -351,7 +351,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         Fixture f(QStringLiteral("WMV"));
-        f.list.appendItem({QStringLiteral("kept")});
+        f.list.appendItem(QStringList{QStringLiteral("kept")});
         f.list.setListPath(QStringLiteral("/lists/current.swl"));
         const QString path = file(QStringLiteral("invalid.swl"));
         WriteBytes(path, bytes);
@@ -380,7 +380,7 @@ private slots:
     void openCancelledChangesNothing()
     {
         Fixture f(QStringLiteral("WMA"));
-        f.list.appendItem({QStringLiteral("kept")});
+        f.list.appendItem(QStringList{QStringLiteral("kept")});
         OpenListFile(f.context);
         QCOMPARE(f.list.count(), 1);
         QVERIFY(f.platform.messages.shown.isEmpty());
@@ -407,7 +407,7 @@ private slots:
         QFETCH(int, columns);
         QFETCH(int, items);
         Fixture f(QStringLiteral("WMV"));
-        f.list.appendItem({QStringLiteral("cleared")});
+        f.list.appendItem(QStringList{QStringLiteral("cleared")});
         const QString path = file(QStringLiteral("typed.swl"));
         WriteBytes(path, bytes);
         f.platform.fileDialogs.openAnswers << QStringList{path};

@@ -167,7 +167,7 @@ void TestAddFiles::singleFileHasNoYield()
 void TestAddFiles::cancelledDialogChangesNothing()
 {
     ListUnderTest t(QStringLiteral("WMA"));
-    t.list.appendItem({QStringLiteral("kept.wma")});
+    t.list.appendItem(QStringList{QStringLiteral("kept.wma")});
     t.staleTotals();
     t.context.addingCancelled = true;
     AddFilesFromDialog(t.context);

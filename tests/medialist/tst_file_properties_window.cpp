@@ -93,9 +93,12 @@ void TestFilePropertiesWindow::windowShowsPathSizeAndReport()
 void TestFilePropertiesWindow::reportsBesideValueReadings()
 {
     const auto readCells = [](const QString &listType, const QString &path) {
-        QStringList cells(13);
-        cells[MediaList::kFilepathColumn] = path;
-        ReadMediaPropertiesInto(ListTypeFromName(listType).value_or(ListType::None), cells);
+        const ListType type = ListTypeFromName(listType).value_or(ListType::None);
+        const MediaItem item = ReadMediaItem(type, path);
+        QStringList cells;
+        for (const Column column : {Column::Filename, Column::Filesize, Column::DateModified, Column::Filepath,
+                                    Column::AudioCodec, Column::Duration, Column::Bitrate, Column::Hertz, Column::VideoSize})
+            cells << CellText(item, column);
         return cells;
     };
     const QStringList wmaCells = readCells(QStringLiteral("WMA"), media_.wma);

@@ -27,6 +27,8 @@ private slots:
     void clickMessages_data();
     void clickMessages();
     void noMessageBeforeFirstList();
+    void totalsFromExactValues_data();
+    void totalsFromExactValues();
     void totalsFromCells_data();
     void totalsFromCells();
     void statusFromCells_data();
@@ -162,6 +164,53 @@ void TestListStatus::noMessageBeforeFirstList()
     context.services = platform.services();
     ExplainListStatus(context);
     QVERIFY(platform.messages.shown.isEmpty());
+}
+
+void TestListStatus::totalsFromExactValues_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("milliseconds"); // of each item
+    QTest::addColumn<qint64>("bytes");        // of each item
+    QTest::addColumn<QString>("cell");        // each item's "Duration"
+    QTest::addColumn<QString>("duration");    // the total
+    QTest::addColumn<QString>("size");
+    // Whole seconds per item used to lose what each item has beyond them: 1,000 files of half a
+    // second totalled 00:00:00, 200 files of 6.04 s 00:20:00 for a join of 1,207 s.
+    QTest::newRow("1,000 files of half a second") << 1000 << qint64(500) << qint64(600) << "1 seconds" << "00:08:20"
+                                                  << "586 KB";
+    QTest::newRow("200 files of 6.036 s") << 200 << qint64(6036) << qint64(96576) << "6 seconds" << "00:20:07"
+                                          << "18,863 KB";
+    QTest::newRow("one file of 999 ms") << 1 << qint64(999) << qint64(1536) << "1 seconds" << "00:00:00" << "2 KB";
+    QTest::newRow("two files of 0 ms") << 2 << qint64(0) << qint64(2048) << "Unknown" << "00:00:00" << "4 KB";
+}
+
+void TestListStatus::totalsFromExactValues()
+{
+    QFETCH(int, count);
+    QFETCH(qint64, milliseconds);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, cell);
+    QFETCH(QString, duration);
+    QFETCH(QString, size);
+    MediaList list;
+    ListContext context;
+    context.list = &list;
+    StartNewList(context, ListType::Audio);
+    std::vector<MediaItem> items(static_cast<size_t>(count));
+    for (MediaItem &item : items) {
+        item.path = QStringLiteral("/music/a.mp3");
+        item.fileName = QStringLiteral("a.mp3");
+        item.milliseconds = milliseconds;
+        item.bytes = bytes;
+        item.samplingRate = 44100;
+        item.channels = 2;
+    }
+    list.setItems(std::move(items));
+    RefreshListTotals(context);
+    QCOMPARE(list.cell(1, Column::Duration), cell);
+    QCOMPARE(list.durationText(), duration);
+    QCOMPARE(list.sizeText(), size);
+    QCOMPARE(list.totalMilliseconds(), count * milliseconds);
 }
 
 void TestListStatus::totalsFromCells_data()

@@ -47,6 +47,8 @@ private slots:
     void nameThatIsNotUtf8IsMarked();
     void secondStreamsDoNotRunIntoFirst_data();
     void secondStreamsDoNotRunIntoFirst();
+    void readsTheYear_data();
+    void readsTheYear();
     void tagHoldingSeparatorsIsReadWhole();
     void missingFileKeepsFormerDuration();
     void indexZeroFillsLastItem();
@@ -119,7 +121,10 @@ void TestMediaPropertyReader::durationText_data()
     QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("text");
     QTest::newRow("215433") << "215433" << true << "215 seconds";
-    QTest::newRow("999 is below a second") << "999" << true << "Unknown";
+    // A length under a second is known: it is not "Unknown" (only a length of 0 is).
+    QTest::newRow("999 is below a second") << "999" << true << "1 seconds";
+    QTest::newRow("1 millisecond") << "1" << true << "1 seconds";
+    QTest::newRow("0 is unknown") << "0" << true << "Unknown";
     QTest::newRow("1000") << "1000" << true << "1 seconds";
     QTest::newRow("fraction") << "3018.750" << true << "3 seconds";
     QTest::newRow("empty keeps the cell") << "" << false << "";
@@ -405,6 +410,27 @@ void TestMediaPropertyReader::secondStreamsDoNotRunIntoFirst()
     const QString path = media_.folder + QLatin1Char('/') + ffmpegArguments.takeLast();
     QVERIFY(TestMedia::run(ffmpegArguments << path));
     QCOMPARE(readItem(type, path).at(column), text);
+}
+
+void TestMediaPropertyReader::readsTheYear_data()
+{
+    QTest::addColumn<QStringList>("tag");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("year");
+    // The join already carried these years into its output; the "Year" cell stayed empty.
+    QTest::newRow("ID3v2.3 year") << QStringList{"-id3v2_version", "3", "-metadata", "year=1999"} << "y23.mp3" << "1999";
+    QTest::newRow("ID3v2.4 date") << QStringList{"-metadata", "date=2003"} << "y24.mp3" << "2003";
+    QTest::newRow("ASF year") << QStringList{"-metadata", "year=2011"} << "y.wma" << "2011";
+}
+
+void TestMediaPropertyReader::readsTheYear()
+{
+    QFETCH(QStringList, tag);
+    QFETCH(QString, file);
+    QFETCH(QString, year);
+    const QString path = media_.folder + QLatin1Char('/') + file;
+    QVERIFY(TestMedia::run(QStringList{"-f", "lavfi", "-i", "sine=duration=1"} + tag + QStringList{path}));
+    QCOMPARE(readItem(QStringLiteral("WMA"), path).at(8), year);
 }
 
 void TestMediaPropertyReader::tagHoldingSeparatorsIsReadWhole()

@@ -56,7 +56,7 @@ void TestOrderedReadingPool::resultsInOrderOfPaths()
     std::atomic<int> taken{0};
     std::atomic<int> furthestAhead{0};
     std::atomic<int> reads{0};
-    OrderedReadingPool pool(
+    OrderedReadingPool<QStringList> pool(
         Numbers(count),
         [&](const QString &path) {
             const int index = path.toInt();
@@ -95,7 +95,7 @@ void TestOrderedReadingPool::stopStartsNoFurtherReading()
     std::atomic<int> reads{0};
     const int workers = 3;
     {
-        OrderedReadingPool pool(
+        OrderedReadingPool<QStringList> pool(
             Numbers(1000),
             [&](const QString &path) {
                 ++reads;
@@ -123,7 +123,7 @@ void TestOrderedReadingPool::stopStartsNoFurtherReading()
 
 void TestOrderedReadingPool::failedReadIsHandedBackAsFailed()
 {
-    OrderedReadingPool pool(
+    OrderedReadingPool<QStringList> pool(
         Numbers(6),
         [](const QString &path) {
             if (path == QLatin1String("3"))

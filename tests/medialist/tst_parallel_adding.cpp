@@ -146,10 +146,11 @@ void TestParallelAdding::cellsInOrderAndAsReadOnOneThread()
     QCOMPARE(progress.value, static_cast<int>(paths.size()));
     QVERIFY(!progress.visible);
     for (int pos = 1; pos <= list.count(); ++pos) {
-        QStringList expected(list.columns().size());
-        expected[MediaList::kFilepathColumn] = paths.at(pos - 1);
-        ReadMediaPropertiesInto(ListTypeFromName(type).value_or(ListType::None), expected);
-        QCOMPARE(list.item(pos), expected);
+        const MediaItem expected = ReadMediaItem(ListTypeFromName(type).value_or(ListType::None), paths.at(pos - 1));
+        QStringList expectedCells;
+        for (int column = 0; column < list.columns().size(); ++column)
+            expectedCells << CellText(expected, *list.columnAt(column));
+        QCOMPARE(list.item(pos), expectedCells);
     }
     // The table really holds what it claims: readable files, a damaged one and a missing one.
     const int durationColumn = list.columnIndex(Column::Duration);
