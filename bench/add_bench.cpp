@@ -2,6 +2,7 @@
 // bare one-thread loop over the MediaInfo C interface on the same files; and the cost of
 // refreshing the totals of a full list.
 #include "add_files.h"
+#include "file_adding.h"
 #include "application_settings.h"
 #include "cell_text.h"
 #include "fake_platform.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -122,6 +124,10 @@ double AddThroughWindow(const QString &folder, int expected, int readingThreads)
     QElapsedTimer timer;
     timer.start();
     window.action(QStringLiteral("AddDirectory"))->trigger();
+    // The run goes on in the window's event loop; it has ended when the list has every file.
+    QEventLoop loop;
+    while (IsAdding(window.context()))
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = timer.nsecsElapsed() / 1e6;
     if (window.list().count() != expected || window.list().cell(1, Column::Duration).isEmpty())
         out << "warning: the list did not take every file\n";

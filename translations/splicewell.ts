@@ -28,17 +28,17 @@
 <context>
     <name>AddFiles</name>
     <message>
-        <location filename="../src/medialist/add_files.cpp" line="+29"/>
+        <location filename="../src/medialist/add_files.cpp" line="+31"/>
         <source>Adding File...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../src/medialist/file_adding.cpp" line="+17"/>
         <source>Adding Files...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location filename="../src/medialist/add_files.cpp" line="+16"/>
         <source>WMA Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -73,12 +73,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+43"/>
         <source>Add File(s)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+34"/>
         <source>Browse for a directory...
 Supported Filetypes: </source>
         <translation type="unfinished"></translation>
@@ -347,7 +347,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>ItemOperations</name>
     <message>
-        <location filename="../src/editing/item_operations.cpp" line="+43"/>
+        <location filename="../src/editing/item_operations.cpp" line="+42"/>
         <source>Operation Complete!
 Items Removed: %1</source>
         <translation type="unfinished"></translation>
@@ -632,7 +632,7 @@ Error Details:
 <context>
     <name>ListFunctions</name>
     <message>
-        <location filename="../src/medialist/list_functions.cpp" line="+28"/>
+        <location filename="../src/medialist/list_functions.cpp" line="+27"/>
         <source>Are you sure you would like to clear your list?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -773,7 +773,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../src/shell/main_window.cpp" line="+40"/>
+        <location filename="../src/shell/main_window.cpp" line="+42"/>
         <source>&amp;Preferences</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1112,7 +1112,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>NewList</name>
     <message>
-        <location filename="../src/shell/new_list_dialog.cpp" line="+24"/>
+        <location filename="../src/shell/new_list_dialog.cpp" line="+25"/>
         <source>Do not ask me again</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1146,7 +1146,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>Preferences</name>
     <message>
-        <location filename="../src/settings/gui/settings_conversions.cpp" line="+66"/>
+        <location filename="../src/settings/gui/settings_conversions.cpp" line="+67"/>
         <source>Automatic</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1154,7 +1154,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>PreferencesWindow</name>
     <message>
-        <location filename="../src/settings/gui/preferences_window.cpp" line="+21"/>
+        <location filename="../src/settings/gui/preferences_window.cpp" line="+22"/>
         <source>Do not show &apos;Splashscreen&apos; at startup</source>
         <translation type="unfinished"></translation>
     </message>

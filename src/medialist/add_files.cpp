@@ -1,5 +1,7 @@
 #include "add_files.h"
 
+#include "file_adding.h"
+
 #include "adding_progress.h"
 #include "application_settings.h"
 #include "file_dialogs.h"
@@ -27,57 +29,6 @@ namespace {
 QString addingFileText()
 {
     return QCoreApplication::translate("AddFiles", "Adding File...");
-}
-
-QString addingFilesText()
-{
-    return QCoreApplication::translate("AddFiles", "Adding Files...");
-}
-
-// A multi-file run. The files are read on worker threads ahead of the list; the list itself
-// takes them here, one pass per file in the given order, each pass as it always was: the
-// display set again (another command may have used it during the previous yield), the item
-// appended, the value counted, a yield, the cancel check. clearCancelEachPass: a drop forgets
-// a cancel at every pass, the other commands once before the run.
-void AddManyFiles(ListContext &context, const QStringList &paths, bool clearCancelEachPass)
-{
-    MediaList &list = *context.list;
-    const ListType listType = list.listType();
-    const QStringList columns = list.columns();
-    MediaInfoHandle::prepareLibrary();
-    OrderedReadingPool<MediaItem> pool(
-        paths,
-        [listType](const QString &path) { return ReadMediaItem(listType, path); },
-        context.readingThreads);
-
-    AddingProgress *progress = context.progress;
-    const int total = static_cast<int>(paths.size());
-    for (int number = 1; number <= total; ++number) {
-        if (clearCancelEachPass)
-            context.addingCancelled = false;
-        if (progress) {
-            progress->showProgress(addingFilesText(), total);
-            if (number == 1)
-                progress->setProgressValue(1);
-        }
-        MediaItem item;
-        bool failed = false;
-        const bool read = pool.takeNext(&item, &failed);
-        // A command run during a yield may have changed the list's type or columns since the
-        // workers started: such an item is read again for the list as it now stands.
-        if (read && !failed && list.listType() == listType && list.columns() == columns)
-            list.appendItem(std::move(item));
-        else
-            AppendItemFromPath(context, paths.at(number - 1));
-        if (progress)
-            progress->setProgressValue(number);
-        if (context.yield)
-            context.yield();
-        if (progress && progress->progressValue() == progress->progressMaximum())
-            progress->hideProgress();
-        if (context.addingCancelled)
-            break;
-    }
 }
 
 QString JoinPath(const QString &folder, const QString &name)
@@ -175,10 +126,9 @@ void AddFilesFromDialog(ListContext &context)
         return;
 
     RememberDialogFolder(QStringLiteral("AddFiles"), paths.constFirst(), initialFolder);
-    context.addingCancelled = false;
 
-    if (paths.size() == 1) {
-        // A single file: no yield, no cancel.
+    if (paths.size() == 1 && !IsAdding(context)) {
+        // A single file: read at once, no cancel.
         if (context.progress) {
             context.progress->showProgress(addingFileText(), 1);
             context.progress->setProgressValue(1);
@@ -186,10 +136,10 @@ void AddFilesFromDialog(ListContext &context)
         AppendItemFromPath(context, paths.constFirst());
         if (context.progress)
             context.progress->hideProgress();
+        RefreshListTotals(context);
     } else {
-        AddManyFiles(context, paths, false);
+        StartAdding(context, paths);
     }
-    RefreshListTotals(context);
 }
 
 void AddFilesFromDirectory(ListContext &context)
@@ -202,22 +152,24 @@ void AddFilesFromDirectory(ListContext &context)
     QStringList names;
     if (!folder.isEmpty())
         names = ListMatchingFiles(folder, patterns);
-    if (!names.isEmpty()) {
-        context.addingCancelled = false;
-        QStringList paths;
-        paths.reserve(names.size());
-        for (const QString &name : names)
-            paths << JoinPath(folder, name);
-        AddManyFiles(context, paths, false);
+    if (names.isEmpty()) {
+        RefreshListTotals(context);
+        return;
     }
-    RefreshListTotals(context);
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString &name : names)
+        paths << JoinPath(folder, name);
+    StartAdding(context, paths);
 }
 
 void AddDroppedFiles(ListContext &context, const QStringList &paths)
 {
-    if (!paths.isEmpty())
-        AddManyFiles(context, paths, true);
-    RefreshListTotals(context);
+    if (paths.isEmpty()) {
+        RefreshListTotals(context);
+        return;
+    }
+    StartAdding(context, paths);
 }
 
 QStringList DroppedPaths(const QMimeData *data)

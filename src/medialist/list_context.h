@@ -1,27 +1,15 @@
 #pragma once
+#include "event_yield.h"
+#include "list_type.h"
+#include "media_item.h"
 #include "platform_services.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <functional>
-#include <memory>
 
 class MediaList;
 class AddingProgress;
 class ListViewAccess;
-
-// Handles pending window events, but not more often than every intervalMs: a yield that comes
-// sooner than a screen refresh after the last one only costs a repaint nobody sees.
-inline std::function<void()> ThrottledYield(int intervalMs = 15)
-{
-    auto last = std::make_shared<QElapsedTimer>();
-    return [last, intervalMs] {
-        if (last->isValid() && last->elapsed() < intervalMs)
-            return;
-        QCoreApplication::processEvents();
-        last->start();
-    };
-}
+class FileAdding;
 
 // Everything a list operation works with: the list, the platform services, the window's
 // adding display and list view, and the program-wide flags.
@@ -31,12 +19,14 @@ struct ListContext
     PlatformServices services;
     AddingProgress *progress = nullptr;
     ListViewAccess *view = nullptr;
-    // Set by the "(Cancel)" link, polled by the adding loops between files.
-    bool addingCancelled = false;
+    // The run of adding files that goes on, if any (see StartAdding); it is the list's child.
+    FileAdding *adding = nullptr;
     // Threads that read the files of a multi-file add; 0 means one per core.
     int readingThreads = 0;
+    // How an added file is read (on those threads); the property reader when not set.
+    std::function<MediaItem(ListType, const QString &)> readItem;
     // True while the New List dialog shown at start-up has not created a list yet.
     bool startingUp = false;
-    // Lets the window repaint and see clicks during long loops.
+    // Lets the window repaint and see clicks during the remove wizard's run.
     std::function<void()> yield = ThrottledYield();
 };

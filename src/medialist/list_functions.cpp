@@ -1,6 +1,7 @@
 #include "list_functions.h"
 
 #include "adding_progress.h"
+#include "file_adding.h"
 #include "list_context.h"
 #include "list_totals.h"
 #include "media_list.h"
@@ -16,9 +17,7 @@ void RemoveItem(ListContext &context, int pos)
 
 void EndAdding(ListContext &context)
 {
-    context.addingCancelled = true;
-    if (context.progress && context.progress->isProgressVisible())
-        context.progress->hideProgress();
+    StopAdding(context);
 }
 
 void ClearList(ListContext &context, bool askFirst)
@@ -29,7 +28,10 @@ void ClearList(ListContext &context, bool askFirst)
                                                MessageIcon::Question, MessageButtons::YesNo)
                 == MessageAnswer::Yes;
     }
-    if (clear)
+    if (clear) {
+        // Files still being added would fill the cleared list again.
+        StopAdding(context);
         context.list->clearItems();
+    }
     RefreshListTotals(context);
 }

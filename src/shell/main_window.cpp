@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "file_adding.h"
+
 #include "about_window.h"
 #include "add_files.h"
 #include "editing_commands.h"
@@ -641,8 +643,8 @@ void MainWindow::exitProgram()
 {
     // Ends at once: other windows are discarded without their own close handling.
     ending_ = true;
-    // An adding run that is yielding between files stops instead of going on unseen.
-    context_.addingCancelled = true;
+    // An adding run stops instead of going on unseen.
+    StopAdding(context_);
     if (tipsWindow_)
         tipsWindow_->hide();
     emit exitRequested();
@@ -708,6 +710,5 @@ bool MainWindow::isProgressVisible() const
 
 void MainWindow::cancelAdding()
 {
-    context_.addingCancelled = true;
-    hideProgress();
+    StopAdding(context_);
 }

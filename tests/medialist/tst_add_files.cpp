@@ -2,6 +2,7 @@
 #include "add_files.h"
 #include "application_settings.h"
 #include "change_list_type.h"
+#include "file_adding.h"
 #include "fake_adding_progress.h"
 #include "fake_platform.h"
 #include "list_context.h"
@@ -15,7 +16,8 @@
 #include <QUrl>
 #include <QtTest>
 
-// A list and its context wired to fakes; the yield counts its calls and can act at the n-th.
+// A list and its context wired to fakes; it can act when the n-th item of a run comes in, and
+// counts yields (adding must not make any).
 struct ListUnderTest
 {
     explicit ListUnderTest(const QString &type)
@@ -23,12 +25,18 @@ struct ListUnderTest
         context.list = &list;
         context.services = platform.services();
         context.progress = &progress;
-        context.yield = [this] {
-            ++yields;
-            if (onYield)
-                onYield(yields);
-        };
+        context.yield = [this] { ++yields; };
         StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
+        QObject::connect(&list, &MediaList::rowsInserted, &list, [this] {
+            ++inserted;
+            if (onItem)
+                onItem(inserted);
+        });
+    }
+    // Waits until the adding run has ended.
+    bool addingEnded() const
+    {
+        return QTest::qWaitFor([this] { return !IsAdding(context); }, 60000);
     }
     QStringList column(int column) const
     {
@@ -49,7 +57,8 @@ struct ListUnderTest
     FakeAddingProgress progress;
     ListContext context;
     int yields = 0;
-    std::function<void(int)> onYield;
+    int inserted = 0;
+    std::function<void(int)> onItem;
 };
 
 class TestAddFiles : public QObject
@@ -74,7 +83,8 @@ private slots:
     void sameFileTwiceIsListedTwice();
     void cancelKeepsFilesReadSoFar_data();
     void cancelKeepsFilesReadSoFar();
-    void runInsideAnotherRunsYield();
+    void addingWhileAddingJoinsTheEnd();
+    void windowStaysLiveWhileAdding();
     void replacingTheListEndsTheAdd_data();
     void replacingTheListEndsTheAdd();
     void droppedPathsFromUriList();
@@ -130,6 +140,7 @@ void TestAddFiles::threeFilesInDialogOrder()
     ListUnderTest t(QStringLiteral("WMA"));
     t.platform.fileDialogs.openAnswers = {{media_.wav, media_.wma, media_.mp3}};
     AddFilesFromDialog(t.context);
+    QVERIFY(t.addingEnded());
 
     QCOMPARE(t.column(MediaList::kFilepathColumn), (QStringList{media_.wav, media_.wma, media_.mp3}));
     QCOMPARE(t.column(4), (QStringList{"WAV", "WMA", "MP3"}));
@@ -137,11 +148,11 @@ void TestAddFiles::threeFilesInDialogOrder()
     QCOMPARE(request.title, QStringLiteral("Add File(s)"));
     QVERIFY(request.multiSelect);
     QCOMPARE(request.initialFolder, QString());
-    QCOMPARE(t.progress.texts, QStringList(3, QStringLiteral("Adding Files...")));
+    QCOMPARE(t.progress.texts, QStringList{QStringLiteral("Adding Files...")});
     QCOMPARE(t.progress.max, 3);
     QCOMPARE(t.progress.value, 3);
     QVERIFY(!t.progress.visible);
-    QCOMPARE(t.yields, 3);
+    QCOMPARE(t.yields, 0);
     QCOMPARE(t.list.countText(), QStringLiteral("3"));
     QCOMPARE(t.list.durationText(), QStringLiteral("00:00:09"));
     QCOMPARE(t.list.status(), ListStatus::Green);
@@ -169,7 +180,6 @@ void TestAddFiles::cancelledDialogChangesNothing()
     ListUnderTest t(QStringLiteral("WMA"));
     t.list.appendItem(QStringList{QStringLiteral("kept.wma")});
     t.staleTotals();
-    t.context.addingCancelled = true;
     AddFilesFromDialog(t.context);
 
     QCOMPARE(t.platform.fileDialogs.openRequests.size(), 1);
@@ -177,7 +187,7 @@ void TestAddFiles::cancelledDialogChangesNothing()
     QCOMPARE(t.list.countText(), QStringLiteral("stale"));
     QCOMPARE(t.list.status(), ListStatus::None);
     QVERIFY(t.progress.texts.isEmpty());
-    QVERIFY(t.context.addingCancelled);
+    QVERIFY(!IsAdding(t.context));
     QVERIFY(!QFile::exists(SettingsFilePath()));
 }
 
@@ -187,6 +197,7 @@ void TestAddFiles::dialogRemembersFolder()
     const QString folder = dir_.path() + QLatin1Char('/');
     t.platform.fileDialogs.openAnswers = {{media_.wma, media_.mp3}, {media_.wav}, {}};
     AddFilesFromDialog(t.context);
+    QVERIFY(t.addingEnded());
     QCOMPARE(ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("AddFiles")), folder);
 
     AddFilesFromDialog(t.context);
@@ -207,6 +218,7 @@ void TestAddFiles::dialogRemembersFolder()
     settings.close();
     t.platform.fileDialogs.openAnswers = {{media_.wma, media_.wav}};
     AddFilesFromDialog(t.context);
+    QVERIFY(t.addingEnded());
     QCOMPARE(t.platform.fileDialogs.openRequests.at(4).initialFolder, folder);
     QCOMPARE(t.list.count(), 6);
     QVERIFY(settings.open(QIODevice::ReadOnly));
@@ -257,6 +269,7 @@ void TestAddFiles::directoryAddsMatchingFilesInNameOrder()
     ListUnderTest t(type);
     t.platform.folderBrowser.answers = {mixed_};
     AddFilesFromDirectory(t.context);
+    QVERIFY(t.addingEnded());
 
     QCOMPARE(t.platform.folderBrowser.titles, QStringList{title});
     QCOMPARE(t.column(0), names);
@@ -296,11 +309,12 @@ void TestAddFiles::dropAddsTextFileAndFolder()
     const QString textFile = mixed_ + QStringLiteral("/notes.txt");
     const QString folder = mixed_ + QStringLiteral("/sub");
     AddDroppedFiles(t.context, {textFile, folder});
+    QVERIFY(t.addingEnded());
 
     QCOMPARE(t.column(MediaList::kFilepathColumn), (QStringList{textFile, folder}));
     QCOMPARE(t.column(0), (QStringList{"notes.txt", "sub"}));
     QCOMPARE(t.column(4), (QStringList{"TXT", ""}));
-    QCOMPARE(t.progress.texts, QStringList(2, QStringLiteral("Adding Files...")));
+    QCOMPARE(t.progress.texts, QStringList{QStringLiteral("Adding Files...")});
     QCOMPARE(t.list.countText(), QStringLiteral("2"));
     QCOMPARE(t.list.status(), ListStatus::Red);
 }
@@ -309,6 +323,7 @@ void TestAddFiles::sameFileTwiceIsListedTwice()
 {
     ListUnderTest t(QStringLiteral("WMA"));
     AddDroppedFiles(t.context, {media_.wma, media_.wma});
+    QVERIFY(t.addingEnded());
     QCOMPARE(t.column(MediaList::kFilepathColumn), (QStringList{media_.wma, media_.wma}));
     QCOMPARE(t.list.status(), ListStatus::Green);
 }
@@ -339,8 +354,8 @@ void TestAddFiles::replacingTheListEndsTheAdd()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("SWL List v1.0\r\n<WMV>\r\n");
     file.close();
-    // While the third of ten dropped files is read, the user replaces the list.
-    t.onYield = [&](int n) {
+    // When the third of ten dropped files has come in, the user replaces the list.
+    t.onItem = [&](int n) {
         if (n != 3)
             return;
         if (how == QLatin1String("new list")) {
@@ -354,10 +369,11 @@ void TestAddFiles::replacingTheListEndsTheAdd()
         }
     };
     AddDroppedFiles(t.context, tenFiles());
+    QVERIFY(t.addingEnded());
+    QCOMPARE(t.inserted, 3);
     // None of the files still to come went into the new list.
     QCOMPARE(t.list.listTypeText(), QStringLiteral("WMV"));
     QCOMPARE(t.list.count(), 0);
-    QCOMPARE(t.yields, 3);
     QVERIFY(!t.progress.visible);
 }
 
@@ -365,48 +381,63 @@ void TestAddFiles::cancelKeepsFilesReadSoFar()
 {
     QFETCH(QString, how);
     ListUnderTest t(QStringLiteral("WMA"));
-    // The "(Cancel)" link, clicked while the fourth file is being read.
-    t.onYield = [&t](int n) {
-        if (n == 4) {
-            t.context.addingCancelled = true;
-            t.progress.hideProgress();
-        }
+    // The "(Cancel)" link, clicked when the fourth file has come in (a drop used to ignore it).
+    t.onItem = [&t](int n) {
+        if (n == 4)
+            StopAdding(t.context);
     };
     t.staleTotals();
+    QTemporaryDir ten; // read while the run goes on, after the command has returned
     if (how == QLatin1String("dialog")) {
         t.platform.fileDialogs.openAnswers = {tenFiles()};
         AddFilesFromDialog(t.context);
     } else if (how == QLatin1String("drop")) {
         AddDroppedFiles(t.context, tenFiles());
     } else {
-        QTemporaryDir ten;
         for (int i = 0; i < 10; ++i)
             QVERIFY(QFile::copy(media_.mp3, ten.path() + QStringLiteral("/%1.mp3").arg(i)));
         t.platform.folderBrowser.answers = {ten.path()};
         AddFilesFromDirectory(t.context);
     }
+    QVERIFY(t.addingEnded());
     QCOMPARE(t.list.count(), 4);
-    QCOMPARE(t.yields, 4);
     QVERIFY(!t.progress.visible);
     QCOMPARE(t.progress.value, 4);
     QCOMPARE(t.list.countText(), QStringLiteral("4"));
     QCOMPARE(t.list.cell(4, 10), QStringLiteral("3 seconds"));
 }
 
-void TestAddFiles::runInsideAnotherRunsYield()
+void TestAddFiles::addingWhileAddingJoinsTheEnd()
 {
     ListUnderTest t(QStringLiteral("WMA"));
-    // A drop arrives while the first file of a dialog run yields; it runs to its end first.
-    t.onYield = [this, &t](int n) {
+    // A drop arrives when the first file of a dialog run has come in: its files follow the
+    // dialog's (they used to be added in the middle, inside the first run's yield).
+    t.onItem = [this, &t](int n) {
         if (n == 1)
             AddDroppedFiles(t.context, {media_.wma, media_.wma});
     };
     t.platform.fileDialogs.openAnswers = {{media_.wav, media_.mp3, media_.wav}};
     AddFilesFromDialog(t.context);
-    QCOMPARE(t.column(4), (QStringList{"WAV", "WMA", "WMA", "MP3", "WAV"}));
-    QCOMPARE(t.progress.max, 3);
+    QVERIFY(t.addingEnded());
+    QCOMPARE(t.column(4), (QStringList{"WAV", "MP3", "WAV", "WMA", "WMA"}));
+    QCOMPARE(t.progress.max, 5);
     QVERIFY(!t.progress.visible);
     QCOMPARE(t.list.countText(), QStringLiteral("5"));
+}
+
+// Adding runs no event loop of its own: the call returns at once, the items come in while the
+// caller's event loop runs, and no command runs inside another's yield.
+void TestAddFiles::windowStaysLiveWhileAdding()
+{
+    ListUnderTest t(QStringLiteral("WMA"));
+    AddDroppedFiles(t.context, tenFiles());
+    QVERIFY(IsAdding(t.context));
+    QVERIFY(t.progress.visible);
+    QVERIFY(t.list.count() < 10);
+    QVERIFY(t.addingEnded());
+    QCOMPARE(t.list.count(), 10);
+    QCOMPARE(t.yields, 0);
+    QCOMPARE(t.list.countText(), QStringLiteral("10"));
 }
 
 void TestAddFiles::droppedPathsFromUriList()

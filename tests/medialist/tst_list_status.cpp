@@ -1,6 +1,7 @@
 #include "required_tool.h"
 #include "add_files.h"
 #include "fake_platform.h"
+#include "file_adding.h"
 #include "list_context.h"
 #include "list_layout.h"
 #include "list_totals.h"
@@ -83,6 +84,7 @@ void TestListStatus::statusOfRealFiles()
     context.yield = nullptr;
     StartNewList(context, ListTypeFromName(type).value_or(ListType::None));
     AddDroppedFiles(context, paths);
+    QTRY_VERIFY(!IsAdding(context));
     QCOMPARE(list.countText(), QString::number(paths.size()));
     QCOMPARE(list.status(), status);
 }
@@ -146,6 +148,7 @@ void TestListStatus::clickMessages()
     context.yield = nullptr;
     StartNewList(context, ListType::Audio);
     AddDroppedFiles(context, paths);
+    QTRY_VERIFY(!IsAdding(context));
     ExplainListStatus(context);
     QCOMPARE(platform.messages.shown.size(), 1);
     const FakeMessageBoxes::Shown &shown = platform.messages.shown.constFirst();

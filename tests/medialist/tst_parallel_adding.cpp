@@ -1,5 +1,6 @@
 #include "required_tool.h"
 #include "add_files.h"
+#include "file_adding.h"
 #include "application_settings.h"
 #include "fake_adding_progress.h"
 #include "fake_platform.h"
@@ -141,8 +142,9 @@ void TestParallelAdding::cellsInOrderAndAsReadOnOneThread()
         AddFilesFromDirectory(context);
     }
 
+    QTRY_VERIFY_WITH_TIMEOUT(!IsAdding(context), 60000);
     QCOMPARE(list.count(), paths.size());
-    QCOMPARE(yields, paths.size());
+    QCOMPARE(yields, 0);
     QCOMPARE(progress.value, static_cast<int>(paths.size()));
     QVERIFY(!progress.visible);
     for (int pos = 1; pos <= list.count(); ++pos) {
@@ -180,14 +182,11 @@ void TestParallelAdding::cancelAddsNothingAfterIt()
     FakePlatform &platform = setup.platform;
     FakeAddingProgress &progress = setup.progress;
     ListContext &context = setup.context;
-    int yields = 0;
-    // The "(Cancel)" link, clicked while the file cancelAt is read.
-    context.yield = [&] {
-        if (++yields == cancelAt) {
-            context.addingCancelled = true;
-            progress.hideProgress();
-        }
-    };
+    // The "(Cancel)" link, clicked when the file cancelAt has come in.
+    QObject::connect(&list, &MediaList::rowsInserted, &list, [&] {
+        if (list.count() == cancelAt)
+            StopAdding(context);
+    });
     StartNewList(context, ListType::Audio);
 
     QTemporaryDir folder;
@@ -206,9 +205,10 @@ void TestParallelAdding::cancelAddsNothingAfterIt()
         platform.folderBrowser.answers = {folder.path()};
         AddFilesFromDirectory(context);
     }
-    // The run has ended when the command returns: no reading is left to deliver later.
+    QTRY_VERIFY_WITH_TIMEOUT(!IsAdding(context), 60000);
+    // Nothing the workers had read ahead comes in after the cancel.
+    QCoreApplication::processEvents();
     QCOMPARE(list.count(), cancelAt);
-    QCOMPARE(yields, cancelAt);
     QCOMPARE(progress.value, cancelAt);
     QVERIFY(!progress.visible);
     QCOMPARE(list.countText(), QString::number(cancelAt));

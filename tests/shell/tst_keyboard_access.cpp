@@ -1,4 +1,5 @@
 #include "application_settings.h"
+#include "endless_adding.h"
 #include "fake_platform.h"
 #include "link_label.h"
 #include "list_layout.h"
@@ -159,21 +160,22 @@ private slots:
     void escapeCancelsARunningAdd()
     {
         // Escape means nothing to the list while no add runs.
-        window_->context().addingCancelled = false;
         window_->listView()->setFocus();
         QTest::keyClick(window_->listView(), Qt::Key_Escape);
-        QVERIFY(!window_->context().addingCancelled);
+        QVERIFY(!IsAdding(window_->context()));
 
-        window_->showProgress("Adding Files...", 10);
+        const std::shared_ptr<std::atomic<bool>> release = StartEndlessAdding(window_->context());
+        QVERIFY(window_->isProgressVisible());
         QTest::keyClick(window_->listView(), Qt::Key_Escape);
-        QVERIFY(window_->context().addingCancelled);
+        *release = true;
+        QVERIFY(!IsAdding(window_->context()));
         QVERIFY(!window_->isProgressVisible());
     }
 
     void escapeStopsAFolderReadOnSeveralThreads()
     {
-        // Forty files read on four threads; Escape comes with the first yield, after the first
-        // item: the display was up for the whole run and no later file enters the list.
+        // Forty files read on four threads; Escape comes when the first item is in: the display
+        // was up for the whole run and no later file enters the list.
         QTemporaryDir folder;
         for (int i = 0; i < 40; ++i) {
             QFile file(folder.filePath(QString("t%1.wav").arg(i, 2, 10, QLatin1Char('0'))));
@@ -184,16 +186,17 @@ private slots:
         fake_->folderBrowser.answers = {folder.path()};
         bool shown = false;
         int maximum = 0;
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-                shown = window_->isProgressVisible() && window_->cancelLabel()->isVisible();
-                maximum = window_->addFilesProgressBar()->maximum();
-                window_->listView()->setFocus();
-                QTest::keyClick(window_->listView(), Qt::Key_Escape);
-            },
-            Qt::QueuedConnection);
+        const QMetaObject::Connection first = connect(&list(), &MediaList::rowsInserted, this, [&] {
+            if (list().count() != 1)
+                return;
+            shown = window_->isProgressVisible() && window_->cancelLabel()->isVisible();
+            maximum = window_->addFilesProgressBar()->maximum();
+            window_->listView()->setFocus();
+            QTest::keyClick(window_->listView(), Qt::Key_Escape);
+        });
         window_->action("AddDirectory")->trigger();
+        QTRY_VERIFY(!IsAdding(window_->context()));
+        disconnect(first);
         QVERIFY(shown);
         QCOMPARE(maximum, 40);
         QCOMPARE(list().count(), 1);

@@ -1,4 +1,5 @@
 #include "application_settings.h"
+#include "endless_adding.h"
 #include "fake_platform.h"
 #include "link_label.h"
 #include "list_layout.h"
@@ -292,9 +293,10 @@ private slots:
         window_->action("TipOfTheDay")->trigger();
         QVERIFY(tips->showAtStartup()->isChecked());
         tips->showAtStartup()->setChecked(false);
-        window_->showProgress("Adding Files...", 10);
+        const std::shared_ptr<std::atomic<bool>> release = StartEndlessAdding(window_->context());
         window_->action("Exit")->trigger();
-        QVERIFY(window_->context().addingCancelled);
+        QVERIFY(!IsAdding(window_->context()));
+        *release = true;
         delete window_; // the program ends: the open Tips window goes without its close handling
         window_ = nullptr;
         QCOMPARE(ReadSetting("Tips", "ShowAtStartup"), QString("1"));
@@ -447,12 +449,13 @@ private slots:
 
     void addingDisplayAndCancelLink()
     {
-        window_->showProgress("Adding Files...", 10);
+        const std::shared_ptr<std::atomic<bool>> release = StartEndlessAdding(window_->context());
         QVERIFY(window_->isProgressVisible());
         QCOMPARE(window_->statusPanel(2)->text(), QString("Adding Files..."));
         QVERIFY(window_->cancelLabel()->isVisible());
         QTest::mouseClick(window_->cancelLabel(), Qt::LeftButton);
-        QVERIFY(window_->context().addingCancelled);
+        *release = true;
+        QVERIFY(!IsAdding(window_->context()));
         QVERIFY(!window_->isProgressVisible());
         QVERIFY(window_->statusPanel(2)->text().isEmpty());
         QVERIFY(!window_->cancelLabel()->isVisible());

@@ -1,4 +1,5 @@
 #include "application_settings.h"
+#include "file_adding.h"
 #include "fake_platform.h"
 #include "debug_log.h"
 #include "main_window.h"
@@ -322,6 +323,7 @@ private slots:
 
         QVERIFY(!asked);
         MediaList &shown = splash.mainWindow()->list();
+        QTRY_VERIFY(!IsAdding(splash.mainWindow()->context()));
         QCOMPARE(shown.listTypeText(), type);
         QStringList got;
         for (int pos = 1; pos <= shown.count(); ++pos)
