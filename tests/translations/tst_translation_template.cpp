@@ -15,9 +15,6 @@ namespace {
 const QStringList kNotYetTranslated = {
     QStringLiteral("src/encoder/"),
     QStringLiteral("src/joincli/"),
-    QStringLiteral("src/medialist/media_list.cpp"),
-    QStringLiteral("src/medialist/media_property_reader.cpp"),
-    QStringLiteral("src/medialist/cell_text.cpp"),
 };
 
 // The product's name is the same in every language.
