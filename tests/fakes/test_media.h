@@ -1,9 +1,15 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // Makes small media fixtures at test time with the ffmpeg program.
 namespace TestMedia {
+// Runs a program found on the PATH with the arguments and waits for it; true when it exits with
+// 0. Its standard output goes to output when given (its standard error is let through). Spawned
+// rather than forked from the test, so that it works under every sanitizer (ThreadSanitizer
+// cannot follow QProcess's fork).
+bool runProgram(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
 // True when the ffmpeg program is on the PATH.
 bool available();
 // Runs ffmpeg with the given arguments (after "-y -loglevel error"); true on success.
