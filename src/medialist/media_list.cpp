@@ -40,8 +40,8 @@ void MediaList::clearColumns()
     beginResetModel();
     columns_.clear();
     columnKinds_.clear();
-    for (Entry &entry : items_)
-        entry.cells.clear();
+    for (size_t row = 0; row < items_.size(); ++row)
+        changeable(row).cells.clear();
     endResetModel();
     emit columnsChanged();
 }
@@ -54,8 +54,8 @@ void MediaList::appendColumns(const QStringList &captions)
     columns_ += captions;
     for (const QString &caption : captions)
         columnKinds_.push_back(ColumnForCaption(caption));
-    for (Entry &entry : items_)
-        entry.cells = fitted(entry.cells);
+    for (size_t row = 0; row < items_.size(); ++row)
+        changeable(row).cells = fitted(items_[row]->cells);
     endResetModel();
     emit columnsChanged();
 }
@@ -95,16 +95,16 @@ QString MediaList::cell(int pos, int column) const
 {
     if (pos < 1 || pos > count() || column < 0 || column >= columns_.size())
         return {};
-    return items_[static_cast<size_t>(pos - 1)].cells.at(column);
+    return items_[static_cast<size_t>(pos - 1)]->cells.at(column);
 }
 
 void MediaList::setCell(int pos, int column, const QString &text)
 {
     if (pos < 1 || pos > count() || column < 0 || column >= columns_.size())
         return;
-    Entry &entry = items_[static_cast<size_t>(pos - 1)];
-    if (entry.cells.at(column) == text)
+    if (items_[static_cast<size_t>(pos - 1)]->cells.at(column) == text)
         return;
+    Entry &entry = changeable(static_cast<size_t>(pos - 1));
     addContribution(entry.item, -1);
     entry.cells[column] = text;
     if (const std::optional<Column> kind = columnKinds_[static_cast<size_t>(column)])
@@ -118,10 +118,10 @@ void MediaList::setRecord(int pos, MediaItem item)
 {
     if (pos < 1 || pos > count())
         return;
-    Entry &entry = items_[static_cast<size_t>(pos - 1)];
-    addContribution(entry.item, -1);
+    std::shared_ptr<const Entry> &entry = items_[static_cast<size_t>(pos - 1)];
+    addContribution(entry->item, -1);
     entry = entryOf(std::move(item));
-    addContribution(entry.item, +1);
+    addContribution(entry->item, +1);
     emit dataChanged(index(pos - 1, 0), index(pos - 1, std::max(0, columnCount() - 1)), {Qt::DisplayRole});
 }
 
@@ -142,7 +142,7 @@ void MediaList::insertItem(int pos, MediaItem item)
     pos = std::clamp(pos, 1, count() + 1);
     beginInsertRows({}, pos - 1, pos - 1);
     items_.insert(items_.begin() + (pos - 1), entryOf(std::move(item)));
-    addContribution(items_[static_cast<size_t>(pos - 1)].item, +1);
+    addContribution(items_[static_cast<size_t>(pos - 1)]->item, +1);
     endInsertRows();
 }
 
@@ -151,7 +151,7 @@ void MediaList::insertItem(int pos, const QStringList &cells)
     pos = std::clamp(pos, 1, count() + 1);
     beginInsertRows({}, pos - 1, pos - 1);
     items_.insert(items_.begin() + (pos - 1), entryOf(fitted(cells), NumberSeparators::current()));
-    addContribution(items_[static_cast<size_t>(pos - 1)].item, +1);
+    addContribution(items_[static_cast<size_t>(pos - 1)]->item, +1);
     endInsertRows();
 }
 
@@ -160,7 +160,7 @@ void MediaList::removeItem(int pos)
     if (pos < 1 || pos > count())
         return;
     beginRemoveRows({}, pos - 1, pos - 1);
-    addContribution(items_[static_cast<size_t>(pos - 1)].item, -1);
+    addContribution(items_[static_cast<size_t>(pos - 1)]->item, -1);
     items_.erase(items_.begin() + (pos - 1));
     endRemoveRows();
 }
@@ -170,7 +170,7 @@ void MediaList::keepItems(const std::vector<char> &keep)
     if (keep.size() != items_.size())
         return;
     beginResetModel();
-    std::vector<Entry> kept;
+    std::vector<std::shared_ptr<const Entry>> kept;
     kept.reserve(items_.size());
     for (size_t i = 0; i < items_.size(); ++i)
         if (keep[i])
@@ -197,7 +197,7 @@ void MediaList::moveItem(int from, int to)
     // Qt's destination row is the row the item lands before, counted before the move.
     const int destination = to > from ? to : to - 1;
     beginMoveRows({}, from - 1, from - 1, {}, destination);
-    Entry moved = std::move(items_[static_cast<size_t>(from - 1)]);
+    std::shared_ptr<const Entry> moved = std::move(items_[static_cast<size_t>(from - 1)]);
     items_.erase(items_.begin() + (from - 1));
     items_.insert(items_.begin() + (to - 1), std::move(moved));
     endMoveRows();
@@ -236,7 +236,7 @@ void MediaList::reorder(const std::vector<int> &oldRowsInNewOrder)
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     std::vector<int> newRowOf(items_.size());
-    std::vector<Entry> reordered;
+    std::vector<std::shared_ptr<const Entry>> reordered;
     reordered.reserve(items_.size());
     for (size_t newRow = 0; newRow < oldRowsInNewOrder.size(); ++newRow) {
         const int oldRow = oldRowsInNewOrder[newRow];
@@ -290,25 +290,47 @@ bool MediaList::hasListTypeStream(int pos) const
     return pos >= 1 && pos <= count() && hasStream(record(pos));
 }
 
-MediaList::Entry MediaList::entryOf(QStringList cells, const NumberSeparators &separators) const
+MediaList::Snapshot MediaList::snapshot() const
 {
-    Entry entry;
+    return Snapshot{items_};
+}
+
+void MediaList::restore(const Snapshot &snapshot)
+{
+    beginResetModel();
+    items_ = snapshot.items;
+    endResetModel();
+    recomputeSums();
+}
+
+MediaList::Entry &MediaList::changeable(size_t row)
+{
+    std::shared_ptr<const Entry> &entry = items_[row];
+    if (entry.use_count() > 1)
+        entry = std::make_shared<const Entry>(*entry);
+    // Owned by this list alone now: changing it changes no snapshot.
+    return const_cast<Entry &>(*entry);
+}
+
+std::shared_ptr<const MediaList::Entry> MediaList::entryOf(QStringList cells, const NumberSeparators &separators) const
+{
+    auto entry = std::make_shared<Entry>();
     const size_t known = std::min(columnKinds_.size(), static_cast<size_t>(cells.size()));
     for (size_t i = 0; i < known; ++i) {
         if (const std::optional<Column> kind = columnKinds_[i])
-            ReadCellText(entry.item, *kind, cells.at(static_cast<qsizetype>(i)), separators);
+            ReadCellText(entry->item, *kind, cells.at(static_cast<qsizetype>(i)), separators);
     }
-    entry.cells = std::move(cells);
+    entry->cells = std::move(cells);
     return entry;
 }
 
-MediaList::Entry MediaList::entryOf(MediaItem item) const
+std::shared_ptr<const MediaList::Entry> MediaList::entryOf(MediaItem item) const
 {
-    Entry entry;
-    entry.cells.reserve(columns_.size());
+    auto entry = std::make_shared<Entry>();
+    entry->cells.reserve(columns_.size());
     for (const std::optional<Column> &kind : columnKinds_)
-        entry.cells << (kind ? CellText(item, *kind) : QString());
-    entry.item = std::move(item);
+        entry->cells << (kind ? CellText(item, *kind) : QString());
+    entry->item = std::move(item);
     return entry;
 }
 
@@ -323,8 +345,8 @@ void MediaList::recomputeSums()
 {
     totalMilliseconds_ = totalBytes_ = 0;
     itemsWithoutStream_ = 0;
-    for (const Entry &entry : items_)
-        addContribution(entry.item, +1);
+    for (const std::shared_ptr<const Entry> &entry : items_)
+        addContribution(entry->item, +1);
 }
 
 QStringList MediaList::fitted(const QStringList &cells) const

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,9 +44,9 @@ public:
 
     int count() const { return static_cast<int>(items_.size()); }
     // Cells of the item at pos (1..count), one per column.
-    const QStringList &item(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).cells; }
+    const QStringList &item(int pos) const { return items_.at(static_cast<size_t>(pos - 1))->cells; }
     // The item at pos (1..count): its file and values.
-    const MediaItem &record(int pos) const { return items_.at(static_cast<size_t>(pos - 1)).item; }
+    const MediaItem &record(int pos) const { return items_.at(static_cast<size_t>(pos - 1))->item; }
     // Replaces the item at pos with a new reading: its cells are made from its values.
     void setRecord(int pos, MediaItem item);
     // The file's time: as read, or the "Date Modified" cell read in the user's locale (invalid
@@ -118,14 +119,27 @@ signals:
     void totalsChanged();
     void statusChanged(ListStatus status);
 
-private:
+public:
     struct Entry
     {
         MediaItem item;
         QStringList cells; // as shown: made from the item, or the texts it came with
     };
-    Entry entryOf(QStringList cells, const NumberSeparators &separators) const;
-    Entry entryOf(MediaItem item) const;
+    // The items as they stand, for undoing a change. Entries are shared between the list and its
+    // snapshots and copied only when one is changed, so a snapshot costs a pointer per item.
+    struct Snapshot
+    {
+        std::vector<std::shared_ptr<const Entry>> items;
+        // Whether both hold the same items in the same order (an item that changed is a new one).
+        bool operator==(const Snapshot &other) const { return items == other.items; }
+    };
+    Snapshot snapshot() const;
+    // Puts the items of a snapshot back, in its order (the totals are the caller's to refresh).
+    void restore(const Snapshot &snapshot);
+
+private:
+    std::shared_ptr<const Entry> entryOf(QStringList cells, const NumberSeparators &separators) const;
+    std::shared_ptr<const Entry> entryOf(MediaItem item) const;
     bool hasStream(const MediaItem &item) const;
     void addContribution(const MediaItem &item, int sign);
     void recomputeSums();
@@ -135,7 +149,9 @@ private:
     QString otherTypeText_; // an unknown type's text from a list file
     QStringList columns_;
     std::vector<std::optional<Column>> columnKinds_;
-    std::vector<Entry> items_;
+    std::vector<std::shared_ptr<const Entry>> items_;
+    // The entry at a 0-based row, for changing: copied first when a snapshot shares it.
+    Entry &changeable(size_t row);
     QString listPath_;
     QString countText_ = QStringLiteral("0");
     QString durationText_ = QStringLiteral("00:00:00");
