@@ -28,12 +28,12 @@
 <context>
     <name>AddFiles</name>
     <message>
-        <location filename="../src/medialist/add_files.cpp" line="+31"/>
+        <location filename="../src/medialist/add_files.cpp" line="+33"/>
         <source>Adding File...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/medialist/file_adding.cpp" line="+17"/>
+        <location filename="../src/medialist/file_adding.cpp" line="+19"/>
         <source>Adding Files...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -78,7 +78,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+37"/>
         <source>Browse for a directory...
 Supported Filetypes: </source>
         <translation type="unfinished"></translation>
@@ -339,7 +339,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>ItemClipboard</name>
     <message>
-        <location filename="../src/editing/item_clipboard.cpp" line="+70"/>
+        <location filename="../src/editing/item_clipboard.cpp" line="+74"/>
         <source>Invalid Clipboard Entry.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -347,7 +347,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>ItemOperations</name>
     <message>
-        <location filename="../src/editing/item_operations.cpp" line="+42"/>
+        <location filename="../src/editing/item_operations.cpp" line="+44"/>
         <source>Operation Complete!
 Items Removed: %1</source>
         <translation type="unfinished"></translation>
@@ -493,6 +493,50 @@ Error Details:
     </message>
 </context>
 <context>
+    <name>ListChange</name>
+    <message>
+        <location filename="../src/editing/item_clipboard.cpp" line="-9"/>
+        <source>Cut Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Paste Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/editing/item_moves.cpp" line="+21"/>
+        <source>Move Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/editing/item_operations.cpp" line="+26"/>
+        <source>Remove Duplicated Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Remove Dead Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/medialist/add_files.cpp" line="-17"/>
+        <location filename="../src/medialist/file_adding.cpp" line="+105"/>
+        <source>Add Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/medialist/list_functions.cpp" line="+16"/>
+        <source>Remove Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Clear List</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ListColumn</name>
     <message>
         <location filename="../src/medialist/column.cpp" line="+17"/>
@@ -573,7 +617,7 @@ Error Details:
 <context>
     <name>ListFileCommands</name>
     <message>
-        <location filename="../src/listfile/list_file_commands.cpp" line="+27"/>
+        <location filename="../src/listfile/list_file_commands.cpp" line="+29"/>
         <source>SWL Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -591,7 +635,7 @@ Error Details:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>Open List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -601,7 +645,7 @@ Error Details:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+34"/>
         <source>Splicewell - (Untitled List)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -632,7 +676,7 @@ Error Details:
 <context>
     <name>ListFunctions</name>
     <message>
-        <location filename="../src/medialist/list_functions.cpp" line="+27"/>
+        <location filename="../src/medialist/list_functions.cpp" line="-7"/>
         <source>Are you sure you would like to clear your list?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -773,18 +817,18 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../src/shell/main_window.cpp" line="+42"/>
+        <location filename="../src/shell/main_window.cpp" line="+44"/>
         <source>&amp;Preferences</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+137"/>
+        <location line="+146"/>
         <source>&amp;File Properties</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-52"/>
         <source>&amp;New List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -815,6 +859,18 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+2"/>
+        <location line="+359"/>
+        <source>&amp;Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-358"/>
+        <location line="+359"/>
+        <source>&amp;Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-352"/>
         <source>&amp;Cut Item</source>
         <translation type="unfinished"></translation>
     </message>
@@ -920,12 +976,12 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+64"/>
+        <location line="+65"/>
         <source>Add File(s)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-63"/>
+        <location line="-64"/>
         <source>Add Directory</source>
         <translation type="unfinished"></translation>
     </message>
@@ -950,7 +1006,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>&amp;Clipboard</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1086,7 +1142,17 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+155"/>
+        <location line="+51"/>
+        <source>&amp;Undo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Redo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+154"/>
         <source>Unable to find (ReadMe.htm) document!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1104,8 +1170,17 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="-176"/>
+        <location line="+203"/>
         <source>Would you like to save your list?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MediaListView</name>
+    <message>
+        <location filename="../src/editing/gui/media_list_view.cpp" line="+70"/>
+        <source>Sort List</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1393,7 +1468,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>RemoveWizard</name>
     <message>
-        <location filename="../src/editing/gui/remove_wizard.cpp" line="+23"/>
+        <location filename="../src/editing/gui/remove_wizard.cpp" line="+25"/>
         <source>Keep Rows</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1405,11 +1480,12 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     <message>
         <location line="+2"/>
         <location line="+4"/>
+        <location line="+84"/>
         <source>Remove Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location line="-88"/>
         <source>Remove unwanted files...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1447,7 +1523,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>SortWizard</name>
     <message>
-        <location filename="../src/editing/gui/sort_wizard.cpp" line="+20"/>
+        <location filename="../src/editing/gui/sort_wizard.cpp" line="+22"/>
         <location line="+4"/>
         <source>Sort Wizard</source>
         <translation type="unfinished"></translation>
@@ -1485,6 +1561,11 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     <message>
         <location line="+3"/>
         <source>How would you like to sort this column?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Sort List</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,5 +1,7 @@
 #include "item_clipboard.h"
 
+#include "list_change.h"
+
 #include "clipboard_text.h"
 #include "item_line.h"
 #include "list_context.h"
@@ -59,8 +61,10 @@ void CopyItem(ListContext &context, int index, bool cut)
     ClipboardText &clipboard = *context.services.clipboard;
     clipboard.clear();
     clipboard.setText(ItemClipboardEntry(*context.list, index));
-    if (cut)
+    if (cut) {
+        ListChange change(context, QCoreApplication::translate("ListChange", "Cut Item"));
         RemoveItem(context, index);
+    }
 }
 
 void PasteItem(ListContext &context)
@@ -70,6 +74,7 @@ void PasteItem(ListContext &context)
         context.services.messages->ask(QCoreApplication::translate("ItemClipboard", "Invalid Clipboard Entry."), MessageIcon::Exclamation);
         return;
     }
+    ListChange change(context, QCoreApplication::translate("ListChange", "Paste Item"));
     MediaList &list = *context.list;
     int pos = list.appendItem();
     list.setCell(pos, MediaList::kFilepathColumn, *path);

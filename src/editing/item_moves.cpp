@@ -1,5 +1,7 @@
 #include "item_moves.h"
 
+#include "list_change.h"
+
 #include "list_context.h"
 #include "list_totals.h"
 #include "list_view_access.h"
@@ -16,6 +18,7 @@ void FocusList(ListContext &context)
 
 void MoveAndReread(ListContext &context, int from, int to)
 {
+    ListChange change(context, QCoreApplication::translate("ListChange", "Move Item"));
     MediaList &list = *context.list;
     list.moveItem(from, to);
     // The moved item takes only its name and path along; everything else is read anew.

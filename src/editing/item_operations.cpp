@@ -1,5 +1,7 @@
 #include "item_operations.h"
 
+#include "list_change.h"
+
 #include "list_context.h"
 #include "list_totals.h"
 #include "list_view_access.h"
@@ -63,8 +65,12 @@ void RemoveDuplicatedFiles(ListContext &context)
         seen.insert(list.filepath(pos));
         keep[static_cast<size_t>(pos - 1)] = seen.size() != before;
     }
-    const int removed = KeepOnly(context, keep);
-    RefreshListTotals(context);
+    int removed = 0;
+    {
+        ListChange change(context, QCoreApplication::translate("ListChange", "Remove Duplicated Files"));
+        removed = KeepOnly(context, keep);
+        RefreshListTotals(context);
+    }
     ReportRemoved(context, removed);
 }
 
@@ -75,7 +81,11 @@ void RemoveDeadFiles(ListContext &context)
     std::vector<char> keep(static_cast<size_t>(count));
     for (int pos = 1; pos <= count; ++pos)
         keep[static_cast<size_t>(pos - 1)] = IsPresentFile(list.filepath(pos));
-    const int removed = KeepOnly(context, keep);
-    RefreshListTotals(context);
+    int removed = 0;
+    {
+        ListChange change(context, QCoreApplication::translate("ListChange", "Remove Dead Files"));
+        removed = KeepOnly(context, keep);
+        RefreshListTotals(context);
+    }
     ReportRemoved(context, removed);
 }

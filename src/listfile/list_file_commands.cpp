@@ -1,5 +1,7 @@
 #include "list_file_commands.h"
 
+#include "list_change.h"
+
 #include "application_settings.h"
 #include "atomic_file.h"
 #include "file_dialogs.h"
@@ -85,6 +87,8 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
         return {};
     }
     list.setListPath(path);
+    if (context.history)
+        context.history->markSaved();
     SetOutcome(outcome, SaveOutcome::Saved);
     return path;
 }
@@ -121,6 +125,8 @@ bool OpenListFileAt(ListContext &context, const QString &path)
     list.setItems(std::move(contents.items));
     list.setListPath(path);
     RefreshListTotals(context);
+    if (context.history)
+        context.history->reset();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "add_files.h"
 
+#include "list_change.h"
+
 #include "file_adding.h"
 
 #include "adding_progress.h"
@@ -133,7 +135,10 @@ void AddFilesFromDialog(ListContext &context)
             context.progress->showProgress(addingFileText(), 1);
             context.progress->setProgressValue(1);
         }
-        AppendItemFromPath(context, paths.constFirst());
+        {
+            ListChange change(context, QCoreApplication::translate("ListChange", "Add Files"));
+            AppendItemFromPath(context, paths.constFirst());
+        }
         if (context.progress)
             context.progress->hideProgress();
         RefreshListTotals(context);

@@ -1,5 +1,7 @@
 #include "file_adding.h"
 
+#include "list_change.h"
+
 #include "adding_progress.h"
 #include "list_context.h"
 #include "list_totals.h"
@@ -23,6 +25,7 @@ FileAdding::FileAdding(ListContext &context, QStringList paths)
     : QObject(context.list), context_(context), paths_(std::move(paths)), listType_(context.list->listType()), columns_(context.list->columns())
 {
     MediaInfoHandle::prepareLibrary();
+    before_ = context_.list->snapshot();
     if (context_.progress) {
         context_.progress->showProgress(AddingFilesText(), total());
         context_.progress->setProgressValue(1);
@@ -115,6 +118,11 @@ void FileAdding::finish()
     if (context_.progress)
         context_.progress->hideProgress();
     RefreshListTotals(context_);
+    if (context_.history && context_.changeDepth == 0) {
+        MediaList::Snapshot after = context_.list->snapshot();
+        if (!(after == before_))
+            context_.history->record(QCoreApplication::translate("ListChange", "Add Files"), std::move(before_), std::move(after));
+    }
     emit finished();
     // Gone once control is back in the event loop: the caller may still be inside this run.
     if (context_.adding == this)

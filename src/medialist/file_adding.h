@@ -1,6 +1,7 @@
 #pragma once
 #include "list_type.h"
 #include "media_item.h"
+#include "media_list.h"
 #include "ordered_reading_pool.h"
 
 #include <QObject>
@@ -45,6 +46,7 @@ private:
     ListType listType_;
     QStringList columns_;
     std::unique_ptr<OrderedReadingPool<MediaItem>> pool_;
+    MediaList::Snapshot before_; // the items before the run: the whole run is one undo step
     int readFrom_ = 0; // the first path of the pool's share
     int taken_ = 0;
     bool running_ = true;

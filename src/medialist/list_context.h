@@ -10,6 +10,7 @@ class MediaList;
 class AddingProgress;
 class ListViewAccess;
 class FileAdding;
+class ListHistory;
 
 // Everything a list operation works with: the list, the platform services, the window's
 // adding display and list view, and the program-wide flags.
@@ -19,6 +20,10 @@ struct ListContext
     PlatformServices services;
     AddingProgress *progress = nullptr;
     ListViewAccess *view = nullptr;
+    // Where changes of the list are kept for undoing them; none without a window.
+    ListHistory *history = nullptr;
+    // How deep the list's commands are nested (see ListChange).
+    int changeDepth = 0;
     // The run of adding files that goes on, if any (see StartAdding); it is the list's child.
     FileAdding *adding = nullptr;
     // Threads that read the files of a multi-file add; 0 means one per core.

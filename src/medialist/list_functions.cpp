@@ -1,5 +1,7 @@
 #include "list_functions.h"
 
+#include "list_change.h"
+
 #include "adding_progress.h"
 #include "file_adding.h"
 #include "list_context.h"
@@ -11,6 +13,7 @@
 
 void RemoveItem(ListContext &context, int pos)
 {
+    ListChange change(context, QCoreApplication::translate("ListChange", "Remove Item"));
     context.list->removeItem(pos);
     RefreshListTotals(context);
 }
@@ -31,6 +34,7 @@ void ClearList(ListContext &context, bool askFirst)
     if (clear) {
         // Files still being added would fill the cleared list again.
         StopAdding(context);
+        ListChange change(context, QCoreApplication::translate("ListChange", "Clear List"));
         context.list->clearItems();
     }
     RefreshListTotals(context);

@@ -1,5 +1,7 @@
 #include "list_layout.h"
 
+#include "list_change.h"
+
 #include "column.h"
 #include "list_context.h"
 #include "list_functions.h"
@@ -80,4 +82,6 @@ void StartNewList(ListContext &context, ListType newListType)
     list.setListType(newListType);
     ApplyListTypeLayout(list);
     RefreshListTotals(context);
+    if (context.history)
+        context.history->reset();
 }

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "file_adding.h"
+#include "undo_history.h"
 
 #include "about_window.h"
 #include "add_files.h"
@@ -24,6 +25,7 @@
 #include "tips_window.h"
 
 #include <QAction>
+#include <QUndoStack>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,7 +62,7 @@ QLabel *iconLabel(const QString &resource)
 } // namespace
 
 MainWindow::MainWindow(PlatformServices services, QWidget *parent)
-    : QMainWindow(parent), list_(new MediaList(this))
+    : QMainWindow(parent), list_(new MediaList(this)), history_(new UndoHistory(context_, this))
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Splicewell"));
@@ -68,6 +70,7 @@ MainWindow::MainWindow(PlatformServices services, QWidget *parent)
     context_.list = list_;
     context_.services = services;
     context_.progress = this;
+    context_.history = history_;
 
     buildActions();
     buildMenus();
@@ -134,11 +137,19 @@ void MainWindow::buildActions()
     auto selected = [this] { return selectedPosition(); };
 
     addAction(QStringLiteral("NewList"), tr("&New List"), QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::newList);
-    addAction(QStringLiteral("OpenList"), tr("&Open List"), QKeySequence(Qt::CTRL | Qt::Key_O), [&ctx] { OpenListFile(ctx); });
+    addAction(QStringLiteral("OpenList"), tr("&Open List"), QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openList);
     addAction(QStringLiteral("SaveList"), tr("&Save List"), QKeySequence(Qt::CTRL | Qt::Key_S), [&ctx] { SaveListFile(ctx, false); });
     addAction(QStringLiteral("SaveListAs"), tr("Save List &As..."), QKeySequence(), [&ctx] { SaveListFile(ctx, true); });
     addAction(QStringLiteral("JoinFiles"), tr("&Join Files!"), QKeySequence(Qt::Key_F5), [this] { RequestJoin(context_, this); });
     addAction(QStringLiteral("Exit"), tr("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::exitProgram);
+
+    QAction *undoAction = addAction(QStringLiteral("Undo"), tr("&Undo"), QKeySequence::Undo, &MainWindow::undo);
+    QAction *redoAction = addAction(QStringLiteral("Redo"), tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &MainWindow::redo);
+    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    undoAction->setEnabled(false);
+    redoAction->setEnabled(false);
+    connect(history_->stack(), &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
+    connect(history_->stack(), &QUndoStack::cleanChanged, this, &MainWindow::updateTitle);
 
     addAction(QStringLiteral("CutItem"), tr("&Cut Item"), QKeySequence(Qt::CTRL | Qt::Key_X), [&ctx, selected] {
         if (const int pos = selected())
@@ -210,6 +221,7 @@ void MainWindow::buildMenus()
 
     editMenu_ = menuBar()->addMenu(tr("&Edit"));
     editMenu_->setObjectName(QStringLiteral("EditMenu"));
+    fillMenu(editMenu_, {"Undo", "Redo", "-"});
     clipboardMenu_ = editMenu_->addMenu(tr("&Clipboard"));
     fillMenu(clipboardMenu_, {"CutItem", "CopyItem", "PasteItem", "-", "CopyList"});
     fillMenu(editMenu_, {"-", "AddFiles", "AddDirectory", "-"});
@@ -246,7 +258,7 @@ void MainWindow::buildToolbar()
     ListContext &ctx = context_;
     const QList<Button> buttons = {
         {QT_TR_NOOP("New List"), "new_list", [this] { newList(); }, {}},
-        {QT_TR_NOOP("Open List"), "open_list", [&ctx] { OpenListFile(ctx); }, {}},
+        {QT_TR_NOOP("Open List"), "open_list", [this] { openList(); }, {}},
         {QT_TR_NOOP("Save List"), "save_list", [&ctx] { SaveListFile(ctx, false); }, {}},
         {QT_TR_NOOP("Add File(s)"), "add_files", [&ctx] { AddFilesFromDialog(ctx); },
          {action(QStringLiteral("ToolbarAddFiles")), action(QStringLiteral("ToolbarAddDirectory"))}},
@@ -472,7 +484,55 @@ void MainWindow::connectList()
 
 void MainWindow::updateTitle()
 {
-    setWindowTitle(ListWindowTitle(list_->listPath()));
+    // A leading "*" while the list has unsaved changes, as desktop programs show it.
+    setWindowTitle((hasUnsavedChanges() ? QStringLiteral("*") : QString()) + ListWindowTitle(list_->listPath()));
+}
+
+bool MainWindow::hasUnsavedChanges() const
+{
+    return history_->hasUnsavedChanges();
+}
+
+void MainWindow::updateUndoActions()
+{
+    QUndoStack *stack = history_->stack();
+    // Not while files are being added: the run is one step of its own, recorded at its end.
+    const bool adding = IsAdding(context_);
+    QAction *undoAction = action(QStringLiteral("Undo"));
+    QAction *redoAction = action(QStringLiteral("Redo"));
+    undoAction->setEnabled(stack->canUndo() && !adding);
+    redoAction->setEnabled(stack->canRedo() && !adding);
+    undoAction->setText(stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
+    redoAction->setText(stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
+}
+
+void MainWindow::undo()
+{
+    if (!IsAdding(context_) && history_->stack()->canUndo())
+        history_->stack()->undo();
+}
+
+void MainWindow::redo()
+{
+    if (!IsAdding(context_) && history_->stack()->canRedo())
+        history_->stack()->redo();
+}
+
+bool MainWindow::offerToSave()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    const MessageAnswer answer = context_.services.messages->ask(tr("Would you like to save your list?"),
+                                                                 MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    return answer == MessageAnswer::No || !SaveListFile(context_, false).isEmpty();
+}
+
+void MainWindow::openList()
+{
+    if (offerToSave())
+        OpenListFile(context_);
 }
 
 void MainWindow::updateListTypeImage()
@@ -526,6 +586,7 @@ void MainWindow::updateFileMenu()
 void MainWindow::updateEditMenu()
 {
     action(QStringLiteral("RemoveWizard"))->setEnabled(list_->count() >= 1);
+    updateUndoActions();
 }
 
 void MainWindow::showListPopup(const QPoint &globalPos)
@@ -559,6 +620,8 @@ void MainWindow::showPreferencesOrProperties()
 
 void MainWindow::newList()
 {
+    if (!offerToSave())
+        return;
     NewList dialog(context_, this);
     dialog.run();
 }
@@ -641,6 +704,12 @@ void MainWindow::showCheckListHint()
 
 void MainWindow::exitProgram()
 {
+    if (offerToSave())
+        endProgram();
+}
+
+void MainWindow::endProgram()
+{
     // Ends at once: other windows are discarded without their own close handling.
     ending_ = true;
     // An adding run stops instead of going on unseen.
@@ -663,7 +732,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    exitProgram();
+    endProgram();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -677,6 +746,7 @@ void MainWindow::showProgress(const QString &text, int maximum)
     panel1_->hide();
     addFilesProgressBar_->show();
     cancelOverlay_->show();
+    updateUndoActions();
 }
 
 void MainWindow::setProgressValue(int value)
@@ -701,6 +771,7 @@ void MainWindow::hideProgress()
     cancelOverlay_->hide();
     addFilesProgressBar_->hide();
     panel1_->show();
+    updateUndoActions();
 }
 
 bool MainWindow::isProgressVisible() const

@@ -19,6 +19,8 @@ class QProgressBar;
 class QToolButton;
 
 // The program's only main window: it holds the list and routes every command.
+class UndoHistory;
+
 class MainWindow : public QMainWindow, public AddingProgress
 {
     Q_OBJECT
@@ -44,7 +46,14 @@ public:
     void showCheckListHint();
     void showListPopup(const QPoint &globalPos);
     void showRemovePopup();
+    // "Exit": asks to save a list with unsaved changes first.
     void exitProgram();
+    // Open List, after asking to save a list with unsaved changes.
+    void openList();
+    void undo();
+    void redo();
+    // Whether the list has changes since it was made, opened or saved.
+    bool hasUnsavedChanges() const;
 
     // The Tips window created at start-up, shown by "Tip of the day" while it lives.
     void setTipsWindow(TipsWindow *window);
@@ -89,6 +98,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // For a list with unsaved changes: "Would you like to save your list?"; false when the user
+    // cancels (or the save fails), true when the list may go.
+    bool offerToSave();
+    // Ends the program at once.
+    void endProgram();
+    void updateUndoActions();
     void buildActions();
     void buildMenus();
     void fillMenu(QMenu *menu, const QStringList &actionNames);
@@ -108,6 +123,7 @@ private:
 
     MediaList *list_;
     ListContext context_;
+    UndoHistory *history_;
     MediaListView *listView_ = nullptr;
     QMenu *fileMenu_ = nullptr;
     QMenu *editMenu_ = nullptr;

@@ -76,7 +76,13 @@ focus "$wizard" || fail "focus on the Join Wizard"
 xdotool key --clearmodifiers alt+c   # "&Close"
 wait_until window_gone "$wizard" || fail "the Join Wizard did not close"
 focus "$main" || fail "focus on the main window"
+# The list has unsaved changes (its title says so): Exit asks to save it first; No ends.
+wait_until eval '[ "$(xdotool getwindowname "$main" 2>/dev/null)" = "*Splicewell - (Untitled List)" ]' \
+  || fail "the title does not show the unsaved list"
 xdotool key --clearmodifiers ctrl+e
+question="$(wait_window '^Splicewell$')" || fail "no question to save the list"
+focus "$question" || fail "focus on the question"
+xdotool key --clearmodifiers alt+n
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 wait_until ended || fail "splicewell did not end"
 wait "$pid" || fail "splicewell exited with an error"

@@ -3,6 +3,9 @@
 #include "add_files.h"
 #include "application_settings.h"
 #include "item_moves.h"
+#include "list_change.h"
+#include "list_context.h"
+#include "sort_list.h"
 #include "media_list.h"
 
 #include <QApplication>
@@ -50,6 +53,34 @@ MediaListView::MediaListView(QWidget *parent) : QTreeView(parent)
     fitColumns_->setInterval(0);
     connect(fitColumns_, &QTimer::timeout, this, &MediaListView::fitColumnsToContents);
     connect(header(), &QHeaderView::sectionResized, this, &MediaListView::columnResized);
+    // A click on a column's caption sorts by it (by value, as the Sort Wizard does); a second
+    // click on the same caption turns the order round.
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    connect(header(), &QHeaderView::sectionClicked, this, &MediaListView::sortByColumn);
+}
+
+void MediaListView::sortByColumn(int column)
+{
+    if (!list_ || !context_ || list_->count() < 2)
+        return;
+    const bool descending = header()->isSortIndicatorShown() && header()->sortIndicatorSection() == column
+                            && header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    {
+        ListChange change(*context_, tr("Sort List"));
+        sorting_ = true;
+        SortListByColumn(*list_, column, descending);
+        sorting_ = false;
+    }
+    header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header()->setSortIndicatorShown(true);
+}
+
+void MediaListView::forgetSortOrder()
+{
+    // Any other change of the order leaves the list unsorted.
+    if (!sorting_)
+        header()->setSortIndicatorShown(false);
 }
 
 MediaListView::~MediaListView()
@@ -81,6 +112,10 @@ void MediaListView::setMediaList(MediaList *list)
         connect(list, &MediaList::columnsChanged, this, &MediaListView::applyColumnWidths);
         // Every command that changes which items the list holds ends with new totals.
         connect(list, &MediaList::totalsChanged, fitColumns_, qOverload<>(&QTimer::start));
+        connect(list, &QAbstractItemModel::rowsInserted, this, &MediaListView::forgetSortOrder);
+        connect(list, &QAbstractItemModel::rowsMoved, this, &MediaListView::forgetSortOrder);
+        connect(list, &QAbstractItemModel::modelReset, this, &MediaListView::forgetSortOrder);
+        connect(list, &QAbstractItemModel::layoutChanged, this, &MediaListView::forgetSortOrder);
     }
     hideFilepathColumn();
     applyColumnWidths();

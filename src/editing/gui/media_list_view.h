@@ -54,6 +54,8 @@ protected:
 
 private:
     void hideFilepathColumn();
+    void sortByColumn(int column);
+    void forgetSortOrder();
     // Columns take the widths remembered for the list type, or fit their contents once the
     // list has items; the last column takes what is left.
     void applyColumnWidths();
@@ -71,6 +73,7 @@ private:
     int dropLineY_ = -1;
     bool adjustingColumns_ = false;
     bool userSizedColumns_ = false;
+    bool sorting_ = false; // the view sorts the list itself (the sort indicator stays)
     QTimer *saveWidths_ = nullptr;
     QTimer *fitColumns_ = nullptr;
     // Where the left button went down on an item; a move far enough from there drags it, once

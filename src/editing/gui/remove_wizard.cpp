@@ -1,5 +1,7 @@
 #include "remove_wizard.h"
 
+#include "list_change.h"
+
 #include "column_values.h"
 #include "dialog_frame.h"
 #include "list_context.h"
@@ -111,6 +113,7 @@ void RemoveWizard::finish()
     // Totals are rewritten before each yield rather than after each removal: nothing between
     // two yields is ever on screen, and the end result is the same.
     QPointer<RemoveWizard> alive(this);
+    ListChange change(context_, tr("Remove Wizard"));
     bool totalsStale = false;
     QElapsedTimer sinceYield;
     sinceYield.start();

@@ -1,5 +1,7 @@
 #include "sort_wizard.h"
 
+#include "list_change.h"
+
 #include "dialog_frame.h"
 #include "list_context.h"
 #include "list_layout.h"
@@ -47,6 +49,9 @@ SortWizard::SortWizard(ListContext &context, QWidget *parent)
 
 void SortWizard::sortList()
 {
-    SortListByColumn(*context_.list, sortField_->currentIndex(), sortMethod_->currentIndex() == 1);
+    {
+        ListChange change(context_, tr("Sort List"));
+        SortListByColumn(*context_.list, sortField_->currentIndex(), sortMethod_->currentIndex() == 1);
+    }
     accept();
 }
