@@ -53,6 +53,16 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *reaso
 
 } // namespace
 
+QString WithListFileExtension(const QString &path)
+{
+    const QString name = FileNameFromPath(path);
+    // ".name" is a hidden file without an extension.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (name.isEmpty() || (dot > 0 && dot + 1 < name.size()))
+        return path;
+    return path + (path.endsWith(QLatin1Char('.')) ? QStringLiteral("swl") : QStringLiteral(".swl"));
+}
+
 QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
 {
     MediaList &list = *context.list;
@@ -67,6 +77,9 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
             SetOutcome(outcome, SaveOutcome::Cancelled);
             return {};
         }
+        // A name typed without an extension gets the list files' own, or Open List would not
+        // show the file.
+        path = WithListFileExtension(path);
         RememberDialogFolder(QStringLiteral("SaveList"), path, request.initialFolder);
     }
 
@@ -110,8 +123,13 @@ void OpenListFile(ListContext &context)
 bool OpenListFileAt(ListContext &context, const QString &path)
 {
     ListFileContents contents;
-    if (!ReadListFileContents(path, &contents)) {
-        context.services.messages->ask(QCoreApplication::translate("ListFileCommands", "Unable to open; Invalid File!"), MessageIcon::Exclamation);
+    QString reason;
+    if (!ReadListFileContents(path, &contents, &reason)) {
+        context.services.messages->ask(QCoreApplication::translate("ListFileCommands", "Unable to open; Invalid File!")
+                                           + QStringLiteral("\n\n")
+                                           + QCoreApplication::translate("ListFileCommands", "%1: %2")
+                                                 .arg(FileNameFromPath(path), reason),
+                                       MessageIcon::Exclamation);
         return false;
     }
 

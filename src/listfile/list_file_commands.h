@@ -19,3 +19,7 @@ bool OpenListFileAt(ListContext &context, const QString &path);
 bool LooksLikeListFile(const QString &path);
 // The main window's title for a list bound to listPath ("" for an untitled list).
 QString ListWindowTitle(const QString &listPath);
+
+// The path with ".swl" added when its name has no extension ("mix" gives "mix.swl"; "mix.txt"
+// and "mix.swl" stay as they are).
+QString WithListFileExtension(const QString &path);

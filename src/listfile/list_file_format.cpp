@@ -187,7 +187,7 @@ bool ParseListFileDevice(QIODevice &device, ListFileContents *contents, QString 
         if (result == LineStream::Result::TooLong) {
             *contents = ListFileContents();
             if (reason)
-                *reason = QStringLiteral("line %1 is longer than an item's line can be (%2 KB)")
+                *reason = QCoreApplication::translate("ListFileFormat", "line %1 is longer than an item's line can be (%2 KB)")
                               .arg(lineNumber)
                               .arg(kLongestListFileLine / 1024);
             return false;
@@ -228,8 +228,8 @@ QString HeaderProblem(const QByteArray &head)
         bytes = bytes.sliced(3);
     const QByteArrayView header(kListFileHeader);
     if (bytes.startsWith(header) && bytes.size() > header.size() && bytes.at(header.size()) == '\n')
-        return QStringLiteral("its lines end with LF only; a list file's lines end with CR LF");
-    return QStringLiteral("its first line is not \"%1\"").arg(QLatin1String(kListFileHeader));
+        return QCoreApplication::translate("ListFileFormat", "its lines end with LF only; a list file's lines end with CR LF");
+    return QCoreApplication::translate("ListFileFormat", "its first line is not \"%1\"").arg(QLatin1String(kListFileHeader));
 }
 
 bool Refuse(QString *reason, const QString &why)
@@ -246,34 +246,34 @@ bool ReadListFileContents(const QString &path, ListFileContents *contents, QStri
     *contents = ListFileContents();
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return Refuse(reason, QStringLiteral("it does not exist"));
+        return Refuse(reason, QCoreApplication::translate("ListFileFormat", "it does not exist"));
     // Only a regular file: opening a named pipe would wait for a writer and hang the window.
     if (info.isDir())
-        return Refuse(reason, QStringLiteral("it is a folder"));
+        return Refuse(reason, QCoreApplication::translate("ListFileFormat", "it is a folder"));
     if (!info.isFile())
-        return Refuse(reason, QStringLiteral("it is not a regular file"));
+        return Refuse(reason, QCoreApplication::translate("ListFileFormat", "it is not a regular file"));
     // Beyond what any list holds (a video chosen by mistake, or a file made to exhaust memory).
     if (info.size() > kLargestListFile)
-        return Refuse(reason, QStringLiteral("it is larger (%1 MB) than a list file can be (%2 MB: %3 items of %4 KB)")
+        return Refuse(reason, QCoreApplication::translate("ListFileFormat", "it is larger (%1 MB) than a list file can be (%2 MB: %3 items of %4 KB)")
                                   .arg(info.size() / (1024 * 1024))
                                   .arg(kLargestListFile / (1024 * 1024))
                                   .arg(QStringLiteral("32,767"))
                                   .arg(kLargestListFile / 32768 / 1024));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Refuse(reason, QStringLiteral("it cannot be opened (%1)").arg(file.errorString()));
+        return Refuse(reason, QCoreApplication::translate("ListFileFormat", "it cannot be opened (%1)").arg(file.errorString()));
     // Refuse a wrongly chosen big file (a video, say) without loading it.
     const QByteArray head = file.peek(32);
     if (head.isEmpty())
-        return Refuse(reason, file.size() == 0 ? QStringLiteral("it is empty")
-                                               : QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+        return Refuse(reason, file.size() == 0 ? QCoreApplication::translate("ListFileFormat", "it is empty")
+                                               : QCoreApplication::translate("ListFileFormat", "it cannot be read (%1)").arg(file.errorString()));
     if (!StartsWithHeader(head))
         return Refuse(reason, HeaderProblem(head));
     QString problem;
     const bool parsed = ParseListFileDevice(file, contents, &problem);
     if (file.error() != QFileDevice::NoError) {
         *contents = ListFileContents();
-        return Refuse(reason, QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+        return Refuse(reason, QCoreApplication::translate("ListFileFormat", "it cannot be read (%1)").arg(file.errorString()));
     }
     if (!parsed)
         return Refuse(reason, problem.isEmpty() ? HeaderProblem(head) : problem);

@@ -92,21 +92,21 @@ private slots:
         f.platform.fileDialogs.saveAnswers << file(QStringLiteral("party"));
 
         SaveOutcome outcome = SaveOutcome::Failed;
-        QCOMPARE(SaveListFile(f.context, false, &outcome), file(QStringLiteral("party")));
+        // Typed without an extension: written as a list file.
+        QCOMPARE(SaveListFile(f.context, false, &outcome), file(QStringLiteral("party.swl")));
         QCOMPARE(outcome, SaveOutcome::Saved);
         QCOMPARE(f.platform.fileDialogs.saveRequests.size(), 1);
         const FileDialogRequest request = f.platform.fileDialogs.saveRequests.constFirst();
         QCOMPARE(request.title, QStringLiteral("Save List"));
         QCOMPARE(request.filter, QStringLiteral("SWL Files|*.swl"));
         QCOMPARE(request.initialFolder, QStringLiteral("/elsewhere/"));
-        // Written as typed, without an added extension.
-        QCOMPARE(ReadBytes(file(QStringLiteral("party"))),
+        QCOMPARE(ReadBytes(file(QStringLiteral("party.swl"))),
                  QByteArray("SWL List v1.0\r\n<WMA>\r\n") + WmaItem(QStringLiteral("a.wma")).join(u'|').toUtf8()
                      + "\r\n");
-        QCOMPARE(f.list.listPath(), file(QStringLiteral("party")));
+        QCOMPARE(f.list.listPath(), file(QStringLiteral("party.swl")));
         // Written through a temporary file, yet readable like any other new file.
         WriteBytes(file(QStringLiteral("plain")), "x");
-        QCOMPARE(QFile::permissions(file(QStringLiteral("party"))), QFile::permissions(file(QStringLiteral("plain"))));
+        QCOMPARE(QFile::permissions(file(QStringLiteral("party.swl"))), QFile::permissions(file(QStringLiteral("plain"))));
         QCOMPARE(ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("SaveList")), folder());
         QVERIFY(f.platform.messages.shown.isEmpty());
     }
@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(QFileInfo(path).dir().entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A name typed without an extension gets ".swl", or Open List would not show the file.
+    void saveAddsTheListFileExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "mix" << "mix.swl";
+        QTest::newRow("a final dot") << "mix." << "mix.swl";
+        QTest::newRow("hidden name") << ".mix" << ".mix.swl";
+        QTest::newRow("list extension") << "mix.swl" << "mix.swl";
+        QTest::newRow("capitals") << "MIX.SWL" << "MIX.SWL";
+        QTest::newRow("another extension") << "mix.txt" << "mix.txt";
+    }
+    void saveAddsTheListFileExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        Fixture f(QStringLiteral("WMA"));
+        f.list.appendItem(WmaItem(QStringLiteral("a.wma")));
+        QTemporaryDir dir;
+        f.platform.fileDialogs.saveAnswers << dir.filePath(typed);
+        QCOMPARE(SaveListFile(f.context, true), dir.filePath(written));
+        QCOMPARE(f.list.listPath(), dir.filePath(written));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+    }
+
     // The new file beside the old one takes a shortened name, so a name at the length limit saves.
     void saveAtTheNameLengthLimit()
     {
@@ -229,7 +254,7 @@ private slots:
         QFETCH(bool, throughLink);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        const QString pipe = dir.filePath(QStringLiteral("pipe.swl"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         const QString target = throughLink ? dir.filePath(QStringLiteral("out.swl")) : pipe;
         if (throughLink)
@@ -342,14 +367,19 @@ private slots:
     void openRefusesInvalidFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("header with trailing space") << QByteArray("SWL List v1.0 \r\n<WMA>\r\n");
-        QTest::newRow("header in lower case") << QByteArray("swl list v1.0\r\n<WMA>\r\n");
-        QTest::newRow("LF line ends") << QByteArray("SWL List v1.0\n<WMA>\n");
+        QTest::addColumn<QString>("reason"); // after the design's text and the file's name
+        QTest::newRow("empty file") << QByteArray() << "it is empty";
+        QTest::newRow("header with trailing space") << QByteArray("SWL List v1.0 \r\n<WMA>\r\n")
+                                                    << "its first line is not \"SWL List v1.0\"";
+        QTest::newRow("header in lower case") << QByteArray("swl list v1.0\r\n<WMA>\r\n")
+                                              << "its first line is not \"SWL List v1.0\"";
+        QTest::newRow("LF line ends") << QByteArray("SWL List v1.0\n<WMA>\n")
+                                      << "its lines end with LF only; a list file's lines end with CR LF";
     }
     void openRefusesInvalidFiles()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         Fixture f(QStringLiteral("WMV"));
         f.list.appendItem(QStringList{QStringLiteral("kept")});
         f.list.setListPath(QStringLiteral("/lists/current.swl"));
@@ -359,7 +389,8 @@ private slots:
         OpenListFile(f.context);
 
         QCOMPARE(f.platform.messages.shown.size(), 1);
-        QCOMPARE(f.platform.messages.lastText(), QStringLiteral("Unable to open; Invalid File!"));
+        // The design's text, then the file and why (it used to say nothing more).
+        QCOMPARE(f.platform.messages.lastText(), QStringLiteral("Unable to open; Invalid File!\n\ninvalid.swl: ") + reason);
         QCOMPARE(f.platform.messages.shown.constFirst().icon, MessageIcon::Exclamation);
         QCOMPARE(f.list.count(), 1);
         QCOMPARE(f.list.listTypeText(), QStringLiteral("WMV"));
@@ -373,7 +404,7 @@ private slots:
         Fixture f(QStringLiteral("WMA"));
         f.platform.fileDialogs.openAnswers << QStringList{file(QStringLiteral("gone.swl"))};
         OpenListFile(f.context);
-        QCOMPARE(f.platform.messages.lastText(), QStringLiteral("Unable to open; Invalid File!"));
+        QCOMPARE(f.platform.messages.lastText(), QStringLiteral("Unable to open; Invalid File!\n\ngone.swl: it does not exist"));
         QCOMPARE(f.list.listPath(), QString());
     }
 
