@@ -28,8 +28,6 @@ struct JoinPlan
     // Set by the caller; empty texts are filled from what the files agree on (title: the
     // output's name).
     MediaTags tags;
-    // Further header attributes by their ASF names ("WM/Composer", ...), written as given.
-    std::vector<std::pair<QString, QString>> attributes;
     // Encoders working side by side; 0: one for each core.
     int encodingThreads = 0;
     // Whether a damaged file is joined as far as it can be read (the loss is reported) instead of

@@ -177,8 +177,6 @@ JoinPlan WMEncoder::plan()
             plan.tags.genre = value;
         else if (name.compare(QLatin1String("WM/Year"), Qt::CaseInsensitive) == 0)
             plan.tags.year = value;
-        else
-            plan.attributes.emplace_back(name, value);
     }
     return plan;
 }

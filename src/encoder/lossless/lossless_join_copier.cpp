@@ -1,6 +1,5 @@
 #include "lossless_join_copier.h"
 
-#include "asf_tags.h"
 #include "audio_seam_trial.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
@@ -30,11 +29,6 @@ int64_t ToMilliseconds(int64_t units)
 }
 
 } // namespace
-
-void LosslessJoinCopier::FormatContextDeleter::operator()(AVFormatContext *context) const
-{
-    avformat_free_context(context); // the AVIOContext belongs to the output file
-}
 
 LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job)), muxPacket_(MakePacket())
 {
@@ -97,28 +91,17 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     return true;
 }
 
-void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags,
-                              const std::vector<std::pair<QString, QString>> &attributes)
+void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
 {
     if (!checked_)
         throw EncoderError(ErrorBadState, QStringLiteral("The files of the lossless join were not checked."));
-    AVFormatContext *raw = nullptr;
-    const QByteArray name = QFileInfo(job_.outputPath).fileName().toUtf8();
-    int result = avformat_alloc_output_context2(&raw, nullptr, "asf", name.constData());
-    if (result < 0 || !raw)
-        throw FfmpegError(result < 0 ? result : AVERROR(ENOMEM),
-                          QStringLiteral("The output file \"%1\" cannot be made").arg(job_.outputPath));
-    output_.reset(raw);
-    output_->pb = io;
-    output_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    muxer_ = std::make_unique<AsfMuxer>(io, job_.outputPath);
 
     // Video first, as Windows Media files have it.
     for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {
         if (!parameters)
             continue;
-        AVStream *stream = avformat_new_stream(output_.get(), nullptr);
-        if (!stream || avcodec_parameters_copy(stream->codecpar, parameters) < 0)
-            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The output file \"%1\" cannot be made").arg(job_.outputPath));
+        AVStream *stream = muxer_->addStream(parameters);
         stream->time_base = kMilliseconds;
         if (parameters == videoParameters_.get()) {
             stream->sample_aspect_ratio = videoAspect_;
@@ -128,13 +111,8 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags,
         }
     }
     addChapters();
-    SetAsfTags(output_.get(), tags, attributes);
-
-    result = avformat_write_header(output_.get(), nullptr);
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(job_.outputPath));
-    checkOutput(0);
-    bytesWritten_.store(avio_tell(output_->pb), std::memory_order_relaxed);
+    muxer_->writeHeader(tags);
+    bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
 }
 
 void LosslessJoinCopier::addChapters()
@@ -142,21 +120,13 @@ void LosslessJoinCopier::addChapters()
     // The header that the trailer rewrites must keep its size, so every marker exists from the
     // start; the times are filled in as the files begin.
     for (size_t i = 0; i < job_.items.size(); ++i) {
-        AddAsfChapter(output_.get(), int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
+        muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
     }
-}
-
-void LosslessJoinCopier::checkOutput(int result)
-{
-    if (result >= 0 && output_->pb && output_->pb->error < 0)
-        result = output_->pb->error;
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(job_.outputPath));
 }
 
 void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
 {
-    if (!output_)
+    if (!muxer_)
         throw EncoderError(ErrorBadState, QStringLiteral("The output of the lossless join was not opened."));
     std::vector<QString> paths;
     for (const JoinItem &item : job_.items)
@@ -227,7 +197,7 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
     if (index > 0)
         checkSeam(input, pending);
 
-    output_->chapters[index]->start = offset_;
+    muxer_->context()->chapters[index]->start = offset_;
     itemsStarted_ = index + 1;
 
     std::deque<PacketPtr> tail;
@@ -319,10 +289,10 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     const int referred = av_packet_ref(muxPacket_.get(), packet);
     if (referred < 0)
         throw FfmpegError(referred, QStringLiteral("The lossless join cannot go on"));
-    checkOutput(av_interleaved_write_frame(output_.get(), muxPacket_.get()));
+    muxer_->write(muxPacket_.get());
 
     writtenEnd_ = std::max(writtenEnd_, offset_ + pts + duration);
-    const int64_t bytes = avio_tell(output_->pb);
+    const int64_t bytes = muxer_->bytesWritten();
     const double seconds = double(writtenEnd_) / kHundredNanoseconds.den;
     bytesWritten_.store(bytes, std::memory_order_relaxed);
     secondsWritten_.store(seconds, std::memory_order_relaxed);
@@ -344,15 +314,16 @@ int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
 
 void LosslessJoinCopier::finish()
 {
-    if (!output_)
+    if (!muxer_)
         return;
+    AVFormatContext *output = muxer_->context();
     // Each marker ends where the next begins; files never reached (after a stop) sit at the end.
     const int64_t total = std::max(offset_, writtenEnd_);
-    for (unsigned i = 0; i < output_->nb_chapters; ++i)
+    for (unsigned i = 0; i < output->nb_chapters; ++i)
         if (i >= itemsStarted_)
-            output_->chapters[i]->start = total;
-    for (unsigned i = 0; i < output_->nb_chapters; ++i)
-        output_->chapters[i]->end = i + 1 < output_->nb_chapters ? output_->chapters[i + 1]->start : total;
+            output->chapters[i]->start = total;
+    for (unsigned i = 0; i < output->nb_chapters; ++i)
+        output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
 
     // The header's bit rate is the streams' sum. The audio's is the codec's own (the decoder
     // depends on it); the video's is what every file declares, else what was copied. The
@@ -360,10 +331,8 @@ void LosslessJoinCopier::finish()
     if (videoOut_ && (!sameVideoBitRate_ || videoOut_->codecpar->bit_rate <= 0) && total > 0)
         videoOut_->codecpar->bit_rate = av_rescale(videoBytes_ * 8, kHundredNanoseconds.den, total);
 
-    checkOutput(av_write_trailer(output_.get()));
-    avio_flush(output_->pb);
-    checkOutput(0);
-    output_.reset();
+    muxer_->finish();
+    muxer_.reset();
 }
 
 QStringList LosslessJoinCopier::damageReport() const
@@ -373,5 +342,5 @@ QStringList LosslessJoinCopier::damageReport() const
 
 void LosslessJoinCopier::abandon()
 {
-    output_.reset();
+    muxer_.reset();
 }

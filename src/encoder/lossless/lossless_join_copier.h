@@ -1,4 +1,5 @@
 #pragma once
+#include "asf_muxer.h"
 #include "ffmpeg_handles.h"
 #include "lossless_join_format.h"
 #include "lossless_join_job.h"
@@ -57,9 +58,8 @@ public:
     const SharedTags &sharedTags() const { return sharedTags_; }
 
     // After checkInputs(): sets up the output's streams with the first file's parameters, a marker
-    // per file, the given tags and further ASF attributes, and writes the header through io.
-    // Throws EncoderError.
-    void open(AVIOContext *io, const MediaTags &tags, const std::vector<std::pair<QString, QString>> &attributes);
+    // per file and the given tags, and writes the header through io. Throws EncoderError.
+    void open(AVIOContext *io, const MediaTags &tags);
 
     // Set before run().
     void setProgressHandler(Progress handler) { progress_ = std::move(handler); }
@@ -87,15 +87,6 @@ public:
     double inputSeconds() const { return inputSeconds_; }
 
 private:
-    struct FormatContextDeleter {
-        void operator()(AVFormatContext *context) const;
-    };
-    struct ParametersDeleter {
-        void operator()(AVCodecParameters *parameters) const { avcodec_parameters_free(&parameters); }
-    };
-    using OutputContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
-    using ParametersPtr = std::unique_ptr<AVCodecParameters, ParametersDeleter>;
-
     // What one file has put into the output so far, in 100 ns units from its own start.
     struct ItemProgress {
         int64_t origin = 0;          // the file's earliest time stamp, which lands on the join
@@ -115,7 +106,6 @@ private:
     void checkSeam(const LosslessJoinSource &input, const std::deque<PacketPtr> &pending) const;
     void writePacket(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item);
     int64_t itemLength(const ItemProgress &item) const;
-    void checkOutput(int result);
 
     LosslessJoinJob job_;
     LosslessJoinFormat first_;
@@ -126,7 +116,7 @@ private:
     bool sameVideoBitRate_ = true;
     double inputSeconds_ = 0;
 
-    OutputContextPtr output_;
+    std::unique_ptr<AsfMuxer> muxer_; // gone once finished or let go
     AVStream *audioOut_ = nullptr;
     AVStream *videoOut_ = nullptr;
     bool checked_ = false;

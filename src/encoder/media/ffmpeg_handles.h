@@ -29,6 +29,9 @@ struct ResamplerDeleter {
 struct ScalerDeleter {
     void operator()(SwsContext *context) const { sws_freeContext(context); }
 };
+struct ParametersDeleter {
+    void operator()(AVCodecParameters *parameters) const { avcodec_parameters_free(&parameters); }
+};
 struct AudioFifoDeleter {
     void operator()(AVAudioFifo *fifo) const { av_audio_fifo_free(fifo); }
 };
@@ -39,6 +42,7 @@ using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerDeleter>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+using ParametersPtr = std::unique_ptr<AVCodecParameters, ParametersDeleter>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
 
 inline FramePtr MakeFrame()

@@ -6,7 +6,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-void SetAsfTags(AVFormatContext *output, const MediaTags &tags, const std::vector<std::pair<QString, QString>> &attributes)
+void SetAsfTags(AVFormatContext *output, const MediaTags &tags)
 {
     const auto tag = [output](const QString &name, const QString &value) {
         if (!value.isEmpty())
@@ -17,8 +17,6 @@ void SetAsfTags(AVFormatContext *output, const MediaTags &tags, const std::vecto
     tag(QStringLiteral("WM/AlbumTitle"), tags.album);
     tag(QStringLiteral("WM/Genre"), tags.genre);
     tag(QStringLiteral("WM/Year"), tags.year);
-    for (const auto &[name, value] : attributes)
-        tag(name, value);
     // The header's creation date (the muxer would write 1970 otherwise).
     av_dict_set(&output->metadata, "creation_time", "now", 0);
 }

@@ -2,18 +2,15 @@
 #include "media_tags.h"
 
 #include <QString>
-#include <utility>
-#include <vector>
 
 struct AVChapter;
 struct AVFormatContext;
 
 // Puts the output's tags into an ASF muxer's metadata under the names Windows players and
 // MediaInfo read: the content description's Title and Author, and the attributes WM/AlbumTitle,
-// WM/Genre and WM/Year (FFmpeg's muxer would write a "date" as an unknown attribute). Further
-// attributes go in as named. Call before the header is written.
-void SetAsfTags(AVFormatContext *output, const MediaTags &tags,
-                const std::vector<std::pair<QString, QString>> &attributes);
+// WM/Genre and WM/Year (FFmpeg's muxer would write a "date" as an unknown attribute). Call
+// before the header is written.
+void SetAsfTags(AVFormatContext *output, const MediaTags &tags);
 
 // Appends a marker (chapter) named title to the output; its times count in units of
 // 1/timeBaseDenominator seconds and are the caller's to set. Throws when memory runs out.

@@ -1,6 +1,5 @@
 #include "output_writer.h"
 
-#include "asf_tags.h"
 #include "encoder_error.h"
 #include "encoder_setup.h"
 #include "ffmpeg_error.h"
@@ -13,11 +12,6 @@ namespace {
 constexpr int kAudioSegmentSeconds = 10;
 } // namespace
 
-void OutputWriter::FormatContextDeleter::operator()(AVFormatContext *context) const
-{
-    avformat_free_context(context); // the AVIOContext belongs to the output file
-}
-
 OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
     : path_(plan.outputPath), settings_(plan.settings), pendingAudio_(MakePacket())
 {
@@ -28,18 +22,10 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
     format_.height = settings_.height;
     format_.frameRate = AVRational{settings_.frameRateNumerator, settings_.frameRateDenominator};
 
-    AVFormatContext *raw = nullptr;
-    // Always ASF, whatever the file's extension.
-    int result = avformat_alloc_output_context2(&raw, nullptr, "asf", nullptr);
-    if (result < 0 || !raw)
-        throw FfmpegError(result < 0 ? result : AVERROR(ENOMEM),
-                          QStringLiteral("The output file \"%1\" cannot be made").arg(path_));
-    output_.reset(raw);
-    output_->pb = io;
-    output_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    muxer_ = std::make_unique<AsfMuxer>(io, path_);
     // The writer places every packet itself, none before zero.
-    output_->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
-    globalHeader_ = output_->oformat->flags & AVFMT_GLOBALHEADER;
+    muxer_->context()->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
+    globalHeader_ = muxer_->context()->oformat->flags & AVFMT_GLOBALHEADER;
 
     // Encoders like the workers', for the streams' parameters and the profile's check.
     const CodecContextPtr audio = OpenAudioEncoder(settings_, globalHeader_);
@@ -59,24 +45,18 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
         videoStream_->sample_aspect_ratio = video->sample_aspect_ratio;
     }
     addChapters(plan);
-    SetAsfTags(output_.get(), plan.tags, plan.attributes);
-
-    result = avformat_write_header(output_.get(), nullptr);
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(path_));
-    checkOutput(0);
+    muxer_->writeHeader(plan.tags);
 }
 
 OutputWriter::~OutputWriter() = default;
 
 void OutputWriter::addStream(const AVCodecContext *encoder, AVStream *&stream)
 {
-    stream = avformat_new_stream(output_.get(), nullptr);
-    if (!stream)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The output's streams cannot be made"));
-    const int result = avcodec_parameters_from_context(stream->codecpar, encoder);
+    const ParametersPtr parameters(avcodec_parameters_alloc());
+    const int result = parameters ? avcodec_parameters_from_context(parameters.get(), encoder) : AVERROR(ENOMEM);
     if (result < 0)
         throw FfmpegError(result, QStringLiteral("The output's streams cannot be made"));
+    stream = muxer_->addStream(parameters.get());
     stream->time_base = encoder->time_base;
 }
 
@@ -110,7 +90,7 @@ void OutputWriter::addChapters(const JoinPlan &plan)
     // start; the times are filled in as the files begin.
     double estimate = 0;
     for (size_t i = 0; i < plan.items.size(); ++i) {
-        AVChapter *chapter = AddAsfChapter(output_.get(), int(i), format_.sampleRate, plan.items[i].chapterTitle);
+        AVChapter *chapter = muxer_->addChapter(int(i), format_.sampleRate, plan.items[i].chapterTitle);
         chapter->start = int64_t(estimate * format_.sampleRate);
         estimate += std::max(0.0, plan.items[i].probedSeconds);
         chapter->end = int64_t(estimate * format_.sampleRate);
@@ -118,18 +98,9 @@ void OutputWriter::addChapters(const JoinPlan &plan)
     chapterReached_.assign(plan.items.size(), false);
 }
 
-void OutputWriter::checkOutput(int result)
-{
-    if (result >= 0 && output_->pb && output_->pb->error < 0)
-        result = output_->pb->error;
-    if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Writing the output file \"%1\" failed").arg(path_));
-}
-
 void OutputWriter::updateStatistics()
 {
-    if (output_->pb)
-        bytesWritten_.store(avio_tell(output_->pb), std::memory_order_relaxed);
+    bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
     double seconds = double(total_ >= 0 ? total_ : audioWritten_) / format_.sampleRate;
     if (format_.hasVideo)
         seconds = std::max(seconds, double(videoFrames_) * format_.frameRate.den / format_.frameRate.num);
@@ -169,7 +140,7 @@ void OutputWriter::writeVideo(PacketPtr &packet)
     av_packet_rescale_ts(packet.get(), videoTimeBase_, videoStream_->time_base);
     packet->pts += leadPackets_;
     packet->dts += leadPackets_;
-    checkOutput(av_interleaved_write_frame(output_.get(), packet.get()));
+    muxer_->write(packet.get());
 }
 
 void OutputWriter::writePendingAudio(int64_t endMilliseconds)
@@ -178,14 +149,15 @@ void OutputWriter::writePendingAudio(int64_t endMilliseconds)
         return;
     if (endMilliseconds != AV_NOPTS_VALUE && endMilliseconds > pendingAudio_->pts)
         pendingAudio_->duration = endMilliseconds - pendingAudio_->pts;
-    checkOutput(av_interleaved_write_frame(output_.get(), pendingAudio_.get()));
+    muxer_->write(pendingAudio_.get());
 }
 
 void OutputWriter::write(Segment &segment)
 {
     for (const auto &[item, position] : segment.itemStarts) {
-        if (item >= 0 && item < int(output_->nb_chapters)) {
-            output_->chapters[item]->start = position;
+        AVFormatContext *output = muxer_->context();
+        if (item >= 0 && item < int(output->nb_chapters)) {
+            output->chapters[item]->start = position;
             chapterReached_[size_t(item)] = true;
         }
     }
@@ -210,21 +182,18 @@ void OutputWriter::finish()
     updateStatistics();
 
     // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
-    for (unsigned i = 0; i < output_->nb_chapters; ++i) {
-        AVChapter *chapter = output_->chapters[i];
+    AVFormatContext *output = muxer_->context();
+    for (unsigned i = 0; i < output->nb_chapters; ++i) {
+        AVChapter *chapter = output->chapters[i];
         chapter->start = chapterReached_[i] ? std::min(chapter->start, total) : total;
     }
-    for (unsigned i = 0; i < output_->nb_chapters; ++i)
-        output_->chapters[i]->end = i + 1 < output_->nb_chapters ? output_->chapters[i + 1]->start : total;
+    for (unsigned i = 0; i < output->nb_chapters; ++i)
+        output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
 
-    int result = av_write_trailer(output_.get());
-    checkOutput(result);
-    avio_flush(output_->pb);
-    checkOutput(0);
-    output_.reset();
+    muxer_->finish();
 }
 
 void OutputWriter::abandon()
 {
-    output_.reset();
+    muxer_->abandon();
 }

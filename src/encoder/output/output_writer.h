@@ -1,4 +1,5 @@
 #pragma once
+#include "asf_muxer.h"
 #include "ffmpeg_handles.h"
 #include "join_plan.h"
 #include "output_format.h"
@@ -6,6 +7,7 @@
 #include "segment_splitter.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 struct Segment;
@@ -41,18 +43,12 @@ public:
     double secondsWritten() const { return secondsWritten_.load(std::memory_order_relaxed); }
 
 private:
-    struct FormatContextDeleter {
-        void operator()(AVFormatContext *context) const;
-    };
-    using OutputContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
-
     void addStream(const AVCodecContext *encoder, AVStream *&stream);
     void addChapters(const JoinPlan &plan);
     // Places a packet on the file's time line and hands it to the muxer.
     void writeAudio(PacketPtr &packet);
     void writeVideo(PacketPtr &packet);
     void writePendingAudio(int64_t endMilliseconds);
-    void checkOutput(int result);
     void updateStatistics();
     // Milliseconds of the file's time line for a sample position counted from the first sample
     // the listener hears.
@@ -61,7 +57,7 @@ private:
     QString path_;
     ProfileSettings settings_;
     OutputFormat format_;
-    OutputContextPtr output_;
+    std::unique_ptr<AsfMuxer> muxer_; // gone once finished or let go
     AVStream *audioStream_ = nullptr;
     AVStream *videoStream_ = nullptr;
     AVRational videoTimeBase_{1, 25}; // the video encoders' time base: one frame
