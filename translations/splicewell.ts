@@ -73,7 +73,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+43"/>
         <source>Add File(s)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -94,6 +94,20 @@ Supported Filetypes: </source>
 %2
 
 The file keeps the settings it had.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AsfMuxer</name>
+    <message>
+        <location filename="../src/encoder/output/asf_muxer.cpp" line="+22"/>
+        <location line="+13"/>
+        <source>The output file &quot;%1&quot; cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Writing the output file &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -123,7 +137,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+66"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+62"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -150,12 +164,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+202"/>
+        <location line="+170"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-201"/>
+        <location line="-169"/>
         <source>Create a new output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -200,17 +214,17 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+73"/>
         <source>Only a WMA or WMV list can be joined without re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+13"/>
         <source>Copies the files&apos; own audio and video into the output: no quality is lost, and it is fast.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+62"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -382,22 +396,129 @@ Please, rename the file and add it to the list again.</source>
     </message>
 </context>
 <context>
+    <name>JoinJob</name>
+    <message>
+        <location filename="../src/encoder/join_job.cpp" line="+115"/>
+        <source>The join was prepared or started before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The join was started before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JoinProducer</name>
+    <message>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+151"/>
+        <source>nothing of its %1 s can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>only %1 s of its %2 s can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The file &quot;%1&quot; is damaged%2: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&apos;%1&apos; is damaged%2: %3; it was joined as far as it goes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&apos;%1&apos; is damaged: %2 s of its %3 s could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JoinRequest</name>
+    <message>
+        <location filename="../src/encoder/join_request.cpp" line="+25"/>
+        <source>The output profile &quot;%1&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The profile &quot;%1&quot; has no video; a WMV list is joined with a video profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The profile &quot;%1&quot; is a video profile; a WMA list is joined with an audio profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The profile &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>There is nothing to join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Item %1 of the list names no file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>No output file is set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The output file &quot;%1&quot; exists already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The output file &quot;%1&quot; is one of the files to join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JoinRun</name>
+    <message>
+        <location filename="../src/encoder/join_run.cpp" line="+21"/>
+        <source>The join failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+113"/>
+        <source>The partial file &quot;%1&quot; could not be removed; it holds nothing, delete it by hand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JoinWizard</name>
     <message>
-        <location filename="../src/join/gui/join_wizard.cpp" line="+74"/>
+        <location filename="../src/join/gui/join_wizard.cpp" line="+48"/>
         <location line="+2"/>
-        <location line="+299"/>
+        <location line="+276"/>
         <source>Join Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-299"/>
-        <location line="+204"/>
+        <location line="-276"/>
+        <location line="+195"/>
         <source>Your files are being joined...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-199"/>
+        <location line="-190"/>
         <source>Elapsed time:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -428,32 +549,22 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+54"/>
-        <source>The encoder could not be created.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+26"/>
-        <source>The output profile &quot;%1&quot; does not exist.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+74"/>
+        <location line="+142"/>
         <source>Checking files... %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+36"/>
         <source>Join Wizard (%1%)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+50"/>
         <source>... and %1 more</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>You may now close this wizard...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -473,17 +584,17 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>&amp;Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+21"/>
         <source>Join Wizard (Cancelling...)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+18"/>
         <source>An error occurred!
 Please, verify that the files in your list are valid, and that the selected output profile is valid.
 
@@ -767,6 +878,27 @@ Possible Reasons:
         <source>Status: Red
 
 This status indicates that there are some (problems) with your list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessCheckJob</name>
+    <message>
+        <location filename="../src/encoder/lossless_check_job.cpp" line="+46"/>
+        <source>The files cannot be checked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJoinCopier</name>
+    <message>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+243"/>
+        <source>1 damaged packet in &apos;%1&apos; was skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 damaged packets in &apos;%2&apos; were skipped</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1112,7 +1244,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>NewList</name>
     <message>
-        <location filename="../src/shell/new_list_dialog.cpp" line="+24"/>
+        <location filename="../src/shell/new_list_dialog.cpp" line="+25"/>
         <source>Do not ask me again</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1144,9 +1276,17 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
 </context>
 <context>
+    <name>OutputProfile</name>
+    <message>
+        <location filename="../src/encoder/profiles/output_profile.cpp" line="+17"/>
+        <source>The profile file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Preferences</name>
     <message>
-        <location filename="../src/settings/gui/settings_conversions.cpp" line="+66"/>
+        <location filename="../src/settings/gui/settings_conversions.cpp" line="+67"/>
         <source>Automatic</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1154,7 +1294,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>PreferencesWindow</name>
     <message>
-        <location filename="../src/settings/gui/preferences_window.cpp" line="+21"/>
+        <location filename="../src/settings/gui/preferences_window.cpp" line="+22"/>
         <source>Do not show &apos;Splashscreen&apos; at startup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1203,7 +1343,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>ProfileEditorWindow</name>
     <message>
-        <location filename="../src/join/gui/profile_editor_window.cpp" line="+33"/>
+        <location filename="../src/join/gui/profile_editor_window.cpp" line="+34"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1485,6 +1625,24 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     <message>
         <location line="+3"/>
         <source>How would you like to sort this column?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourceDecoder</name>
+    <message>
+        <location filename="../src/encoder/media/source_decoder.cpp" line="+289"/>
+        <source>1 damaged packet in &apos;%1&apos; was skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 damaged packets in &apos;%2&apos; were skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&apos;%1&apos; is damaged from %2 on; the rest of it was skipped</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -7,6 +7,7 @@
 #include "lossless_join_input.h"
 #include "lossless_join_reader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -48,41 +49,45 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     for (int i = 0; i < total; ++i) {
         if (stopRequested.load(std::memory_order_relaxed))
             return false;
-        const QString &path = job_.items[size_t(i)].path;
-        if (const QString problem = LosslessJoinCheck::SourceProblem(path); !problem.isEmpty())
-            throw EncoderError(ErrorNotLossless, problem);
-        const LosslessJoinInput input(path, job_.video);
-        const LosslessJoinFormat &format = input.format();
-        QString reason = format.unfitReason(input.fileName(), job_.video);
-        if (reason.isEmpty() && i > 0)
-            reason = format.mismatchReason(input.fileName(), first_, job_.video);
-        if (!reason.isEmpty() && i == 1) {
-            QStringList paths;
-            for (const JoinItem &item : job_.items)
-                paths << item.path;
-            const QString oddFirst = LosslessJoinCheck::FirstItemAtFault(paths, first_, QFileInfo(job_.items.front().path).fileName(),
-                                                                        format, job_.video, &stopRequested);
-            if (!oddFirst.isEmpty())
-                reason = oddFirst;
-        }
-        if (!reason.isEmpty())
-            throw EncoderError(ErrorNotLossless, reason);
-        inputSeconds_ += input.durationSeconds();
-        sharedTags_.add(input.tags());
-        if (i == 0) {
-            first_ = format;
-            for (const AVStream *stream : {input.audio(), input.video()}) {
-                if (!stream)
-                    continue;
-                ParametersPtr parameters(avcodec_parameters_alloc());
-                if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0)
-                    throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot be set up"));
-                (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
+        try {
+            const QString &path = job_.items[size_t(i)].path;
+            if (const QString problem = LosslessJoinCheck::SourceProblem(path); !problem.isEmpty())
+                throw EncoderError(ErrorNotLossless, problem);
+            const LosslessJoinInput input(path, job_.video);
+            const LosslessJoinFormat &format = input.format();
+            QString reason = format.unfitReason(input.fileName(), job_.video);
+            if (reason.isEmpty() && i > 0)
+                reason = format.mismatchReason(input.fileName(), first_, job_.video);
+            if (!reason.isEmpty() && i == 1) {
+                QStringList paths;
+                for (const JoinItem &item : job_.items)
+                    paths << item.path;
+                const QString oddFirst = LosslessJoinCheck::FirstItemAtFault(paths, first_, QFileInfo(job_.items.front().path).fileName(),
+                                                                            format, job_.video, &stopRequested);
+                if (!oddFirst.isEmpty())
+                    throw EncoderError(ErrorNotLossless, oddFirst).aboutItem(0);
             }
-            if (input.video())
-                videoAspect_ = input.video()->sample_aspect_ratio;
-        } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
-            sameVideoBitRate_ = false;
+            if (!reason.isEmpty())
+                throw EncoderError(ErrorNotLossless, reason);
+            inputSeconds_ += input.durationSeconds();
+            sharedTags_.add(input.tags());
+            if (i == 0) {
+                first_ = format;
+                for (const AVStream *stream : {input.audio(), input.video()}) {
+                    if (!stream)
+                        continue;
+                    ParametersPtr parameters(avcodec_parameters_alloc());
+                    if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0)
+                        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot be set up"));
+                    (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
+                }
+                if (input.video())
+                    videoAspect_ = input.video()->sample_aspect_ratio;
+            } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
+                sameVideoBitRate_ = false;
+            }
+        } catch (const EncoderError &error) {
+            throw error.aboutItem(i);
         }
         if (progress)
             progress(i + 1, total);
@@ -135,7 +140,11 @@ void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
     for (size_t i = 0; i < job_.items.size(); ++i) {
         if (stopRequested.load(std::memory_order_relaxed))
             return;
-        copyItem(i, reader, stopRequested);
+        try {
+            copyItem(i, reader, stopRequested);
+        } catch (const EncoderError &error) {
+            throw error.aboutItem(int(i));
+        }
     }
 }
 
@@ -224,10 +233,19 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         reader.recycle(std::move(packet));
     }
     offset_ += itemLength(item);
-    if (item.damagedPackets == 1)
-        damageReport_ << QStringLiteral("1 damaged packet in '%1' was skipped").arg(input.fileName);
-    else if (item.damagedPackets > 1)
-        damageReport_ << QStringLiteral("%1 damaged packets in '%2' were skipped").arg(item.damagedPackets).arg(input.fileName);
+    if (item.damagedPackets > 0) {
+        JoinWarning warning;
+        warning.kind = JoinWarning::Kind::DamagedPackets;
+        warning.item = int(index);
+        warning.amount = item.damagedPackets;
+        warning.description =
+            item.damagedPackets == 1
+            ? QCoreApplication::translate("LosslessJoinCopier", "1 damaged packet in '%1' was skipped").arg(input.fileName)
+            : QCoreApplication::translate("LosslessJoinCopier", "%1 damaged packets in '%2' were skipped")
+                  .arg(item.damagedPackets)
+                  .arg(input.fileName);
+        damageReport_ << warning;
+    }
     audioTail_ = std::move(tail);
     previousFileName_ = input.fileName;
 }
@@ -335,7 +353,7 @@ void LosslessJoinCopier::finish()
     muxer_.reset();
 }
 
-QStringList LosslessJoinCopier::damageReport() const
+QList<JoinWarning> LosslessJoinCopier::damageReport() const
 {
     return damageReport_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "asf_muxer.h"
 #include "ffmpeg_handles.h"
+#include "join_warning.h"
 #include "lossless_join_format.h"
 #include "lossless_join_job.h"
 #include "media_tags.h"
@@ -49,7 +50,8 @@ public:
     LosslessJoinCopier &operator=(const LosslessJoinCopier &) = delete;
 
     // Opens every file and checks it against the first (the rule in lossless_join_format.h),
-    // gathering the files' lengths and the tags they agree on. Throws EncoderError: the file's own
+    // gathering the files' lengths and the tags they agree on. Throws EncoderError, said of the
+    // file it is about: the file's own
     // reason ("t7.wma: 96 kbps, the first item has 128 kbps") with ErrorNotLossless, or why a file
     // cannot be opened. Returns false, unfinished, when stopRequested turns true (checked before
     // each file).
@@ -77,9 +79,9 @@ public:
     // Lets go of the media as it is, after a failure or a stop.
     void abandon();
 
-    // What run() left out ("2 damaged packets in 'x.wma' were skipped"), one sentence per file;
+    // What run() left out ("2 damaged packets in 'x.wma' were skipped"), one warning per file;
     // read it on run()'s thread once run() has returned.
-    QStringList damageReport() const;
+    QList<JoinWarning> damageReport() const;
 
     int64_t bytesWritten() const { return bytesWritten_.load(std::memory_order_relaxed); }
     double secondsWritten() const { return secondsWritten_.load(std::memory_order_relaxed); }
@@ -131,7 +133,7 @@ private:
     PacketPtr muxPacket_; // the writer's reference to the packet being written
     std::deque<PacketPtr> audioTail_; // the previous file's last audio packets, for the seam trial
     QString previousFileName_;
-    QStringList damageReport_;
+    QList<JoinWarning> damageReport_;
 
     std::atomic<int64_t> bytesWritten_{0};
     std::atomic<double> secondsWritten_{0};

@@ -30,7 +30,7 @@ LosslessJoinRun::~LosslessJoinRun()
 
 void LosslessJoinRun::prepare()
 {
-    if (!copier_.checkInputs(stopRequested_, [this](int checked, int) { checked_ = checked; }))
+    if (!copier_.checkInputs(stopRequested_, [this](int, int) { countChecked(); }))
         return;
     inputSeconds_ = copier_.inputSeconds();
     const MediaTags tags = copier_.sharedTags().outputTags(plan_.tags, plan_.outputPath);
@@ -39,15 +39,16 @@ void LosslessJoinRun::prepare()
     output_ = std::make_unique<OutputFile>(plan_.outputPath,
                                            plan_.replaceExisting ? OutputFile::Replace::Allowed : OutputFile::Replace::Refused);
     copier_.open(output_->io(), tags);
-    prepared_ = true;
+    copier_.setProgressHandler([this](int64_t, double) { noteWritten(); });
+    setPrepared();
 }
 
 void LosslessJoinRun::runJoin()
 {
     // What was skipped is told also when the copy fails later on.
     const auto report = qScopeGuard([this] {
-        for (const QString &line : copier_.damageReport())
-            warn(line);
+        for (const JoinWarning &warning : copier_.damageReport())
+            warn(warning);
     });
     copier_.run(stopRequested_);
 }

@@ -3,13 +3,17 @@
 #include <exception>
 #include <string>
 
-// The engine's one error type: a number and a description.
+// The engine's one error type: a number, a description, and the file of the join it concerns
+// where there is one.
 //
 // Numbers:
 //  - negative: an FFmpeg failure; the number is FFmpeg's AVERROR code (for example
 //    AVERROR(ENOSPC) = -28 for a full disk) and the description names the file and gives
 //    FFmpeg's own text for the code;
 //  - 1000 and above: the engine's own errors, listed in EncoderErrorCode.
+//
+// The description is in the user's language where a translator is installed (English otherwise,
+// as splicewell-join prints it).
 class EncoderError : public std::exception
 {
 public:
@@ -20,26 +24,31 @@ public:
     }
     int number() const { return number_; }
     QString description() const { return description_; }
+    // 0-based position of the joined file the error is about; -1 when it is about none.
+    int item() const { return item_; }
+    // The same error, said of the file at position item unless it already names one.
+    EncoderError aboutItem(int item) const
+    {
+        EncoderError error = *this;
+        if (error.item_ < 0)
+            error.item_ = item;
+        return error;
+    }
     const char *what() const noexcept override { return what_.c_str(); }
 
 private:
     int number_ = 0;
     QString description_;
     std::string what_;
+    int item_ = -1;
 };
 
 enum EncoderErrorCode : int {
-    // Object model
-    ErrorIndexOutOfRange = 1001,   // a profile index beyond Count
-    ErrorNoSuchGroup = 1002,       // no source group of that name
-    ErrorDuplicateGroup = 1003,    // a group of that name exists already
-    ErrorBadSourceType = 1004,     // a source type other than 1 (audio) or 2 (video)
-    ErrorDuplicateSource = 1005,   // a second source of the same type in one group
-    ErrorBadRollover = 1006,       // a rollover time other than -1, or a chain that loops
-    ErrorNoProfile = 1007,         // a group without a profile
-    ErrorProfileMismatch = 1008,   // the groups' profiles differ, or do not fit their sources
-    ErrorNoSources = 1009,         // no group, a group without sources, or a source without input
-    ErrorBadState = 1010,          // Start while running, or a change while running
+    // The join asked for (1001 to 1006 are no longer given)
+    ErrorNoProfile = 1007,         // no profile, or a built-in one that does not exist
+    ErrorProfileMismatch = 1008,   // a profile that does not fit the list type
+    ErrorNoSources = 1009,         // nothing to join
+    ErrorBadState = 1010,          // a job started twice
     ErrorNoOutputFile = 1011,      // no output file name set
     // Profiles
     ErrorProfileUnreadable = 1020, // the profile file cannot be opened

@@ -2,7 +2,11 @@
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
+
+#include <QtGlobal>
+#include <mutex>
 
 QString FfmpegErrorText(int code)
 {
@@ -14,4 +18,13 @@ QString FfmpegErrorText(int code)
 EncoderError FfmpegError(int code, const QString &what)
 {
     return EncoderError(code, what + QStringLiteral(": ") + FfmpegErrorText(code));
+}
+
+void QuietFfmpegLog()
+{
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        if (qEnvironmentVariableIsEmpty("SPLICEWELL_FFMPEG_LOG"))
+            av_log_set_level(AV_LOG_QUIET);
+    });
 }

@@ -9,3 +9,8 @@ EncoderError FfmpegError(int code, const QString &what);
 
 // FFmpeg's text for an AVERROR code.
 QString FfmpegErrorText(int code);
+
+// Silences FFmpeg's own log lines (once, for the whole program): the engine reports its errors
+// itself, and FFmpeg's lines would only repeat them out of context. SPLICEWELL_FFMPEG_LOG keeps
+// them for diagnosis.
+void QuietFfmpegLog();

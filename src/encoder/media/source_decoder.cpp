@@ -9,6 +9,7 @@
 #include "file_tags.h"
 #include "write_target.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <sys/stat.h>
@@ -275,18 +276,29 @@ void SourceDecoder::sendPacket(Decoder &decoder, const AVPacket *packet)
     throw FfmpegError(result, QStringLiteral("The file \"%1\" is damaged at %2").arg(path_, positionText()));
 }
 
-QStringList SourceDecoder::damageReport() const
+QList<JoinWarning> SourceDecoder::damageWarnings() const
 {
-    QStringList report;
+    QList<JoinWarning> warnings;
     const QString name = QFileInfo(path_).fileName();
     const int damaged = damagedPackets();
-    if (damaged == 1)
-        report << QStringLiteral("1 damaged packet in '%1' was skipped").arg(name);
-    else if (damaged > 1)
-        report << QStringLiteral("%1 damaged packets in '%2' were skipped").arg(damaged).arg(name);
-    if (damagedFrom_ >= 0)
-        report << QStringLiteral("'%1' is damaged from %2 on; the rest of it was skipped").arg(name, TimeText(damagedFrom_));
-    return report;
+    if (damaged > 0) {
+        JoinWarning warning;
+        warning.kind = JoinWarning::Kind::DamagedPackets;
+        warning.amount = damaged;
+        warning.description = damaged == 1
+            ? QCoreApplication::translate("SourceDecoder", "1 damaged packet in '%1' was skipped").arg(name)
+            : QCoreApplication::translate("SourceDecoder", "%1 damaged packets in '%2' were skipped").arg(damaged).arg(name);
+        warnings << warning;
+    }
+    if (damagedFrom_ >= 0) {
+        JoinWarning warning;
+        warning.kind = JoinWarning::Kind::DamagedFromOn;
+        warning.amount = double(damagedFrom_) / AV_TIME_BASE;
+        warning.description = QCoreApplication::translate("SourceDecoder", "'%1' is damaged from %2 on; the rest of it was skipped")
+                                  .arg(name, TimeText(damagedFrom_));
+        warnings << warning;
+    }
+    return warnings;
 }
 
 QString SourceDecoder::positionText() const

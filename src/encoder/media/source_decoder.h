@@ -1,9 +1,10 @@
 #pragma once
 #include "ffmpeg_handles.h"
+#include "join_warning.h"
 #include "media_tags.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 
 // Reads one media file and decodes its audio and/or video stream, frame by frame, in file order.
@@ -59,8 +60,8 @@ public:
     // Where unreadable data cut the file short, in microseconds from its start; -1 when the
     // file was read to its end.
     int64_t damagedFromMicroseconds() const { return damagedFrom_; }
-    // The two above as sentences for the user ("3 damaged packets in 'x.mp3' were skipped").
-    QStringList damageReport() const;
+    // The two above as warnings, of no item yet ("3 damaged packets in 'x.mp3' were skipped").
+    QList<JoinWarning> damageWarnings() const;
 
 private:
     struct Decoder

@@ -1,5 +1,5 @@
 #pragma once
-#include "wm_enc_profile.h"
+#include "profile_settings.h"
 
 #include <QByteArray>
 #include <QString>

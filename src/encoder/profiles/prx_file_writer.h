@@ -1,11 +1,11 @@
 #pragma once
-#include "wm_enc_profile.h"
+#include "profile_settings.h"
 
 #include <QByteArray>
 #include <QString>
 
 // The .prx text for these settings: a "profile" element with one audio "streamconfig" and,
-// with video, one video "streamconfig". WMEncProfile2::LoadFromFile reads it back.
+// with video, one video "streamconfig". OutputProfile::FromFile reads it back.
 QByteArray FormatPrxText(const ProfileSettings &settings, const QString &name);
 
 // Writes the profile file. Throws EncoderError for settings the engine cannot write

@@ -69,19 +69,23 @@ void EncoderRun::prepare()
     // Every file is opened once now, so a bad one stops the join before anything is written.
     SharedTags shared;
     double seconds = 0;
-    for (JoinItem &item : plan_.items) {
+    for (int index = 0; index < int(plan_.items.size()); ++index) {
         if (stopRequested_)
             return;
-        const SourceDecoder probe(item.path, true, plan_.settings.hasVideo, !plan_.settings.hasVideo);
-        item.probedSeconds = probe.durationSeconds();
-        if (&item == &plan_.items.front() && plan_.settings.hasVideo
-            && (plan_.settings.sizeOfFirstItem() || plan_.settings.rateOfFirstItem())) {
-            const AVRational rate = probe.videoFrameRate();
-            TakeFirstItemPicture(plan_.settings, probe.videoWidth(), probe.videoHeight(), rate.num, rate.den);
+        JoinItem &item = plan_.items[size_t(index)];
+        try {
+            const SourceDecoder probe(item.path, true, plan_.settings.hasVideo, !plan_.settings.hasVideo);
+            item.probedSeconds = probe.durationSeconds();
+            if (index == 0 && plan_.settings.hasVideo && (plan_.settings.sizeOfFirstItem() || plan_.settings.rateOfFirstItem())) {
+                const AVRational rate = probe.videoFrameRate();
+                TakeFirstItemPicture(plan_.settings, probe.videoWidth(), probe.videoHeight(), rate.num, rate.den);
+            }
+            shared.add(probe.tags());
+        } catch (const EncoderError &error) {
+            throw error.aboutItem(index);
         }
         seconds += item.probedSeconds;
-        shared.add(probe.tags());
-        ++checked_;
+        countChecked();
     }
     inputSeconds_ = seconds;
 
@@ -93,7 +97,7 @@ void EncoderRun::prepare()
                                            plan_.replaceExisting ? OutputFile::Replace::Allowed : OutputFile::Replace::Refused);
     writer_ = std::make_unique<OutputWriter>(plan_, output_->io());
     liveWriter_ = writer_.get();
-    prepared_ = true;
+    setPrepared();
 }
 
 int64_t EncoderRun::bytesWritten() const
@@ -113,7 +117,7 @@ void EncoderRun::decode(SegmentSplitter &splitter)
     try {
         JoinProducer producer(
             plan_.items, writer_->format(), [&splitter](MediaUnit &&unit) { return splitter.add(std::move(unit)); },
-            stopRequested_, [this](const QString &warning) { warn(warning); }, plan_.skipDamaged);
+            stopRequested_, [this](const JoinWarning &warning) { warn(warning); }, plan_.skipDamaged);
         producer.run();
     } catch (const EncoderError &error) {
         fail(error);
@@ -159,6 +163,7 @@ void EncoderRun::runJoin()
                 break;
             writer_->write(*segment);
             board_->retire(index);
+            noteWritten();
         }
     } catch (const EncoderError &error) {
         fail(error);

@@ -1,6 +1,6 @@
 #pragma once
 #include "ffmpeg_handles.h"
-#include "wm_enc_profile.h"
+#include "profile_settings.h"
 
 // The profile's encoders, opened the same way wherever one is needed: once for the output's
 // header, and afresh for every piece of the time line a worker encodes. Throws EncoderError.

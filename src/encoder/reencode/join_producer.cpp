@@ -6,6 +6,7 @@
 #include "picture_scaler.h"
 #include "source_decoder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <deque>
@@ -44,9 +45,14 @@ void JoinProducer::run()
 {
     if (format_.hasVideo)
         black_ = PictureScaler(format_.width, format_.height, format_.pixelFormat).black();
-    for (int index = 0; index < int(items_.size()); ++index)
-        if (stopped() || !joinItem(index))
-            return;
+    for (int index = 0; index < int(items_.size()); ++index) {
+        try {
+            if (stopped() || !joinItem(index))
+                return;
+        } catch (const EncoderError &error) {
+            throw error.aboutItem(index);
+        }
+    }
     deliver(MediaUnit{});
 }
 
@@ -115,8 +121,21 @@ int64_t JoinProducer::frameAtOrAfter(int64_t samplePosition) const
                           AV_ROUND_UP);
 }
 
-void JoinProducer::checkItemLength(const JoinItem &item, const SourceDecoder &decoder, int64_t samples)
+void JoinProducer::report(int index, JoinWarning::Kind kind, double amount, const QString &description) const
 {
+    if (!report_)
+        return;
+    JoinWarning warning;
+    warning.kind = kind;
+    warning.item = index;
+    warning.amount = amount;
+    warning.description = description;
+    report_(warning);
+}
+
+void JoinProducer::checkItemLength(int index, const SourceDecoder &decoder, int64_t samples)
+{
+    const JoinItem &item = items_[size_t(index)];
     const QString name = QFileInfo(item.path).fileName();
     const AsfFileFacts facts = AsfFileFacts::Read(item.path);
     const double promised = facts.isAsf ? facts.playSeconds : decoder.headerSeconds();
@@ -126,23 +145,30 @@ void JoinProducer::checkItemLength(const JoinItem &item, const SourceDecoder &de
     const bool short_ = lost > std::max(kLengthToleranceSeconds, promised * kLengthToleranceShare);
 
     if (samples == 0 || (damaged && short_ && lost > promised * kLargestToleratedLoss)) {
+        // The cause in brackets, when the header tells it: " (the packet size ...)".
         const QString why = !facts.damage.isEmpty() ? QStringLiteral(" (%1)").arg(facts.damage) : QString();
-        const QString what = samples == 0 ? QStringLiteral("nothing of its %1 s can be read").arg(SecondsText(promised))
-                                          : QStringLiteral("only %1 s of its %2 s can be read").arg(SecondsText(yielded), SecondsText(promised));
+        const QString what = samples == 0
+            ? QCoreApplication::translate("JoinProducer", "nothing of its %1 s can be read").arg(SecondsText(promised))
+            : QCoreApplication::translate("JoinProducer", "only %1 s of its %2 s can be read").arg(SecondsText(yielded), SecondsText(promised));
         if (!skipDamaged_)
-            throw EncoderError(ErrorItemDamaged, QStringLiteral("The file \"%1\" is damaged%2: %3.").arg(item.path, why, what));
-        if (report_)
-            report_(QStringLiteral("'%1' is damaged%2: %3; it was joined as far as it goes").arg(name, why, what));
+            throw EncoderError(ErrorItemDamaged,
+                               QCoreApplication::translate("JoinProducer", "The file \"%1\" is damaged%2: %3.").arg(item.path, why, what))
+                .aboutItem(index);
+        report(index, JoinWarning::Kind::JoinedAsFarAsItGoes, yielded,
+               QCoreApplication::translate("JoinProducer", "'%1' is damaged%2: %3; it was joined as far as it goes").arg(name, why, what));
         return;
     }
-    if (!report_ || !short_ || promised <= 0)
+    if (!short_ || promised <= 0)
         return;
     if (damaged)
-        report_(QStringLiteral("'%1' is damaged: %2 s of its %3 s could not be read")
-                    .arg(name, SecondsText(lost), SecondsText(promised)));
+        report(index, JoinWarning::Kind::SecondsLost, lost,
+               QCoreApplication::translate("JoinProducer", "'%1' is damaged: %2 s of its %3 s could not be read")
+                   .arg(name, SecondsText(lost), SecondsText(promised)));
     else
-        report_(QStringLiteral("'%1' says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams")
-                    .arg(name, SecondsText(promised), SecondsText(yielded)));
+        report(index, JoinWarning::Kind::StreamsEndEarly, yielded,
+               QCoreApplication::translate("JoinProducer",
+                                           "'%1' says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams")
+                   .arg(name, SecondsText(promised), SecondsText(yielded)));
 }
 
 bool JoinProducer::joinItem(int index)
@@ -277,14 +303,13 @@ bool JoinProducer::joinItem(int index)
                 videoEnd = std::max(videoEnd, claimed);
         }
     }
-    if (report_)
-        for (const QString &line : decoder.damageReport())
-            report_(line);
+    for (const JoinWarning &warning : decoder.damageWarnings())
+        report(index, warning.kind, warning.amount, warning.description);
 
     // Pad the shorter of audio and video up to the longer.
     const int64_t videoSamples = av_rescale_rnd(videoEnd, rate, kMicroseconds, AV_ROUND_UP);
     const int64_t length = std::max(audioSamples, videoSamples);
-    checkItemLength(item, decoder, length);
+    checkItemLength(index, decoder, length);
     const int64_t end = start + length;
     if (format_.hasVideo) {
         const int64_t endFrame = frameAtOrAfter(end);

@@ -1,6 +1,7 @@
 #pragma once
 #include "audio_resampler.h"
 #include "join_plan.h"
+#include "join_warning.h"
 #include "picture_buffer_pool.h"
 #include "media_unit.h"
 #include "output_format.h"
@@ -21,13 +22,13 @@ public:
     // The sink returns false when the receiver has gone; the producer then stops.
     using Sink = std::function<bool(MediaUnit &&)>;
     // Told what was skipped in a file once the file is done ("3 damaged packets in ...").
-    using Report = std::function<void(const QString &)>;
+    using Report = std::function<void(const JoinWarning &)>;
 
     JoinProducer(const std::vector<JoinItem> &items, const OutputFormat &format, Sink sink,
                  const std::atomic<bool> &stopRequested, Report report = {}, bool skipDamaged = false);
     ~JoinProducer();
 
-    // Throws EncoderError. Returns early when stopped.
+    // Throws EncoderError, said of the file it is about. Returns early when stopped.
     void run();
 
 private:
@@ -45,7 +46,8 @@ private:
     // Holds what an item yielded against what it promised: reports a loss or a header's false
     // claim, and throws EncoderError for a damaged item that yields nothing or much less than
     // it promises, unless damaged items are joined as far as they go.
-    void checkItemLength(const JoinItem &item, const SourceDecoder &decoder, int64_t samples);
+    void checkItemLength(int index, const SourceDecoder &decoder, int64_t samples);
+    void report(int index, JoinWarning::Kind kind, double amount, const QString &description) const;
 
     const std::vector<JoinItem> &items_;
     OutputFormat format_;

@@ -2,7 +2,7 @@
 #include "ffmpeg_handles.h"
 #include "output_format.h"
 #include "picture_scaler.h"
-#include "wm_enc_profile.h"
+#include "profile_settings.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "join_test_setup.h"
 #include "file_size_limit.h"
 #include "test_media.h"
-#include "wm_encoder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -54,7 +54,8 @@ QList<double> BeepOnsets(const QString &path, int sampleRate)
 
 } // namespace
 
-class TestWMEncoder : public QObject
+// The join engine's face: a join planned from a request, run by a job that tells how it goes.
+class TestJoinJob : public QObject
 {
     Q_OBJECT
 
@@ -65,10 +66,10 @@ private slots:
     void joinsVideoFiles();
     void takesThePictureOfTheFirstItem();
     void keepsAudioAndVideoTogetherAtJoins();
-    void followsTheRolloverChain_data();
-    void followsTheRolloverChain();
+    void joinsTheItemsInTheirOrder_data();
+    void joinsTheItemsInTheirOrder();
     void stopRightAfterStartLeavesNothing();
-    void destroyingARunningEncoderIsSafe();
+    void destroyingARunningJobIsSafe();
     void refusesOutputsThatAreNotFiles_data();
     void refusesOutputsThatAreNotFiles();
     void fullDiskKeepsTheOldFile();
@@ -85,8 +86,8 @@ private slots:
     void checkingShowsProgressAndStops();
     void reportsSkippedDamage();
     void refusesToWriteOverAnInput();
-    void objectModelErrors_data();
-    void objectModelErrors();
+    void misuseIsRefused_data();
+    void misuseIsRefused();
     void copyKeepsTheFilesOwnStreams();
     void stoppedCopyLeavesNothing_data();
     void stoppedCopyLeavesNothing();
@@ -98,7 +99,7 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestWMEncoder::initTestCase()
+void TestJoinJob::initTestCase()
 {
     SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is not installed");
     QVERIFY(dir_.isValid());
@@ -133,7 +134,7 @@ void TestWMEncoder::initTestCase()
                             QStringLiteral("96k"), path(QStringLiteral("t7.wma"))}));
 }
 
-void TestWMEncoder::joinsAudioFiles_data()
+void TestJoinJob::joinsAudioFiles_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("sampleRate");
@@ -148,7 +149,7 @@ void TestWMEncoder::joinsAudioFiles_data()
 }
 
 // Every decoded sample of every file, in order, resampled to the profile; a chapter at each file.
-void TestWMEncoder::joinsAudioFiles()
+void TestJoinJob::joinsAudioFiles()
 {
     QFETCH(QString, profile);
     QFETCH(int, sampleRate);
@@ -157,11 +158,11 @@ void TestWMEncoder::joinsAudioFiles()
     QFETCH(int, frameSize);
     const QStringList inputs{path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav")), path(QStringLiteral("three.wma"))};
     const QString output = path(QStringLiteral("audio_%1.wma").arg(sampleRate));
-    WMEncoder encoder;
-    SetUpJoin(encoder, inputs, false, FindProfile(encoder, profile), output);
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
-    QCOMPARE(encoder.RunState(), int(StateStopped));
+    JoinJob job(Plan(inputs, false, profile, output));
+    QSignalSpy progressed(&job, &JoinJob::progressed);
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+    QCOMPARE(job.state(), JoinState::Finished);
 
     const QJsonObject probe = Probe(output);
     QCOMPARE(probe.value(QStringLiteral("streams")).toArray().size(), 1);
@@ -191,23 +192,27 @@ void TestWMEncoder::joinsAudioFiles()
         QVERIFY2(qAbs(starts[i] - expectedStarts[i]) < 0.002,
                  qPrintable(QStringLiteral("chapter %1 at %2, expected %3").arg(i).arg(starts[i]).arg(expectedStarts[i])));
 
-    // Ten times the statistics are seconds and kilobytes.
-    const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
-    QVERIFY(qAbs(stats.FileDuration() * 10 - double(sum) / sampleRate) < 0.1);
-    QVERIFY(qAbs(stats.FileSize() * 10 - QFileInfo(output).size() / 1024.0) < 8);
+    // The progress is seconds and bytes; the last notice tells the end.
+    const JoinProgress progress = job.progress();
+    QVERIFY(qAbs(progress.secondsWritten - double(sum) / sampleRate) < 0.1);
+    QVERIFY(qAbs(progress.bytesWritten - QFileInfo(output).size()) < 8 * 1024);
+    QVERIFY(!progressed.isEmpty());
+    const JoinProgress last = progressed.last().at(0).value<JoinProgress>();
+    QCOMPARE(last.secondsWritten, progress.secondsWritten);
+    QCOMPARE(last.bytesWritten, progress.bytesWritten);
+    QVERIFY2(qAbs(last.inputSeconds - (1.2 + 0.7 + 1.0)) < 0.1, qPrintable(QString::number(last.inputSeconds)));
 }
 
 // Pictures scaled to the profile's size keeping their shape, at its frame rate; files without
 // audio get silence and files without video black pictures.
-void TestWMEncoder::joinsVideoFiles()
+void TestJoinJob::joinsVideoFiles()
 {
     const QStringList inputs{path(QStringLiteral("clip.wmv")), path(QStringLiteral("wide.mpg")),
                              path(QStringLiteral("silent.wmv")), path(QStringLiteral("one.mp3"))};
     const QString output = path(QStringLiteral("video.wmv"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, inputs, true, FindProfile(encoder, kVideoDefault), output);
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    JoinJob job(Plan(inputs, true, kVideoDefault, output));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
 
     const QJsonObject probe = Probe(output);
     const QJsonObject video = StreamOfType(probe, QStringLiteral("video"));
@@ -264,17 +269,16 @@ void TestWMEncoder::joinsVideoFiles()
 // Clips whose audio (1.2 s) is shorter than their video (2 s), each starting with a flash and a
 // beep together: in the join, every flash still comes with its beep.
 // A profile whose size and rate are "the same as the first item" gets the first file's picture.
-void TestWMEncoder::takesThePictureOfTheFirstItem()
+void TestJoinJob::takesThePictureOfTheFirstItem()
 {
     const QString output = path(QStringLiteral("first.wmv"));
-    WMEncoder encoder;
-    ProfileSettings settings = FindProfile(encoder, kVideoDefault)->settings();
-    settings.width = settings.height = 0;
-    settings.frameRateNumerator = 0;
-    const WMEncProfile sameAsFirst(QStringLiteral("Same as the first item"), settings);
-    SetUpJoin(encoder, {path(QStringLiteral("wide.mpg")), path(QStringLiteral("clip.wmv"))}, true, &sameAsFirst, output);
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    JoinPlan plan = Plan({path(QStringLiteral("wide.mpg")), path(QStringLiteral("clip.wmv"))}, true, kVideoDefault, output);
+    // The default profile, its size and rate "the same as the first item".
+    plan.settings.width = plan.settings.height = 0;
+    plan.settings.frameRateNumerator = 0;
+    JoinJob job(plan);
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
     const QJsonObject first = StreamOfType(Probe(path(QStringLiteral("wide.mpg"))), QStringLiteral("video"));
     const QJsonObject video = StreamOfType(Probe(output), QStringLiteral("video"));
     QCOMPARE(video.value(QStringLiteral("width")).toInt(), 640);
@@ -282,7 +286,7 @@ void TestWMEncoder::takesThePictureOfTheFirstItem()
     QCOMPARE(video.value(QStringLiteral("r_frame_rate")).toString(), first.value(QStringLiteral("r_frame_rate")).toString());
 }
 
-void TestWMEncoder::keepsAudioAndVideoTogetherAtJoins()
+void TestJoinJob::keepsAudioAndVideoTogetherAtJoins()
 {
     QStringList clips;
     for (const QString &name : {QStringLiteral("sync1.mpg"), QStringLiteral("sync2.wmv"), QStringLiteral("sync3.mpg")}) {
@@ -300,10 +304,9 @@ void TestWMEncoder::keepsAudioAndVideoTogetherAtJoins()
         clips << path(name);
     }
     const QString output = path(QStringLiteral("sync.wmv"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, clips, true, FindProfile(encoder, kVideoDefault), output);
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    JoinJob job(Plan(clips, true, kVideoDefault, output));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
 
     const QList<double> flashes = FlashOnsets(output, 25);
     const QList<double> beeps = BeepOnsets(output, 44100);
@@ -319,84 +322,98 @@ void TestWMEncoder::keepsAudioAndVideoTogetherAtJoins()
     }
 }
 
-void TestWMEncoder::followsTheRolloverChain_data()
+void TestJoinJob::joinsTheItemsInTheirOrder_data()
 {
-    QTest::addColumn<QList<int>>("chain");
+    QTest::addColumn<QList<int>>("order"); // the tracks by number, in the order asked for
     QList<int> listOrder;
     for (int n = 1; n <= 12; ++n)
         listOrder << n;
     QTest::newRow("12 items in list order") << listOrder;
-    QTest::newRow("chain differs from adding order") << QList<int>{1, 3, 2};
+    QTest::newRow("another order than the files were made in") << QList<int>{1, 3, 2};
 }
 
-void TestWMEncoder::followsTheRolloverChain()
+// The plan has the items in the order asked for, each with a chapter named after its file, and
+// the join lays them end to end in that order.
+void TestJoinJob::joinsTheItemsInTheirOrder()
 {
-    QFETCH(QList<int>, chain);
+    QFETCH(QList<int>, order);
     const QString tone = path(QStringLiteral("short.wav"));
     QVERIFY(TestMedia::makeAudio(tone, 0.25));
     QStringList files;
-    for (int n = 1; n <= chain.size(); ++n) {
+    for (int n = 1; n <= order.size(); ++n) {
+        const QString file = path(QStringLiteral("track%1.wav").arg(n, 2, 10, QLatin1Char('0')));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(tone, file));
+    }
+    QStringList expected;
+    for (int n : order) {
         files << path(QStringLiteral("track%1.wav").arg(n, 2, 10, QLatin1Char('0')));
-        QFile::remove(files.last());
-        QVERIFY(QFile::copy(tone, files.last()));
+        expected << QStringLiteral("track%1").arg(n, 2, 10, QLatin1Char('0'));
     }
     const QString output = path(QStringLiteral("chain.wma"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, files, false, FindProfile(encoder, kAudioDefault), output, chain);
-    SourceGroupCollection &groups = encoder.GetSourceGroupCollection();
-    QCOMPARE(groups.Count(), chain.size());
-    if (chain.size() == 12) {
-        QCOMPARE(groups.Item(QStringLiteral("SG10")).name(), QStringLiteral("SG10"));
-        QCOMPARE(groups.Item(QStringLiteral("SG9")).rolloverGroup(), QStringLiteral("SG10"));
-        QCOMPARE(groups.Item(QStringLiteral("SG12")).rolloverGroup(), QString());
+    JoinJob job(Plan(files, false, kAudioDefault, output));
+    QCOMPARE(int(job.plan().items.size()), order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        QCOMPARE(job.plan().items[size_t(i)].path, files.at(i));
+        QCOMPARE(job.plan().items[size_t(i)].chapterTitle, expected.at(i));
     }
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
 
-    QStringList expected;
-    for (int n : chain)
-        expected << QStringLiteral("track%1").arg(n, 2, 10, QLatin1Char('0'));
     const QJsonObject probe = Probe(output);
     QCOMPARE(ChapterTitles(probe), expected);
     const QList<double> starts = ChapterStarts(probe);
+    QCOMPARE(starts.size(), order.size());
     for (int i = 0; i < starts.size(); ++i)
         QVERIFY(qAbs(starts[i] - 0.25 * i) < 0.002);
 }
 
-void TestWMEncoder::stopRightAfterStartLeavesNothing()
+void TestJoinJob::stopRightAfterStartLeavesNothing()
 {
     const QString output = path(QStringLiteral("stopped.wmv"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("clip.wmv")), path(QStringLiteral("wide.mpg"))}, true,
-              FindProfile(encoder, kVideoDefault), output);
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
-    encoder.PrepareToEncode(true);
-    encoder.Start();
-    QCOMPARE(encoder.RunState(), int(StateRunning));
-    encoder.Stop();
-    QCOMPARE(encoder.RunState(), int(StateStopped));
-    QVERIFY(!encoder.hasError());
+    JoinJob job(Plan({path(QStringLiteral("clip.wmv")), path(QStringLiteral("wide.mpg"))}, true, kVideoDefault, output));
+    QSignalSpy states(&job, &JoinJob::stateChanged);
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    QCOMPARE(job.state(), JoinState::Ready);
+    job.prepare();
+    QCOMPARE(job.state(), JoinState::Ready);
+    job.start();
+    QCOMPARE(job.state(), JoinState::Running);
+    job.stop();
+    QCOMPARE(job.state(), JoinState::Stopped);
+    QVERIFY(!job.error());
+    QVERIFY(!job.outputCompleted());
     // Nothing of the unfinished join is left, under any name.
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
-    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+    // The notices follow, the conclusion last: stopped, nothing completed, no error.
+    QVERIFY(WaitForConclusion(concluded));
+    const JoinConclusion conclusion = ConclusionOf(concluded);
+    QCOMPARE(conclusion.state, JoinState::Stopped);
+    QVERIFY(!conclusion.outputCompleted);
+    QVERIFY(!conclusion.error);
+    QVERIFY(!states.isEmpty());
+    QCOMPARE(states.last().at(0).value<JoinState>(), JoinState::Stopped);
+    // A job runs once.
+    QVERIFY_THROWS_EXCEPTION(EncoderError, job.start());
 }
 
-void TestWMEncoder::destroyingARunningEncoderIsSafe()
+void TestJoinJob::destroyingARunningJobIsSafe()
 {
     const QString output = path(QStringLiteral("destroyed.wmv"));
-    auto *encoder = new WMEncoder;
-    SetUpJoin(*encoder, {path(QStringLiteral("clip.wmv")), path(QStringLiteral("wide.mpg"))}, true,
-              FindProfile(*encoder, kVideoDefault), output);
-    encoder->PrepareToEncode(true);
-    encoder->Start();
-    delete encoder;
-    QCoreApplication::processEvents(); // the queued notices went with the encoder
+    auto *job = new JoinJob(Plan({path(QStringLiteral("clip.wmv")), path(QStringLiteral("wide.mpg"))}, true, kVideoDefault, output));
+    bool told = false;
+    QObject::connect(job, &JoinJob::concluded, [&told] { told = true; });
+    job->prepare();
+    job->start();
+    delete job;
+    QCoreApplication::processEvents(); // the queued notices went with the job
+    QVERIFY(!told);
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
-void TestWMEncoder::refusesOutputsThatAreNotFiles_data()
+void TestJoinJob::refusesOutputsThatAreNotFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("says");
@@ -408,7 +425,7 @@ void TestWMEncoder::refusesOutputsThatAreNotFiles_data()
 
 // Only a regular file, or a new name, is written: the engine says why it refuses the others,
 // and leaves them as they were.
-void TestWMEncoder::refusesOutputsThatAreNotFiles()
+void TestJoinJob::refusesOutputsThatAreNotFiles()
 {
     QFETCH(QString, kind);
     QFETCH(QString, says);
@@ -417,37 +434,64 @@ void TestWMEncoder::refusesOutputsThatAreNotFiles()
         output = QStringLiteral("/dev/full");
         if (!QFileInfo::exists(output))
             QSKIP("no /dev/full here");
-    } else if (kind == QLatin1String("folder")) {
-        output = path(QStringLiteral("folder.wma"));
+    } else {
+        output = path(kind + QStringLiteral(".wma"));
+    }
+    // A copy of the files' own streams is refused the same way; its files fit one another.
+    const auto inputs = [this](bool copy) {
+        return copy ? QStringList{path(QStringLiteral("c1.wma")), path(QStringLiteral("c2.wma"))}
+                    : QStringList{path(QStringLiteral("one.mp3")), path(QStringLiteral("three.wma"))};
+    };
+    // Plans made while the name was still free: the job finds out as it checks.
+    std::vector<JoinPlan> earlier;
+    if (kind != QLatin1String("device"))
+        for (const bool copy : {false, true})
+            earlier.push_back(Plan(inputs(copy), false, copy ? QString() : kAudioDefault, output));
+    if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(output));
     } else if (kind == QLatin1String("pipe")) {
-        output = path(QStringLiteral("pipe.wma"));
         QVERIFY(::mkfifo(QFile::encodeName(output).constData(), 0600) == 0);
-    } else {
-        output = path(QStringLiteral("link.wma"));
+    } else if (kind == QLatin1String("link")) {
         QVERIFY(QDir().mkpath(path(QStringLiteral("target_folder"))));
         QVERIFY(QFile::link(path(QStringLiteral("target_folder")), output));
     }
+    const QString refusal = QStringLiteral("\"%1\" %2").arg(output, says);
     struct stat before = {};
     QCOMPARE(::lstat(QFile::encodeName(output).constData(), &before), 0);
-    for (const bool copy : {false, true})
-    for (const bool prepare : {true, false}) {
-        WMEncoder encoder;
-        // A copy of the files' own streams is refused the same way.
-        encoder.SetKeepOriginalStreams(copy);
-        SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(QStringLiteral("three.wma"))}, false,
-                  copy ? nullptr : FindProfile(encoder, kAudioDefault), output);
+    for (const bool copy : {false, true}) {
         try {
-            if (prepare)
-                encoder.PrepareToEncode(true);
-            else
-                encoder.Start();
+            Plan(inputs(copy), false, copy ? QString() : kAudioDefault, output);
             QFAIL("the output was accepted");
         } catch (const EncoderError &error) {
             QCOMPARE(error.number(), int(ErrorOutputNotAFile));
-            QCOMPARE(error.description(), QStringLiteral("\"%1\" %2").arg(output, says));
+            QCOMPARE(error.description(), refusal);
         }
-        QCOMPARE(encoder.RunState(), int(StateStopped));
+    }
+    for (const JoinPlan &plan : earlier) {
+        for (const bool prepare : {true, false}) {
+            JoinJob job(plan);
+            QSignalSpy concluded(&job, &JoinJob::concluded);
+            if (prepare) {
+                try {
+                    job.prepare();
+                    QFAIL("the output was accepted");
+                } catch (const EncoderError &error) {
+                    QCOMPARE(error.number(), int(ErrorOutputNotAFile));
+                    QCOMPARE(error.description(), refusal);
+                }
+                QCOMPARE(job.state(), JoinState::Failed);
+                continue;
+            }
+            job.start();
+            QVERIFY(WaitForConclusion(concluded));
+            const JoinConclusion conclusion = ConclusionOf(concluded);
+            QCOMPARE(conclusion.state, JoinState::Failed);
+            QVERIFY(conclusion.failedWhileChecking);
+            QVERIFY(conclusion.error);
+            QCOMPARE(conclusion.error->number(), int(ErrorOutputNotAFile));
+            QCOMPARE(conclusion.error->description(), refusal);
+            QCOMPARE(conclusion.error->item(), -1); // about the output, no file of the list
+        }
     }
     struct stat after = {};
     QCOMPARE(::lstat(QFile::encodeName(output).constData(), &after), 0);
@@ -459,7 +503,7 @@ void TestWMEncoder::refusesOutputsThatAreNotFiles()
 // A disk that fills up during the join: the run fails naming the output, an older file of its
 // name is byte for byte as it was, and nothing of the join is left. The process's file size
 // limit stands in for the full disk.
-void TestWMEncoder::fullDiskKeepsTheOldFile()
+void TestJoinJob::fullDiskKeepsTheOldFile()
 {
     const QString output = path(QStringLiteral("kept.wma"));
     const QByteArray old = QByteArrayLiteral("the user's old file, which must survive");
@@ -468,41 +512,41 @@ void TestWMEncoder::fullDiskKeepsTheOldFile()
     file.write(old);
     file.close();
 
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("tone20.wav")), path(QStringLiteral("one.mp3"))}, false,
-              FindProfile(encoder, kAudioDefault), output);
+    JoinJob job(Plan({path(QStringLiteral("tone20.wav")), path(QStringLiteral("one.mp3"))}, false, kAudioDefault, output));
     {
         const FileSizeLimit full(100 * 1024);
         QVERIFY(full.set);
-        QVERIFY(RunToEnd(encoder));
+        QVERIFY(RunToEnd(job));
     }
-    QVERIFY(encoder.hasError());
-    QVERIFY(!encoder.errorWhilePreparing());
-    QCOMPARE(encoder.lastError().number(), AVERROR(EFBIG));
-    QVERIFY2(encoder.lastError().description().contains(output), qPrintable(encoder.lastError().description()));
+    QCOMPARE(job.state(), JoinState::Failed);
+    QVERIFY(job.error());
+    QVERIFY(!job.failedWhileChecking());
+    QCOMPARE(job.error()->number(), AVERROR(EFBIG));
+    QVERIFY2(job.error()->description().contains(output), ErrorOf(job));
+    QCOMPARE(job.error()->item(), -1); // the output's failure, no file of the list
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
     QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
 // Told not to replace a file, the engine does not replace one that appears during the join.
-void TestWMEncoder::doesNotReplaceAFileThatAppeared()
+void TestJoinJob::doesNotReplaceAFileThatAppeared()
 {
     const QString output = path(QStringLiteral("appeared.wma"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("tone20.wav")), path(QStringLiteral("one.mp3"))}, false,
-              FindProfile(encoder, kAudioDefault), output);
-    encoder.File().SetReplaceExisting(false);
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
-    encoder.Start();
+    JoinRequest request = Request({path(QStringLiteral("tone20.wav")), path(QStringLiteral("one.mp3"))}, false, kAudioDefault, output);
+    request.replaceExisting = false;
+    JoinJob job(MakeJoinPlan(request));
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    job.start();
     QFile other(output);
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.write("someone else's");
     other.close();
-    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped, 120000);
-    QVERIFY(encoder.hasError());
-    QCOMPARE(encoder.lastError().number(), int(ErrorOutputExists));
-    QVERIFY2(encoder.lastError().description().contains(output), qPrintable(encoder.lastError().description()));
+    QVERIFY(WaitForConclusion(concluded));
+    QCOMPARE(ConclusionOf(concluded).state, JoinState::Failed);
+    QVERIFY(job.error());
+    QCOMPARE(job.error()->number(), int(ErrorOutputExists));
+    QVERIFY2(job.error()->description().contains(output), ErrorOf(job));
     QVERIFY(other.open(QIODevice::ReadOnly));
     QCOMPARE(other.readAll(), QByteArrayLiteral("someone else's"));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
@@ -510,25 +554,29 @@ void TestWMEncoder::doesNotReplaceAFileThatAppeared()
 }
 
 // A file that goes away after the start: the run ends, and says why.
-void TestWMEncoder::failureDuringTheRunIsKept()
+void TestJoinJob::failureDuringTheRunIsKept()
 {
     const QString doomed = path(QStringLiteral("doomed.mp3"));
     QVERIFY(QFile::copy(path(QStringLiteral("one.mp3")), doomed));
     const QString output = path(QStringLiteral("failed.wma"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), doomed}, false, FindProfile(encoder, kAudioDefault), output);
-    encoder.PrepareToEncode(true);
+    JoinJob job(Plan({path(QStringLiteral("one.mp3")), doomed}, false, kAudioDefault, output));
+    job.prepare();
     QVERIFY(QFile::remove(doomed));
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
-    encoder.Start();
-    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
-    QVERIFY(encoder.hasError());
-    QCOMPARE(encoder.lastError().number(), AVERROR(ENOENT));
-    QVERIFY2(encoder.lastError().description().contains(doomed), qPrintable(encoder.lastError().description()));
-    QFile::remove(output);
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    job.start();
+    QVERIFY(WaitForConclusion(concluded));
+    const JoinConclusion conclusion = ConclusionOf(concluded);
+    QCOMPARE(conclusion.state, JoinState::Failed);
+    QVERIFY(!conclusion.failedWhileChecking);
+    QVERIFY(conclusion.error);
+    QCOMPARE(conclusion.error->number(), AVERROR(ENOENT));
+    QVERIFY2(conclusion.error->description().contains(doomed), ErrorOf(job));
+    // The second file of the list.
+    QCOMPARE(conclusion.error->item(), 1);
+    QVERIFY(!QFileInfo::exists(output));
 }
 
-void TestWMEncoder::refusesBadSetups_data()
+void TestJoinJob::refusesBadSetups_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<bool>("video");
@@ -536,7 +584,7 @@ void TestWMEncoder::refusesBadSetups_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("named");
-    QTest::addColumn<bool>("ofAFile"); // found when the files are checked, not in the object model
+    QTest::addColumn<bool>("ofAFile"); // found when the files are checked, not when the join is planned
     QTest::newRow("missing file") << "missing.mp3" << false << kAudioDefault << "out.wma" << AVERROR(ENOENT)
                                   << "missing.mp3\" does not exist." << true;
     QTest::newRow("empty file") << "empty.mp3" << false << kAudioDefault << "out.wma" << AVERROR_INVALIDDATA
@@ -545,16 +593,17 @@ void TestWMEncoder::refusesBadSetups_data()
                                << "notes.mp3\" is not an audio or video file Splicewell can read." << true;
     QTest::newRow("no audio in an audio join") << "silent.wmv" << false << kAudioDefault << "out.wma"
                                                << int(ErrorNoAudioStream) << "silent.wmv\" has no audio." << true;
-    QTest::newRow("no profile") << "one.mp3" << false << QString() << "out.wma" << int(ErrorNoProfile) << "SG1" << false;
+    QTest::newRow("no profile") << "one.mp3" << false << QString() << "out.wma" << int(ErrorNoProfile)
+                                << "The output profile \"\" does not exist." << false;
     QTest::newRow("audio profile for video") << "clip.wmv" << true << kAudioDefault << "out.wmv"
-                                             << int(ErrorProfileMismatch) << "SG1" << false;
+                                             << int(ErrorProfileMismatch) << kAudioDefault << false;
     QTest::newRow("output folder missing") << "one.mp3" << false << kAudioDefault << "no/such/folder/out.wma"
                                            << AVERROR(ENOENT) << "out.wma" << true;
     QTest::newRow("no output name") << "one.mp3" << false << kAudioDefault << QString() << int(ErrorNoOutputFile)
                                     << "output" << false;
 }
 
-void TestWMEncoder::refusesBadSetups()
+void TestJoinJob::refusesBadSetups()
 {
     QFETCH(QString, input);
     QFETCH(bool, video);
@@ -571,60 +620,74 @@ void TestWMEncoder::refusesBadSetups()
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
 
-    WMEncoder encoder;
     const QString outputPath = output.isEmpty() ? QString() : path(output);
-    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(input)}, video,
-              profile.isEmpty() ? nullptr : FindProfile(encoder, profile), outputPath);
-    try {
-        encoder.PrepareToEncode(true);
-        QFAIL("PrepareToEncode accepted the setup");
-    } catch (const EncoderError &error) {
-        QCOMPARE(error.number(), number);
-        QVERIFY2(error.description().contains(named), qPrintable(error.description()));
-    }
-    QCOMPARE(encoder.RunState(), int(StateStopped));
-    QVERIFY(outputPath.isEmpty() || !QFileInfo::exists(outputPath));
-
-    // Start runs the same checks: those of the object model at once, those of the files on its
-    // worker, ending the run with the same error.
+    JoinRequest request = Request({path(QStringLiteral("one.mp3")), path(input)}, video, profile, outputPath);
+    if (profile.isEmpty())
+        request.profile = ProfileChoice::builtIn(QString());
+    // A fault of the request is found when the join is planned.
     if (!ofAFile) {
-        QVERIFY_THROWS_EXCEPTION(EncoderError, encoder.Start());
+        try {
+            MakeJoinPlan(request);
+            QFAIL("the join was planned");
+        } catch (const EncoderError &error) {
+            QCOMPARE(error.number(), number);
+            QVERIFY2(error.description().contains(named), qPrintable(error.description()));
+        }
         return;
     }
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
-    encoder.Start();
-    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
-    QVERIFY(encoder.hasError());
-    QVERIFY(encoder.errorWhilePreparing());
-    QCOMPARE(encoder.lastError().number(), number);
-    QVERIFY2(encoder.lastError().description().contains(named), qPrintable(encoder.lastError().description()));
+    // One of a file when the job checks the files: now, when prepared...
+    const int item = input == QLatin1String("one.mp3") ? -1 : 1; // the output's fault, or the second file's
+    {
+        JoinJob job(MakeJoinPlan(request));
+        try {
+            job.prepare();
+            QFAIL("prepare() accepted the files");
+        } catch (const EncoderError &error) {
+            QCOMPARE(error.number(), number);
+            QVERIFY2(error.description().contains(named), qPrintable(error.description()));
+            QCOMPARE(error.item(), item);
+        }
+        QCOMPARE(job.state(), JoinState::Failed);
+        QVERIFY(job.failedWhileChecking());
+        QVERIFY_THROWS_EXCEPTION(EncoderError, job.start());
+        QVERIFY(outputPath.isEmpty() || !QFileInfo::exists(outputPath));
+    }
+    // ... or on its worker once started, ending the join with the same error.
+    JoinJob job(MakeJoinPlan(request));
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    job.start();
+    QVERIFY(WaitForConclusion(concluded));
+    const JoinConclusion conclusion = ConclusionOf(concluded);
+    QCOMPARE(conclusion.state, JoinState::Failed);
+    QVERIFY(conclusion.failedWhileChecking);
+    QVERIFY(conclusion.error);
+    QCOMPARE(conclusion.error->number(), number);
+    QVERIFY2(conclusion.error->description().contains(named), qPrintable(conclusion.error->description()));
+    QCOMPARE(conclusion.error->item(), item);
     QVERIFY(!QFileInfo::exists(outputPath));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
 // Creating the output empties its file, so an output that is also an input would lose it.
-void TestWMEncoder::refusesToWriteOverAnInput()
+void TestJoinJob::refusesToWriteOverAnInput()
 {
     const QString victim = path(QStringLiteral("victim.mp3"));
     QVERIFY(QFile::copy(path(QStringLiteral("one.mp3")), victim));
     const qint64 size = QFileInfo(victim).size();
     for (const bool copy : {false, true}) {
-        WMEncoder encoder;
-        encoder.SetKeepOriginalStreams(copy);
-        SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), victim}, false,
-                  copy ? nullptr : FindProfile(encoder, kAudioDefault), victim);
         try {
-            encoder.PrepareToEncode(true);
-            QFAIL("PrepareToEncode accepted an input as the output");
+            Plan({path(QStringLiteral("one.mp3")), victim}, false, copy ? QString() : kAudioDefault, victim);
+            QFAIL("an input was accepted as the output");
         } catch (const EncoderError &error) {
             QCOMPARE(error.number(), int(ErrorOutputFailed));
             QVERIFY2(error.description().contains(victim), qPrintable(error.description()));
+            QCOMPARE(error.item(), 1);
         }
         QCOMPARE(QFileInfo(victim).size(), size);
     }
 }
 
-void TestWMEncoder::lastSamplesComeOutWhole_data()
+void TestJoinJob::lastSamplesComeOutWhole_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("sampleRate");
@@ -637,7 +700,7 @@ void TestWMEncoder::lastSamplesComeOutWhole_data()
 }
 
 // The end of the join is as exact as its middle: the last samples do not fade out.
-void TestWMEncoder::lastSamplesComeOutWhole()
+void TestJoinJob::lastSamplesComeOutWhole()
 {
     QFETCH(QString, profile);
     QFETCH(int, sampleRate);
@@ -653,10 +716,9 @@ void TestWMEncoder::lastSamplesComeOutWhole()
                                 QStringLiteral("pcm_s16le"), inputs.last()}));
     }
     const QString output = path(QStringLiteral("whole_%1.wma").arg(sampleRate));
-    WMEncoder encoder;
-    SetUpJoin(encoder, inputs, false, FindProfile(encoder, profile), output);
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    JoinJob job(Plan(inputs, false, profile, output));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
 
     std::vector<qint16> expected;
     for (const QString &input : inputs) {
@@ -680,7 +742,7 @@ void TestWMEncoder::lastSamplesComeOutWhole()
     QVERIFY2(last <= 2 * middle, qPrintable(figures));
 }
 
-void TestWMEncoder::headerSaysTheLengthHeard_data()
+void TestJoinJob::headerSaysTheLengthHeard_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<bool>("video");
@@ -691,17 +753,16 @@ void TestWMEncoder::headerSaysTheLengthHeard_data()
 
 // ffprobe and MediaInfo give the length the decoder gives, within 5 ms, and no stream starts
 // before zero.
-void TestWMEncoder::headerSaysTheLengthHeard()
+void TestJoinJob::headerSaysTheLengthHeard()
 {
     QFETCH(QStringList, inputs);
     QFETCH(bool, video);
     for (QString &input : inputs)
         input = path(input);
     const QString output = path(video ? QStringLiteral("length.wmv") : QStringLiteral("length.wma"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, inputs, video, FindProfile(encoder, video ? kVideoDefault : kAudioDefault), output);
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    JoinJob job(Plan(inputs, video, video ? kVideoDefault : kAudioDefault, output));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
 
     const double heard = double(DecodedFrames(output, 44100, 2)) / 44100;
     const QJsonObject probe = Probe(output);
@@ -723,7 +784,7 @@ void TestWMEncoder::headerSaysTheLengthHeard()
     }
 }
 
-void TestWMEncoder::carriesTheTagsTheFilesShare_data()
+void TestJoinJob::carriesTheTagsTheFilesShare_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<bool>("byHand");
@@ -746,7 +807,7 @@ void TestWMEncoder::carriesTheTagsTheFilesShare_data()
 // Where every file has the same album, artist, genre or year, the output has it too, under the
 // names MediaInfo (and Windows) read from ASF; the title is the output's name; chapters keep the
 // files' names.
-void TestWMEncoder::carriesTheTagsTheFilesShare()
+void TestJoinJob::carriesTheTagsTheFilesShare()
 {
     QFETCH(QStringList, inputs);
     QFETCH(bool, byHand);
@@ -754,15 +815,15 @@ void TestWMEncoder::carriesTheTagsTheFilesShare()
     for (QString &input : inputs)
         input = path(input);
     const QString output = path(QStringLiteral("%1.wma").arg(expected.first() == QLatin1String("My Mix") ? QStringLiteral("hand") : expected.first()));
-    WMEncoder encoder;
-    SetUpJoin(encoder, inputs, false, FindProfile(encoder, kAudioDefault), output);
+    JoinRequest request = Request(inputs, false, kAudioDefault, output);
     if (byHand) {
-        encoder.DisplayInfo().SetTitle(QStringLiteral("My Mix"));
-        encoder.DisplayInfo().SetAuthor(QStringLiteral("Me"));
-        encoder.Attributes().Add(QStringLiteral("WM/AlbumTitle"), QStringLiteral("Hand Picked"));
+        request.tags.title = QStringLiteral("My Mix");
+        request.tags.artist = QStringLiteral("Me");
+        request.tags.album = QStringLiteral("Hand Picked");
     }
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    JoinJob job(MakeJoinPlan(request));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
 
     const QStringList got = MediaInfo(output, QStringLiteral("General;%Title%|%Album%|%Performer%|%Genre%|%Recorded_Date%"))
                                 .split(QLatin1Char('|'));
@@ -773,9 +834,9 @@ void TestWMEncoder::carriesTheTagsTheFilesShare()
     QCOMPARE(ChapterTitles(Probe(output)), chapters);
 }
 
-// Started without PrepareToEncode, the engine checks the files on its worker, counting them as
-// it goes, and a Stop during the check leaves nothing behind.
-void TestWMEncoder::checkingShowsProgressAndStops()
+// Started without prepare(), the job checks the files on its worker and tells how far it got,
+// and a stop during the check leaves nothing behind.
+void TestJoinJob::checkingShowsProgressAndStops()
 {
     const QString tick = path(QStringLiteral("tick.wav"));
     QVERIFY(TestMedia::makeAudio(tick, 0.05));
@@ -786,45 +847,63 @@ void TestWMEncoder::checkingShowsProgressAndStops()
         QVERIFY(QFile::copy(tick, files.last()));
     }
     const QString output = path(QStringLiteral("ticks.wma"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, files, false, FindProfile(encoder, kAudioDefault), output);
-    QCOMPARE(encoder.CheckProgress().checking, false);
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
-    encoder.Start();
-    QCOMPARE(encoder.CheckProgress().total, 200);
-    QTRY_VERIFY(encoder.CheckProgress().checking && encoder.CheckProgress().checked > 0);
-    encoder.Stop();
-    const WMEncCheckProgress stopped = encoder.CheckProgress();
-    QVERIFY(!stopped.checking);
-    QVERIFY2(stopped.checked < 200, qPrintable(QString::number(stopped.checked)));
-    QCOMPARE(encoder.RunState(), int(StateStopped));
-    QVERIFY(!encoder.hasError());
-    QVERIFY(!QFileInfo::exists(output));
-    QVERIFY(PartFiles(dir_.path()).isEmpty());
-    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
-
-    // Left alone, the check counts every file, then the join runs.
-    spy.clear();
-    int lastSeen = 0;
-    bool grew = true;
-    encoder.Start();
-    while (spy.isEmpty() || spy.last().at(0).toInt() != StateStopped) {
-        const WMEncCheckProgress now = encoder.CheckProgress();
-        grew = grew && now.checked >= lastSeen;
-        lastSeen = now.checked;
-        spy.wait(20);
+    {
+        JoinJob job(Plan(files, false, kAudioDefault, output));
+        QCOMPARE(job.state(), JoinState::Ready);
+        QCOMPARE(job.fileCount(), 200);
+        QSignalSpy states(&job, &JoinJob::stateChanged);
+        QSignalSpy checked(&job, &JoinJob::filesChecked);
+        QSignalSpy concluded(&job, &JoinJob::concluded);
+        job.start();
+        QTRY_VERIFY(!checked.isEmpty() && job.state() == JoinState::Checking);
+        QCOMPARE(states.first().at(0).value<JoinState>(), JoinState::Checking);
+        QCOMPARE(checked.last().at(1).toInt(), 200);
+        QVERIFY(checked.last().at(0).toInt() > 0);
+        job.stop();
+        QCOMPARE(job.state(), JoinState::Stopped);
+        QVERIFY2(job.checkedFiles() < 200, qPrintable(QString::number(job.checkedFiles())));
+        QVERIFY(!job.error());
+        QVERIFY(!QFileInfo::exists(output));
+        QVERIFY(PartFiles(dir_.path()).isEmpty());
+        QVERIFY(WaitForConclusion(concluded));
+        QCOMPARE(ConclusionOf(concluded).state, JoinState::Stopped);
+        QCOMPARE(states.last().at(0).value<JoinState>(), JoinState::Stopped);
     }
-    QVERIFY(grew);
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
-    QCOMPARE(encoder.CheckProgress().checked, 200);
+
+    // Left alone, the check counts every file, then the join runs. The counts told grow up to
+    // the last one, and come no oftener than every tenth of a second.
+    JoinJob job(Plan(files, false, kAudioDefault, output));
+    QSignalSpy states(&job, &JoinJob::stateChanged);
+    QSignalSpy checked(&job, &JoinJob::filesChecked);
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    QElapsedTimer clock;
+    clock.start();
+    job.start();
+    QVERIFY(WaitForConclusion(concluded));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(!job.error(), ErrorOf(job));
+    QVERIFY(!checked.isEmpty());
+    int last = 0;
+    for (const QList<QVariant> &notice : checked) {
+        QVERIFY(notice.at(0).toInt() > last);
+        QCOMPARE(notice.at(1).toInt(), 200);
+        last = notice.at(0).toInt();
+    }
+    QCOMPARE(last, 200);
+    QVERIFY2(checked.size() <= elapsed / 100 + 2, qPrintable(QStringLiteral("%1 notices in %2 ms").arg(checked.size()).arg(elapsed)));
+    QList<JoinState> seen;
+    for (const QList<QVariant> &notice : states)
+        seen << notice.at(0).value<JoinState>();
+    QCOMPARE(seen, (QList<JoinState>{JoinState::Checking, JoinState::Running, JoinState::Finished}));
+    QCOMPARE(job.checkedFiles(), 200);
     QVERIFY(QFileInfo::exists(output));
-    QVERIFY(std::abs(encoder.inputDurationSeconds() - 200 * 0.05) < 200 * 0.03);
+    QVERIFY(std::abs(job.progress().inputSeconds - 200 * 0.05) < 200 * 0.03);
     for (const QString &file : files)
         QFile::remove(file);
 }
 
 // Damaged packets are skipped as players skip them, and said so when the join ends.
-void TestWMEncoder::reportsSkippedDamage()
+void TestJoinJob::reportsSkippedDamage()
 {
     const QString damaged = path(QStringLiteral("damaged.mp3"));
     QVERIFY(TestMedia::makeAudio(damaged, 3.0));
@@ -836,88 +915,72 @@ void TestWMEncoder::reportsSkippedDamage()
     }
     file.close();
     const QString output = path(QStringLiteral("despite.wma"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), damaged}, false, FindProfile(encoder, kAudioDefault), output);
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
-    const QStringList warnings = encoder.warnings();
+    JoinJob job(Plan({path(QStringLiteral("one.mp3")), damaged}, false, kAudioDefault, output));
+    QSignalSpy warned(&job, &JoinJob::warned);
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+    const QList<JoinWarning> warnings = job.warnings();
     QCOMPARE(warnings.size(), 1);
+    const JoinWarning warning = warnings.first();
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^(\\d+) damaged packets? in 'damaged.mp3' (was|were) skipped$")).match(warnings.first());
-    QVERIFY2(match.hasMatch(), qPrintable(warnings.first()));
+        QRegularExpression(QStringLiteral("^(\\d+) damaged packets? in 'damaged.mp3' (was|were) skipped$")).match(warning.description);
+    QVERIFY2(match.hasMatch(), qPrintable(warning.description));
     QVERIFY(match.captured(1).toInt() >= 1);
+    // Told as it came, with what it is about: the second file, and how many packets.
+    QCOMPARE(warning.kind, JoinWarning::Kind::DamagedPackets);
+    QCOMPARE(warning.item, 1);
+    QCOMPARE(int(warning.amount), match.captured(1).toInt());
+    QCOMPARE(warned.size(), 1);
+    QCOMPARE(warned.first().at(0).value<JoinWarning>().description, warning.description);
 }
 
-void TestWMEncoder::objectModelErrors_data()
+void TestJoinJob::misuseIsRefused_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("number");
-    QTest::newRow("second group of a name") << "duplicate group" << int(ErrorDuplicateGroup);
-    QTest::newRow("unknown group") << "unknown group" << int(ErrorNoSuchGroup);
-    QTest::newRow("source type 3") << "source type" << int(ErrorBadSourceType);
-    QTest::newRow("two audio sources") << "two audio" << int(ErrorDuplicateSource);
-    QTest::newRow("rollover at a time") << "rollover time" << int(ErrorBadRollover);
-    QTest::newRow("rollover loop") << "rollover loop" << int(ErrorBadRollover);
-    QTest::newRow("rollover to a missing group") << "rollover missing" << int(ErrorNoSuchGroup);
-    QTest::newRow("no groups") << "no groups" << int(ErrorNoSources);
+    QTest::newRow("nothing to join") << "no items" << int(ErrorNoSources);
     QTest::newRow("start while running") << "start twice" << int(ErrorBadState);
-    QTest::newRow("profile index") << "profile index" << int(ErrorIndexOutOfRange);
+    QTest::newRow("prepare after the start") << "prepare late" << int(ErrorBadState);
+    QTest::newRow("start after a stop") << "start stopped" << int(ErrorBadState);
 }
 
-void TestWMEncoder::objectModelErrors()
+// A job runs once; an empty list is no join.
+void TestJoinJob::misuseIsRefused()
 {
     QFETCH(QString, step);
     QFETCH(int, number);
-    WMEncoder encoder;
-    SourceGroupCollection &groups = encoder.GetSourceGroupCollection();
-    const QString output = path(QStringLiteral("model.wma"));
-    if (step != QLatin1String("no groups"))
-        SetUpJoin(encoder, {path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav"))}, false,
-                  FindProfile(encoder, kAudioDefault), output);
-    else
-        encoder.File().SetLocalFileName(output);
+    const QString output = path(QStringLiteral("misuse.wma"));
     try {
-        if (step == QLatin1String("duplicate group"))
-            groups.Add(QStringLiteral("SG1"));
-        else if (step == QLatin1String("unknown group"))
-            groups.Item(QStringLiteral("SG3"));
-        else if (step == QLatin1String("source type"))
-            groups.Item(QStringLiteral("SG1")).AddSource(3);
-        else if (step == QLatin1String("two audio"))
-            groups.Item(QStringLiteral("SG1")).AddSource(1);
-        else if (step == QLatin1String("rollover time"))
-            groups.Item(QStringLiteral("SG1")).SetAutoRollover(30, QStringLiteral("SG2"));
-        else if (step == QLatin1String("profile index"))
-            encoder.GetProfileCollection().Item(-1);
-        else if (step == QLatin1String("start twice")) {
-            encoder.Start();
-            encoder.Start();
+        if (step == QLatin1String("no items")) {
+            Plan({}, false, kAudioDefault, output);
         } else {
-            if (step == QLatin1String("rollover loop"))
-                groups.Item(QStringLiteral("SG2")).SetAutoRollover(-1, QStringLiteral("SG1"));
-            if (step == QLatin1String("rollover missing"))
-                groups.Item(QStringLiteral("SG2")).SetAutoRollover(-1, QStringLiteral("SG7"));
-            encoder.PrepareToEncode(true);
+            JoinJob job(Plan({path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav"))}, false, kAudioDefault, output));
+            if (step == QLatin1String("start stopped"))
+                job.stop();
+            job.start();
+            if (step == QLatin1String("prepare late"))
+                job.prepare();
+            else
+                job.start();
         }
         QFAIL("no error");
     } catch (const EncoderError &error) {
         QCOMPARE(error.number(), number);
         QVERIFY(!error.description().isEmpty());
     }
-    encoder.Stop();
-    QFile::remove(output);
+    QVERIFY(!QFileInfo::exists(output));
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
 }
 
-// Copy mode: the same object and operations, no profile; the output's packets are the files'.
-void TestWMEncoder::copyKeepsTheFilesOwnStreams()
+// Keeping the files' own streams: the same job, no profile; the output's packets are the files'.
+void TestJoinJob::copyKeepsTheFilesOwnStreams()
 {
     const QStringList inputs{path(QStringLiteral("c1.wma")), path(QStringLiteral("c2.wma")), path(QStringLiteral("c3.wma"))};
     const QString output = path(QStringLiteral("copied album.wma"));
-    WMEncoder encoder;
-    encoder.SetKeepOriginalStreams(true);
-    SetUpJoin(encoder, inputs, false, nullptr, output);
-    QVERIFY(RunToEnd(encoder));
-    QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+    JoinJob job(Plan(inputs, false, QString(), output));
+    QVERIFY(job.plan().keepOriginalStreams);
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
 
     const QJsonObject probe = Probe(output);
@@ -943,23 +1006,23 @@ void TestWMEncoder::copyKeepsTheFilesOwnStreams()
                        &errors));
     QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
 
-    // The statistics count the copied time line: every file's frames, its first one included.
-    const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
+    // The progress counts the copied time line: every file's frames, its first one included.
+    const JoinProgress progress = job.progress();
     const double frames = double(sum + 3 * 2048) / 44100;
-    QVERIFY2(qAbs(stats.FileDuration() * 10 - frames) < 0.01,
-             qPrintable(QStringLiteral("%1 s written, %2 s of frames").arg(stats.FileDuration() * 10).arg(frames)));
-    QVERIFY(qAbs(stats.FileSize() * 10 - QFileInfo(output).size() / 1024.0) < 8);
-    QVERIFY2(qAbs(encoder.inputDurationSeconds() - 3.0) < 0.2, qPrintable(QString::number(encoder.inputDurationSeconds())));
+    QVERIFY2(qAbs(progress.secondsWritten - frames) < 0.01,
+             qPrintable(QStringLiteral("%1 s written, %2 s of frames").arg(progress.secondsWritten).arg(frames)));
+    QVERIFY(qAbs(progress.bytesWritten - QFileInfo(output).size()) < 8 * 1024);
+    QVERIFY2(qAbs(progress.inputSeconds - 3.0) < 0.2, qPrintable(QString::number(progress.inputSeconds)));
 }
 
-void TestWMEncoder::stoppedCopyLeavesNothing_data()
+void TestJoinJob::stoppedCopyLeavesNothing_data()
 {
     QTest::addColumn<bool>("prepared");
     QTest::newRow("while the files are checked") << false;
     QTest::newRow("prepared, then copying") << true;
 }
 
-void TestWMEncoder::stoppedCopyLeavesNothing()
+void TestJoinJob::stoppedCopyLeavesNothing()
 {
     QFETCH(bool, prepared);
     QStringList inputs;
@@ -972,26 +1035,24 @@ void TestWMEncoder::stoppedCopyLeavesNothing()
     file.write(old);
     file.close();
 
-    WMEncoder encoder;
-    encoder.SetKeepOriginalStreams(true);
-    SetUpJoin(encoder, inputs, false, nullptr, output);
-    encoder.File().SetReplaceExisting(true);
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+    JoinJob job(Plan(inputs, false, QString(), output));
+    QSignalSpy concluded(&job, &JoinJob::concluded);
     if (prepared)
-        encoder.PrepareToEncode(true);
-    encoder.Start();
-    encoder.Stop();
-    QCOMPARE(encoder.RunState(), int(StateStopped));
-    QVERIFY(!encoder.hasError());
+        job.prepare();
+    job.start();
+    job.stop();
+    QCOMPARE(job.state(), JoinState::Stopped);
+    QVERIFY(!job.error());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
     file.close();
     QVERIFY(PartFiles(dir_.path()).isEmpty());
-    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+    QVERIFY(WaitForConclusion(concluded));
+    QCOMPARE(ConclusionOf(concluded).state, JoinState::Stopped);
     QFile::remove(output);
 }
 
-void TestWMEncoder::failedCopyNamesTheFileAndKeepsTheOldOne_data()
+void TestJoinJob::failedCopyNamesTheFileAndKeepsTheOldOne_data()
 {
     QTest::addColumn<QString>("second");  // the file after c1.wma
     QTest::addColumn<bool>("removedAfterPreparing");
@@ -1004,7 +1065,7 @@ void TestWMEncoder::failedCopyNamesTheFileAndKeepsTheOldOne_data()
 }
 
 // The old output stays as it was until a copy is complete; a failed one names the file.
-void TestWMEncoder::failedCopyNamesTheFileAndKeepsTheOldOne()
+void TestJoinJob::failedCopyNamesTheFileAndKeepsTheOldOne()
 {
     QFETCH(QString, second);
     QFETCH(bool, removedAfterPreparing);
@@ -1020,28 +1081,25 @@ void TestWMEncoder::failedCopyNamesTheFileAndKeepsTheOldOne()
     file.close();
 
     for (bool prepare : {true, false}) {
-        WMEncoder encoder;
-        encoder.SetKeepOriginalStreams(true);
-        SetUpJoin(encoder, {path(QStringLiteral("c1.wma")), path(second), path(QStringLiteral("c3.wma"))}, false, nullptr,
-                  output);
-        encoder.File().SetReplaceExisting(true);
-        QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
+        JoinJob job(Plan({path(QStringLiteral("c1.wma")), path(second), path(QStringLiteral("c3.wma"))}, false, QString(), output));
+        QSignalSpy concluded(&job, &JoinJob::concluded);
         std::optional<EncoderError> failure;
         try {
             if (prepare)
-                encoder.PrepareToEncode(true);
+                job.prepare();
             if (removedAfterPreparing)
                 QVERIFY(QFile::remove(path(second)));
-            encoder.Start();
-            QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
-            QVERIFY(encoder.hasError());
-            failure = encoder.lastError();
+            job.start();
+            QVERIFY(WaitForConclusion(concluded));
+            QCOMPARE(ConclusionOf(concluded).state, JoinState::Failed);
+            failure = ConclusionOf(concluded).error;
         } catch (const EncoderError &error) {
             failure = error;
         }
         QVERIFY(failure);
         QCOMPARE(failure->number(), number);
         QVERIFY2(failure->description().contains(says), qPrintable(failure->description()));
+        QCOMPARE(failure->item(), 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
         file.close();
@@ -1054,5 +1112,5 @@ void TestWMEncoder::failedCopyNamesTheFileAndKeepsTheOldOne()
         QFile::remove(path(second));
 }
 
-QTEST_GUILESS_MAIN(TestWMEncoder)
-#include "tst_wm_encoder.moc"
+QTEST_GUILESS_MAIN(TestJoinJob)
+#include "tst_join_job.moc"

@@ -21,24 +21,3 @@ struct ProfileSettings
     bool sizeOfFirstItem() const { return width == 0 && height == 0; }
     bool rateOfFirstItem() const { return frameRateNumerator == 0; }
 };
-
-class WMEncProfile
-{
-public:
-    WMEncProfile() = default;
-    WMEncProfile(const QString &name, const ProfileSettings &settings) : name_(name), settings_(settings) {}
-    QString Name() const { return name_; }
-    const ProfileSettings &settings() const { return settings_; }
-
-protected:
-    QString name_;
-    ProfileSettings settings_;
-};
-
-// A profile read from a .prx file.
-class WMEncProfile2 : public WMEncProfile
-{
-public:
-    // Throws EncoderError for a missing, malformed or unsupported file.
-    void LoadFromFile(const QString &path);
-};
