@@ -3,9 +3,11 @@
 #include "join_request.h"
 #include "prx_file_writer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -39,6 +41,17 @@ bool SameSettings(const ProfileSettings &a, const ProfileSettings &b)
         && a.frameRateNumerator == b.frameRateNumerator && a.frameRateDenominator == b.frameRateDenominator;
 }
 
+// A language where every text reads "[context] text", so a test sees which texts were translated.
+class MarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return QStringLiteral("[%1] %2").arg(QString::fromUtf8(context), QString::fromUtf8(sourceText));
+    }
+};
+
 } // namespace
 
 // The engine's one entry: from a join as the user asks for it to the checked plan of that join.
@@ -56,6 +69,7 @@ private slots:
     void itemsAndTheirChapters();
     void carriesTheRestOfTheRequest();
     void defaultProfilesAreBuiltIn();
+    void refusalsSpeakTheUsersLanguage();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -251,6 +265,33 @@ void TestMakeJoinPlan::defaultProfilesAreBuiltIn()
         QCOMPARE(BuiltInProfiles::Find(shortName), &BuiltInProfiles::Default(type));
         const JoinPlan plan = MakeJoinPlan(request(type, ProfileChoice::builtIn(shortName)));
         QVERIFY(SameSettings(plan.settings, BuiltInProfiles::Default(type).settings()));
+    }
+}
+
+// With a translation installed, as the window has one, the engine's words are translated; the
+// command line, which installs none, gets the English text.
+void TestMakeJoinPlan::refusalsSpeakTheUsersLanguage()
+{
+    JoinRequest asked = request(ListType::Audio, ProfileChoice::builtIn(kVideoDefault));
+    MarkingTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QString translated;
+    try {
+        MakeJoinPlan(asked);
+    } catch (const EncoderError &error) {
+        translated = error.description();
+    }
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+    QCOMPARE(translated, QStringLiteral("[JoinRequest] The profile \"%1\" is a video profile; a WMA list is joined with an audio "
+                                        "profile.")
+                             .arg(kVideoDefault));
+    try {
+        MakeJoinPlan(asked);
+        QFAIL("the join was planned");
+    } catch (const EncoderError &error) {
+        QCOMPARE(error.description(), QStringLiteral("The profile \"%1\" is a video profile; a WMA list is joined with an audio "
+                                                     "profile.")
+                                          .arg(kVideoDefault));
     }
 }
 

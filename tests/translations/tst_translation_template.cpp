@@ -9,12 +9,9 @@
 
 namespace {
 
-// Texts still written straight into the code: the join engine's and the command-line tool's
-// (their own developers turn them over), and the list core that is being rewritten. Remove a
+// Texts still written straight into the code: the list core that is being rewritten. Remove a
 // folder or file from here once its texts go through tr().
 const QStringList kNotYetTranslated = {
-    QStringLiteral("src/encoder/"),
-    QStringLiteral("src/joincli/"),
     QStringLiteral("src/medialist/media_list.cpp"),
     QStringLiteral("src/medialist/media_property_reader.cpp"),
     QStringLiteral("src/medialist/cell_text.cpp"),

@@ -1,5 +1,7 @@
 #include "lossless_join_check.h"
 
+#include <QCoreApplication>
+
 #include "write_target.h"
 
 #include "asf_file_facts.h"
@@ -56,24 +58,24 @@ std::optional<LosslessJoinFormat> FormatOf(const QString &path, bool video)
 
 QString LosslessJoinCheck::NoKeyFrameReason(const QString &fileName)
 {
-    return QStringLiteral("%1: the video does not start with a key frame").arg(fileName);
+    return QCoreApplication::translate("LosslessJoinCheck", "%1: the video does not start with a key frame").arg(fileName);
 }
 
 QString LosslessJoinCheck::SeamReason(const QString &fileName, const QString &previousFileName)
 {
-    return QStringLiteral("%1: its audio does not decode after the end of %2").arg(fileName, previousFileName);
+    return QCoreApplication::translate("LosslessJoinCheck", "%1: its audio does not decode after the end of %2").arg(fileName, previousFileName);
 }
 
 QString LosslessJoinCheck::SourceProblem(const QString &path)
 {
     const QString fileName = QFileInfo(path).fileName();
     if (const std::optional<QString> problem = ReadSourceProblem(path))
-        return QStringLiteral("%1: %2, not a file").arg(fileName, *problem);
+        return QCoreApplication::translate("LosslessJoinCheck", "%1: %2, not a file").arg(fileName, *problem);
     // FFmpeg reads past a damaged header or data without a word; copied, the file would bring
     // less than it says, or nothing.
     const AsfFileFacts facts = AsfFileFacts::Read(path);
     if (!facts.damage.isEmpty())
-        return QStringLiteral("%1: the file is damaged (%2)").arg(fileName, facts.damage);
+        return QCoreApplication::translate("LosslessJoinCheck", "%1: the file is damaged (%2)").arg(fileName, facts.damage);
     return {};
 }
 
@@ -89,15 +91,13 @@ QString LosslessJoinCheck::FirstItemAtFault(const QStringList &paths, const Loss
     if (!third || !third->mismatchReason(QString(), second, video).isEmpty()
         || third->mismatchReason(QString(), first, video).isEmpty())
         return {};
-    return first.mismatchReason(firstName, second, video)
-        .replace(QLatin1String("the first item has"), QLatin1String("the items after it have"))
-        .replace(QLatin1String("the first item"), QLatin1String("the items after it"));
+    return first.mismatchReason(firstName, second, video, LosslessJoinFormat::Against::ItemsAfter);
 }
 
 QString LosslessJoinCheck::UnreadableReason(const QString &fileName, int errorNumber, const QString &description)
 {
     if (errorNumber < 0)
-        return QStringLiteral("%1: cannot be read (%2)").arg(fileName, FfmpegErrorText(errorNumber));
+        return QCoreApplication::translate("LosslessJoinCheck", "%1: cannot be read (%2)").arg(fileName, FfmpegErrorText(errorNumber));
     return QStringLiteral("%1: %2").arg(fileName, description);
 }
 
@@ -105,7 +105,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
                                              const Progress &progress)
 {
     if (paths.isEmpty())
-        return Refusal(-1, QStringLiteral("The list is empty."));
+        return Refusal(-1, QCoreApplication::translate("LosslessJoinCheck", "The list is empty."));
 
     std::optional<LosslessJoinFormat> first;
     QString firstName;
@@ -143,7 +143,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
             bool videoStartSeen = !wantVideoStart;
             PacketPtr packet = MakePacket();
             if (!packet)
-                throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Checking \"%1\" failed").arg(paths.at(i)));
+                throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCheck", "Checking \"%1\" failed").arg(paths.at(i)));
             while ((wantAudioStart || !videoStartSeen) && input.read(packet.get())) {
                 if (StopRequested(stopRequested))
                     return Stopped();

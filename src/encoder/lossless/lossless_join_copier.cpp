@@ -34,9 +34,9 @@ int64_t ToMilliseconds(int64_t units)
 LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job)), muxPacket_(MakePacket())
 {
     if (job_.items.empty())
-        throw EncoderError(ErrorNoSources, QStringLiteral("There is nothing to join."));
+        throw EncoderError(ErrorNoSources, QCoreApplication::translate("LosslessJoinCopier", "There is nothing to join."));
     if (!muxPacket_)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot be set up"));
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
 }
 
 LosslessJoinCopier::~LosslessJoinCopier() = default;
@@ -78,7 +78,7 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
                         continue;
                     ParametersPtr parameters(avcodec_parameters_alloc());
                     if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0)
-                        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot be set up"));
+                        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
                     (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
                 }
                 if (input.video())
@@ -99,7 +99,7 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
 void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
 {
     if (!checked_)
-        throw EncoderError(ErrorBadState, QStringLiteral("The files of the lossless join were not checked."));
+        throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The files of the lossless join were not checked."));
     muxer_ = std::make_unique<AsfMuxer>(io, job_.outputPath);
 
     // Video first, as Windows Media files have it.
@@ -132,7 +132,7 @@ void LosslessJoinCopier::addChapters()
 void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
 {
     if (!muxer_)
-        throw EncoderError(ErrorBadState, QStringLiteral("The output of the lossless join was not opened."));
+        throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The output of the lossless join was not opened."));
     std::vector<QString> paths;
     for (const JoinItem &item : job_.items)
         paths.push_back(item.path);
@@ -224,7 +224,7 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         if (input.isAudio(*packet) && keepTail && !input.format.isDamagedAudio(*packet)) {
             PacketPtr kept(av_packet_clone(packet.get()));
             if (!kept)
-                throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot go on"));
+                throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
             tail.push_back(std::move(kept));
             if (tail.size() > kSeamTailPackets)
                 tail.pop_front();
@@ -306,7 +306,7 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     // The writer gets its own reference, so the data is freed where it was made, by the reader.
     const int referred = av_packet_ref(muxPacket_.get(), packet);
     if (referred < 0)
-        throw FfmpegError(referred, QStringLiteral("The lossless join cannot go on"));
+        throw FfmpegError(referred, QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
     muxer_->write(muxPacket_.get());
 
     writtenEnd_ = std::max(writtenEnd_, offset_ + pts + duration);

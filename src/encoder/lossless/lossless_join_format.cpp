@@ -1,5 +1,7 @@
 #include "lossless_join_format.h"
 
+#include <QCoreApplication>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -40,7 +42,7 @@ QString GenericCodecName(AVCodecID codec)
 {
     const AVCodecDescriptor *descriptor = avcodec_descriptor_get(codec);
     if (!descriptor)
-        return QStringLiteral("unknown");
+        return QCoreApplication::translate("LosslessJoinFormat", "unknown");
     const QString name = QString::fromUtf8(descriptor->name);
     if (name.startsWith(QLatin1String("pcm_")))
         return QStringLiteral("PCM");
@@ -93,21 +95,37 @@ QString VideoCodecName(AVCodecID codec)
     }
 }
 
+// Whom a file is held against, as the subject of a reason ("the first item has 128 kbps") and
+// as its object ("other WMA encoder options than the first item").
+QString Has(LosslessJoinFormat::Against against)
+{
+    return against == LosslessJoinFormat::Against::FirstItem
+        ? QCoreApplication::translate("LosslessJoinFormat", "the first item has")
+        : QCoreApplication::translate("LosslessJoinFormat", "the items after it have");
+}
+
+QString Whom(LosslessJoinFormat::Against against)
+{
+    return against == LosslessJoinFormat::Against::FirstItem
+        ? QCoreApplication::translate("LosslessJoinFormat", "the first item")
+        : QCoreApplication::translate("LosslessJoinFormat", "the items after it");
+}
+
 QString ChannelsText(int channels)
 {
     if (channels == 1)
-        return QStringLiteral("mono");
+        return QCoreApplication::translate("LosslessJoinFormat", "mono");
     if (channels == 2)
-        return QStringLiteral("stereo");
-    return QStringLiteral("%1 channels").arg(channels);
+        return QCoreApplication::translate("LosslessJoinFormat", "stereo");
+    return QCoreApplication::translate("LosslessJoinFormat", "%1 channels").arg(channels);
 }
 
 // Kilobits where that tells the two apart, bits otherwise (64008 and 64000 bps are both "64 kbps").
 QString BitRateText(int64_t bitRate, int64_t other)
 {
     if (std::llround(bitRate / 1000.0) != std::llround(other / 1000.0))
-        return QStringLiteral("%1 kbps").arg(std::llround(bitRate / 1000.0));
-    return QStringLiteral("%1 bps").arg(bitRate);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1 kbps").arg(std::llround(bitRate / 1000.0));
+    return QCoreApplication::translate("LosslessJoinFormat", "%1 bps").arg(bitRate);
 }
 
 // Above this, a "frame rate" is the millisecond clock of damaged time stamps.
@@ -121,7 +139,7 @@ QString FrameRateText(AVRational rate)
         number.chop(1);
     if (number.endsWith(QLatin1Char('.')))
         number.chop(1);
-    return QStringLiteral("%1 fps").arg(number);
+    return QCoreApplication::translate("LosslessJoinFormat", "%1 fps").arg(number);
 }
 
 bool SameFrameRate(AVRational a, AVRational b)
@@ -144,39 +162,39 @@ QString ContainerName(const QString &container)
 QString AudioUnfitReason(const LosslessJoinFormat &format, const QString &fileName)
 {
     if (IsOtherWma(format.audioCodec))
-        return QStringLiteral("%1: %2 audio cannot be joined without re-encoding")
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio cannot be joined without re-encoding")
             .arg(fileName, AudioCodecName(format.audioCodec));
     if (!IsStandardWma(format.audioCodec))
-        return QStringLiteral("%1: %2 audio, not WMA").arg(fileName, AudioCodecName(format.audioCodec));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio, not WMA").arg(fileName, AudioCodecName(format.audioCodec));
     if (format.container != QLatin1String("asf"))
-        return QStringLiteral("%1: %2 audio in a %3 file, not in an ASF file")
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio in a %3 file, not in an ASF file")
             .arg(fileName, AudioCodecName(format.audioCodec), ContainerName(format.container));
     if (format.sampleRate <= 0 || format.channels <= 0)
-        return QStringLiteral("%1: the audio header gives no sample rate or channels").arg(fileName);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: the audio header gives no sample rate or channels").arg(fileName);
     return {};
 }
 
-QString AudioMismatchReason(const LosslessJoinFormat &format, const LosslessJoinFormat &first, const QString &fileName)
+QString AudioMismatchReason(const LosslessJoinFormat &format, const LosslessJoinFormat &first, const QString &fileName,
+                            LosslessJoinFormat::Against against)
 {
     if (format.audioCodec != first.audioCodec)
-        return QStringLiteral("%1: %2 audio, the first item has %3 audio")
-            .arg(fileName, AudioCodecName(format.audioCodec), AudioCodecName(first.audioCodec));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio, %3 %4 audio")
+            .arg(fileName, AudioCodecName(format.audioCodec), Has(against), AudioCodecName(first.audioCodec));
     if (format.sampleRate != first.sampleRate)
-        return QStringLiteral("%1: %2 Hz, the first item has %3 Hz").arg(fileName).arg(format.sampleRate).arg(first.sampleRate);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 Hz, %3 %4 Hz")
+            .arg(fileName, QString::number(format.sampleRate), Has(against), QString::number(first.sampleRate));
     if (format.channels != first.channels)
-        return QStringLiteral("%1: %2, the first item has %3")
-            .arg(fileName, ChannelsText(format.channels), ChannelsText(first.channels));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2, %3 %4")
+            .arg(fileName, ChannelsText(format.channels), Has(against), ChannelsText(first.channels));
     if (format.audioBitRate != first.audioBitRate)
-        return QStringLiteral("%1: %2, the first item has %3")
-            .arg(fileName, BitRateText(format.audioBitRate, first.audioBitRate),
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2, %3 %4")
+            .arg(fileName, BitRateText(format.audioBitRate, first.audioBitRate), Has(against),
                  BitRateText(first.audioBitRate, format.audioBitRate));
     if (format.blockAlign != first.blockAlign)
-        return QStringLiteral("%1: audio packets of %2 bytes, the first item has %3 bytes")
-            .arg(fileName)
-            .arg(format.blockAlign)
-            .arg(first.blockAlign);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: audio packets of %2 bytes, %3 %4 bytes")
+            .arg(fileName, QString::number(format.blockAlign), Has(against), QString::number(first.blockAlign));
     if (format.audioExtradata != first.audioExtradata)
-        return QStringLiteral("%1: other WMA encoder options than the first item").arg(fileName);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: other WMA encoder options than %2").arg(fileName, Whom(against));
     return {};
 }
 
@@ -231,49 +249,47 @@ LosslessJoinFormat LosslessJoinFormat::Read(AVFormatContext *context)
 QString LosslessJoinFormat::unfitReason(const QString &fileName, bool video) const
 {
     if (isProtected)
-        return QStringLiteral("%1: protected by DRM").arg(fileName);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: protected by DRM").arg(fileName);
     if (!video) {
         if (audioStream < 0)
-            return QStringLiteral("%1: no audio").arg(fileName);
+            return QCoreApplication::translate("LosslessJoinFormat", "%1: no audio").arg(fileName);
         return AudioUnfitReason(*this, fileName);
     }
     if (videoStream < 0)
-        return QStringLiteral("%1: no video").arg(fileName);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: no video").arg(fileName);
     if (!IsWindowsMediaVideo(videoCodec))
-        return QStringLiteral("%1: %2 video, not WMV").arg(fileName, VideoCodecName(videoCodec));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video, not WMV").arg(fileName, VideoCodecName(videoCodec));
     if (container != QLatin1String("asf"))
-        return QStringLiteral("%1: %2 video in a %3 file, not in an ASF file")
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video in a %3 file, not in an ASF file")
             .arg(fileName, VideoCodecName(videoCodec), ContainerName(container));
     // A rate no video has comes from damaged time stamps; copied, it would not play as it should.
     if (frameRate.num <= 0 || frameRate.den <= 0 || av_q2d(frameRate) > kHighestFrameRate)
-        return QStringLiteral("%1: its frame rate (%2) is not a video's; the file is damaged")
-            .arg(fileName, frameRate.num > 0 && frameRate.den > 0 ? FrameRateText(frameRate) : QStringLiteral("none"));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: its frame rate (%2) is not a video's; the file is damaged")
+            .arg(fileName, frameRate.num > 0 && frameRate.den > 0 ? FrameRateText(frameRate) : QCoreApplication::translate("LosslessJoinFormat", "none"));
     return audioStream >= 0 ? AudioUnfitReason(*this, fileName) : QString();
 }
 
-QString LosslessJoinFormat::mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video) const
+QString LosslessJoinFormat::mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video,
+                                           Against against) const
 {
     if (!video)
-        return AudioMismatchReason(*this, first, fileName);
+        return AudioMismatchReason(*this, first, fileName, against);
     if (videoCodec != first.videoCodec)
-        return QStringLiteral("%1: %2 video, the first item has %3 video")
-            .arg(fileName, VideoCodecName(videoCodec), VideoCodecName(first.videoCodec));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video, %3 %4 video")
+            .arg(fileName, VideoCodecName(videoCodec), Has(against), VideoCodecName(first.videoCodec));
     if (width != first.width || height != first.height)
-        return QStringLiteral("%1: %2x%3, the first item has %4x%5")
-            .arg(fileName)
-            .arg(width)
-            .arg(height)
-            .arg(first.width)
-            .arg(first.height);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2x%3, %4 %5x%6")
+            .arg(fileName, QString::number(width), QString::number(height), Has(against), QString::number(first.width),
+                 QString::number(first.height));
     if (!SameFrameRate(frameRate, first.frameRate))
-        return QStringLiteral("%1: %2, the first item has %3")
-            .arg(fileName, FrameRateText(frameRate), FrameRateText(first.frameRate));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2, %3 %4")
+            .arg(fileName, FrameRateText(frameRate), Has(against), FrameRateText(first.frameRate));
     if (videoExtradata != first.videoExtradata)
-        return QStringLiteral("%1: other video encoder settings than the first item").arg(fileName);
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: other video encoder settings than %2").arg(fileName, Whom(against));
     if ((audioStream >= 0) != (first.audioStream >= 0))
-        return audioStream >= 0 ? QStringLiteral("%1: audio, the first item has none").arg(fileName)
-                                : QStringLiteral("%1: no audio, the first item has audio").arg(fileName);
-    return audioStream >= 0 ? AudioMismatchReason(*this, first, fileName) : QString();
+        return audioStream >= 0 ? QCoreApplication::translate("LosslessJoinFormat", "%1: audio, %2 none").arg(fileName, Has(against))
+                                : QCoreApplication::translate("LosslessJoinFormat", "%1: no audio, %2 audio").arg(fileName, Has(against));
+    return audioStream >= 0 ? AudioMismatchReason(*this, first, fileName, against) : QString();
 }
 
 int LosslessJoinFormat::audioFrameLength() const

@@ -42,9 +42,13 @@ public:
     // Why the file cannot be in a lossless join of that list type at all, starting with
     // fileName ("04 vier.mp3: MP3 audio, not WMA"); empty when it can.
     QString unfitReason(const QString &fileName, bool video) const;
+    // Whom a file is held against in a reason: the first item, or the items after it when the
+    // first item is the odd one out.
+    enum class Against { FirstItem, ItemsAfter };
     // Why the file cannot follow first in one output ("t7.wma: 96 kbps, the first item has
     // 128 kbps"); empty when it can. Both formats have passed unfitReason.
-    QString mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video) const;
+    QString mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video,
+                           Against against = Against::FirstItem) const;
 
     // Samples in one WMA frame, as the decoder makes them (0 without WMA audio).
     int audioFrameLength() const;

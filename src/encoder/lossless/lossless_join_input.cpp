@@ -1,5 +1,7 @@
 #include "lossless_join_input.h"
 
+#include <QCoreApplication>
+
 #include "local_file_name.h"
 
 #include "ffmpeg_error.h"
@@ -31,7 +33,7 @@ LosslessJoinInput::LosslessJoinInput(const QString &path, bool videoList) : path
     if (videoList || strcmp(context_->iformat->name, "asf") != 0) {
         const int result = avformat_find_stream_info(context_.get(), nullptr);
         if (result < 0)
-            throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be read").arg(path));
+            throw FfmpegError(result, QCoreApplication::translate("LosslessJoinInput", "The file \"%1\" cannot be read").arg(path));
     }
     format_ = LosslessJoinFormat::Read(context_.get());
     discardOtherStreams();
@@ -46,7 +48,7 @@ void LosslessJoinInput::open()
     const QByteArray localPath = LocalFileName(AbsoluteLocalPath(path_));
     const int result = avformat_open_input(&raw, localPath.constData(), nullptr, nullptr);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be opened").arg(path_));
+        throw FfmpegError(result, QCoreApplication::translate("LosslessJoinInput", "The file \"%1\" cannot be opened").arg(path_));
     context_.reset(raw);
 }
 
@@ -66,7 +68,7 @@ std::deque<PacketPtr> LosslessJoinInput::lastAudioPackets(size_t count, const st
         size_t read = 0;
         PacketPtr packet = MakePacket();
         if (!packet)
-            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Reading \"%1\" failed").arg(path_));
+            throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinInput", "Reading \"%1\" failed").arg(path_));
         while (this->read(packet.get())) {
             if (stopRequested && stopRequested->load(std::memory_order_relaxed))
                 return size_t(0);
@@ -77,7 +79,7 @@ std::deque<PacketPtr> LosslessJoinInput::lastAudioPackets(size_t count, const st
                     tail.pop_front();
                 packet = MakePacket();
                 if (!packet)
-                    throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Reading \"%1\" failed").arg(path_));
+                    throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinInput", "Reading \"%1\" failed").arg(path_));
             } else {
                 av_packet_unref(packet.get());
             }
@@ -142,7 +144,7 @@ bool LosslessJoinInput::read(AVPacket *packet)
         if (result == AVERROR_EOF || result == AVERROR_INVALIDDATA)
             return false;
         if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Reading \"%1\" failed").arg(path_));
+            throw FfmpegError(result, QCoreApplication::translate("LosslessJoinInput", "Reading \"%1\" failed").arg(path_));
         ++packetsRead_;
         const AVStream *stream = context_->streams[packet->stream_index];
         if (stream == audio() || stream == video())

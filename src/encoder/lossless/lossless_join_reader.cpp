@@ -1,5 +1,7 @@
 #include "lossless_join_reader.h"
 
+#include <QCoreApplication>
+
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "lossless_join_input.h"
@@ -19,7 +21,7 @@ std::shared_ptr<const AVCodecParameters> CopyParameters(const AVCodecParameters 
     AVCodecParameters *copy = avcodec_parameters_alloc();
     if (!copy || avcodec_parameters_copy(copy, from) < 0) {
         avcodec_parameters_free(&copy);
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The lossless join cannot go on"));
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinReader", "The lossless join cannot go on"));
     }
     return {copy, [](AVCodecParameters *parameters) { avcodec_parameters_free(&parameters); }};
 }
@@ -68,7 +70,7 @@ void LosslessJoinReader::readAll()
             for (;;) {
                 PacketPtr packet = blankPacket();
                 if (!packet)
-                    throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Reading \"%1\" failed").arg(path));
+                    throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinReader", "Reading \"%1\" failed").arg(path));
                 if (!input.read(packet.get()))
                     break;
                 run.bytes += size_t(packet->size);
@@ -151,7 +153,7 @@ std::shared_ptr<const LosslessJoinSource> LosslessJoinReader::nextFile()
     }
     Chunk chunk = take();
     if (!chunk.opened)
-        throw EncoderError(ErrorBadState, QStringLiteral("The lossless join read its files out of order."));
+        throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinReader", "The lossless join read its files out of order."));
     current_.clear();
     currentNext_ = 0;
     currentEnded_ = false;

@@ -1,5 +1,7 @@
 #include "asf_file_facts.h"
 
+#include <QCoreApplication>
+
 #include "local_file_name.h"
 
 #include "write_target.h"
@@ -93,7 +95,7 @@ AsfFileFacts AsfFileFacts::Read(const QString &path)
     facts.isAsf = true;
     const quint64 headerSize = Field<quint64>(bytes, 16);
     if (headerSize < 30 || headerSize > quint64(kLargestHeader)) {
-        facts.damage = QStringLiteral("its header is damaged");
+        facts.damage = QCoreApplication::translate("AsfFileFacts", "its header is damaged");
         return facts;
     }
     // The whole header, the data object's own header and the first packet's start.
@@ -103,7 +105,7 @@ AsfFileFacts AsfFileFacts::Read(const QString &path)
 
     const qint64 properties = bytes.indexOf(kFilePropertiesGuid);
     if (properties < 0 || properties >= qint64(headerSize)) {
-        facts.damage = QStringLiteral("its header has no file properties");
+        facts.damage = QCoreApplication::translate("AsfFileFacts", "its header has no file properties");
         return facts;
     }
     const quint64 playDuration = Field<quint64>(bytes, properties + 64); // 100 ns
@@ -122,31 +124,31 @@ AsfFileFacts AsfFileFacts::Read(const QString &path)
 
     const qint64 data = qint64(headerSize);
     if (bytes.mid(data, 16) != kDataGuid) {
-        facts.damage = QStringLiteral("its data does not follow its header");
+        facts.damage = QCoreApplication::translate("AsfFileFacts", "its data does not follow its header");
         return facts;
     }
     const quint64 dataSize = Field<quint64>(bytes, data + 16);
     const quint64 packets = Field<quint64>(bytes, data + 40);
 
     if (minPacket != maxPacket || minPacket == 0) {
-        facts.damage = QStringLiteral("its header gives packet sizes of %1 and %2 bytes").arg(Bytes(minPacket), Bytes(maxPacket));
+        facts.damage = QCoreApplication::translate("AsfFileFacts", "its header gives packet sizes of %1 and %2 bytes").arg(Bytes(minPacket), Bytes(maxPacket));
         return facts;
     }
     if (!broadcast && packets > 0 && dataSize > quint64(kDataHeaderBytes)
         && (dataSize - kDataHeaderBytes) / packets != minPacket) {
-        facts.damage = QStringLiteral("its header gives packets of %1 bytes, its data packets of %2")
+        facts.damage = QCoreApplication::translate("AsfFileFacts", "its header gives packets of %1 bytes, its data packets of %2")
                            .arg(Bytes(minPacket), Bytes((dataSize - kDataHeaderBytes) / packets));
         return facts;
     }
     const quint64 size = quint64(file.size());
     if (!broadcast && dataSize > 0 && size < quint64(data) + dataSize) {
-        facts.damage = QStringLiteral("it ends after %1 of its %2 bytes").arg(Bytes(size), Bytes(quint64(data) + dataSize));
+        facts.damage = QCoreApplication::translate("AsfFileFacts", "it ends after %1 of its %2 bytes").arg(Bytes(size), Bytes(quint64(data) + dataSize));
         return facts;
     }
     if (packets > 0 || dataSize > quint64(kDataHeaderBytes)) {
         const int stream = FirstPayloadStream(bytes, data + kDataHeaderBytes);
         if (stream < 0 || (!streams.isEmpty() && !streams.contains(stream)))
-            facts.damage = QStringLiteral("its first data packet cannot be read");
+            facts.damage = QCoreApplication::translate("AsfFileFacts", "its first data packet cannot be read");
     }
     return facts;
 }

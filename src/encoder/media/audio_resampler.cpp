@@ -1,5 +1,7 @@
 #include "audio_resampler.h"
 
+#include <QCoreApplication>
+
 #include "ffmpeg_error.h"
 
 SampleBufferPool::~SampleBufferPool()
@@ -58,11 +60,11 @@ void AudioResampler::configure(const AVFrame *input)
     int result = swr_alloc_set_opts2(&raw, &outLayout_, outFormat_, outRate_, &mixLayout, inFormat_, inRate_, 0, nullptr);
     av_channel_layout_uninit(&mixLayout);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The audio converter cannot be set up"));
+        throw FfmpegError(result, QCoreApplication::translate("AudioResampler", "The audio converter cannot be set up"));
     swr_.reset(raw);
     result = swr_init(swr_.get());
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The audio converter cannot be set up"));
+        throw FfmpegError(result, QCoreApplication::translate("AudioResampler", "The audio converter cannot be set up"));
 }
 
 int AudioResampler::attachBuffer(AVFrame *frame)
@@ -94,10 +96,10 @@ FramePtr AudioResampler::run(const uint8_t *const *data, int samples)
     out->nb_samples = capacity;
     int result = attachBuffer(out.get());
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Converting audio failed"));
+        throw FfmpegError(result, QCoreApplication::translate("AudioResampler", "Converting audio failed"));
     result = swr_convert(swr_.get(), out->data, capacity, const_cast<const uint8_t **>(data), samples);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Converting audio failed"));
+        throw FfmpegError(result, QCoreApplication::translate("AudioResampler", "Converting audio failed"));
     if (result == 0)
         return {};
     out->nb_samples = result;

@@ -1,5 +1,7 @@
 #include "picture_scaler.h"
 
+#include <QCoreApplication>
+
 #include "ffmpeg_error.h"
 
 extern "C" {
@@ -114,7 +116,7 @@ FramePtr PictureScaler::blankFrame(bool black)
     frame->sample_aspect_ratio = AVRational{1, 1};
     int result = av_frame_get_buffer(frame.get(), 0);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Converting video failed"));
+        throw FfmpegError(result, QCoreApplication::translate("PictureScaler", "Converting video failed"));
     if (!black)
         return frame;
     ptrdiff_t linesizes[4];
@@ -122,7 +124,7 @@ FramePtr PictureScaler::blankFrame(bool black)
         linesizes[i] = frame->linesize[i];
     result = av_image_fill_black(frame->data, linesizes, format_, AVCOL_RANGE_MPEG, width_, height_);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Converting video failed"));
+        throw FfmpegError(result, QCoreApplication::translate("PictureScaler", "Converting video failed"));
     return frame;
 }
 
@@ -141,7 +143,7 @@ FramePtr PictureScaler::convert(const AVFrame *input)
         sws_.reset(sws_getContext(input->width, input->height, AVPixelFormat(input->format), placement_.width,
                                   placement_.height, format_, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!sws_)
-            throw EncoderError(AVERROR(EINVAL), QStringLiteral("Pictures of %1x%2 (%3) cannot be converted.")
+            throw EncoderError(AVERROR(EINVAL), QCoreApplication::translate("PictureScaler", "Pictures of %1x%2 (%3) cannot be converted.")
                                                     .arg(input->width)
                                                     .arg(input->height)
                                                     .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(input->format)))));
@@ -164,6 +166,6 @@ FramePtr PictureScaler::convert(const AVFrame *input)
     }
     const int result = sws_scale(sws_.get(), input->data, input->linesize, 0, input->height, planes, linesizes);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Converting video failed"));
+        throw FfmpegError(result, QCoreApplication::translate("PictureScaler", "Converting video failed"));
     return out;
 }

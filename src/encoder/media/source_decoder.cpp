@@ -46,11 +46,11 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
     struct stat status = {};
     const bool exists = ::stat(localPath.constData(), &status) == 0;
     const QString unreadable =
-        QStringLiteral("The file \"%1\" is not an audio or video file Splicewell can read").arg(path);
+        QCoreApplication::translate("SourceDecoder", "The file \"%1\" is not an audio or video file Splicewell can read").arg(path);
     if (exists && S_ISREG(status.st_mode) && status.st_size == 0)
-        throw EncoderError(AVERROR_INVALIDDATA, QStringLiteral("The file \"%1\" is empty.").arg(path));
+        throw EncoderError(AVERROR_INVALIDDATA, QCoreApplication::translate("SourceDecoder", "The file \"%1\" is empty.").arg(path));
     if (exists && S_ISDIR(status.st_mode))
-        throw EncoderError(AVERROR(EISDIR), QStringLiteral("\"%1\" is a folder, not a file.").arg(path));
+        throw EncoderError(AVERROR(EISDIR), QCoreApplication::translate("SourceDecoder", "\"%1\" is a folder, not a file.").arg(path));
     // A pipe or device would block the join in the opening, past any stop.
     if (const std::optional<QString> refusal = ReadSourceRefusal(path))
         throw EncoderError(ErrorInputNotAFile, *refusal);
@@ -59,12 +59,12 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
     int result = avformat_open_input(&raw, localPath.constData(), nullptr, nullptr);
     if (result < 0) {
         if (result == AVERROR(ENOENT))
-            throw EncoderError(result, QStringLiteral("The file \"%1\" does not exist.").arg(path));
+            throw EncoderError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" does not exist.").arg(path));
         if (result == AVERROR(EACCES) || result == AVERROR(EPERM))
-            throw EncoderError(result, QStringLiteral("The file \"%1\" cannot be read: you have no permission to read it.").arg(path));
+            throw EncoderError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" cannot be read: you have no permission to read it.").arg(path));
         if (result == AVERROR_INVALIDDATA || result == AVERROR(EINVAL) || result == AVERROR_DEMUXER_NOT_FOUND)
             throw EncoderError(result, unreadable + QLatin1Char('.'));
-        throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be opened").arg(path));
+        throw FfmpegError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" cannot be opened").arg(path));
     }
     format_.reset(raw);
     result = avformat_find_stream_info(format_.get(), nullptr);
@@ -93,9 +93,9 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
         if (requireAudio && !hasAudio()) {
             if (index >= 0)
                 throw EncoderError(ErrorNoDecoder,
-                                   QStringLiteral("The file \"%1\" holds audio in a format (%2) Splicewell cannot decode.")
+                                   QCoreApplication::translate("SourceDecoder", "The file \"%1\" holds audio in a format (%2) Splicewell cannot decode.")
                                        .arg(path, QString::fromUtf8(avcodec_get_name(format_->streams[index]->codecpar->codec_id))));
-            throw EncoderError(ErrorNoAudioStream, QStringLiteral("The file \"%1\" has no audio.").arg(path));
+            throw EncoderError(ErrorNoAudioStream, QCoreApplication::translate("SourceDecoder", "The file \"%1\" has no audio.").arg(path));
         }
     }
     if (wantVideo) {
@@ -105,7 +105,7 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
     }
     if (!hasAudio() && !hasVideo())
         throw EncoderError(ErrorNothingDecodable,
-                           QStringLiteral("The file \"%1\" holds audio or video in a format Splicewell cannot decode.").arg(path));
+                           QCoreApplication::translate("SourceDecoder", "The file \"%1\" holds audio or video in a format Splicewell cannot decode.").arg(path));
 }
 
 int SourceDecoder::findVideoStream() const
@@ -136,10 +136,10 @@ void SourceDecoder::openDecoder(Decoder &decoder, int streamIndex)
         return;
     CodecContextPtr context(avcodec_alloc_context3(codec));
     if (!context)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The file \"%1\" cannot be decoded").arg(path_));
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("SourceDecoder", "The file \"%1\" cannot be decoded").arg(path_));
     int result = avcodec_parameters_to_context(context.get(), stream->codecpar);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be decoded").arg(path_));
+        throw FfmpegError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" cannot be decoded").arg(path_));
     context->pkt_timebase = stream->time_base;
     if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
         // One thread: the join keeps every core busy with encoders, and a decoder handing slices
@@ -150,7 +150,7 @@ void SourceDecoder::openDecoder(Decoder &decoder, int streamIndex)
     }
     result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be decoded (%2)")
+        throw FfmpegError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" cannot be decoded (%2)")
                                       .arg(path_, QString::fromUtf8(codec->name)));
     stream->discard = AVDISCARD_DEFAULT;
     decoder.context = std::move(context);
@@ -258,7 +258,7 @@ bool SourceDecoder::receive(Decoder &decoder, AVFrame *frame)
             ++decoder.errors;
             continue;
         }
-        throw FfmpegError(result, QStringLiteral("The file \"%1\" is damaged at %2").arg(path_, positionText()));
+        throw FfmpegError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" is damaged at %2").arg(path_, positionText()));
     }
     return false;
 }
@@ -273,7 +273,7 @@ void SourceDecoder::sendPacket(Decoder &decoder, const AVPacket *packet)
         return;
     }
     // EAGAIN cannot happen: every frame is received before the next packet goes in.
-    throw FfmpegError(result, QStringLiteral("The file \"%1\" is damaged at %2").arg(path_, positionText()));
+    throw FfmpegError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" is damaged at %2").arg(path_, positionText()));
 }
 
 QList<JoinWarning> SourceDecoder::damageWarnings() const
@@ -307,12 +307,12 @@ QString SourceDecoder::positionText() const
 }
 
 
-void SourceDecoder::checkYield(const Decoder &decoder, const char *kind) const
+void SourceDecoder::checkYield(const Decoder &decoder, const QString &kind) const
 {
     if (decoder.context && decoder.frames == 0 && decoder.errors > 0)
         throw EncoderError(ErrorDecodeFailed,
-                           QStringLiteral("The file \"%1\" is damaged: none of its %2 can be decoded.")
-                               .arg(path_, QString::fromLatin1(kind)));
+                           QCoreApplication::translate("SourceDecoder", "The file \"%1\" is damaged: none of its %2 can be decoded.")
+                               .arg(path_, kind));
 }
 
 SourceDecoder::FrameKind SourceDecoder::next(AVFrame *frame)
@@ -336,8 +336,8 @@ SourceDecoder::FrameKind SourceDecoder::next(AVFrame *frame)
                     return decoder == &audio_ ? FrameKind::Audio : FrameKind::Video;
                 decoder->finished = true;
             }
-            checkYield(audio_, "audio");
-            checkYield(video_, "video");
+            checkYield(audio_, QCoreApplication::translate("SourceDecoder", "audio", "none of its audio can be decoded"));
+            checkYield(video_, QCoreApplication::translate("SourceDecoder", "video", "none of its video can be decoded"));
             return FrameKind::End;
         }
 
@@ -350,7 +350,7 @@ SourceDecoder::FrameKind SourceDecoder::next(AVFrame *frame)
                 endOfInput_ = true;
                 continue;
             }
-            throw FfmpegError(result, QStringLiteral("The file \"%1\" cannot be read at %2").arg(path_, positionText()));
+            throw FfmpegError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" cannot be read at %2").arg(path_, positionText()));
         }
         const int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
         if (stamp != AV_NOPTS_VALUE && packet_->stream_index >= 0 && unsigned(packet_->stream_index) < format_->nb_streams)

@@ -79,7 +79,8 @@ private:
     // Receives a frame from decoder if one is ready.
     bool receive(Decoder &decoder, AVFrame *frame);
     void sendPacket(Decoder &decoder, const AVPacket *packet);
-    void checkYield(const Decoder &decoder, const char *kind) const;
+    // kind: what the stream holds, for the message ("audio", "video").
+    void checkYield(const Decoder &decoder, const QString &kind) const;
     // A position in the file for messages ("01:23").
     QString positionText() const;
 

@@ -1,5 +1,7 @@
 #include "asf_tags.h"
 
+#include <QCoreApplication>
+
 #include "ffmpeg_error.h"
 
 extern "C" {
@@ -29,7 +31,7 @@ AVChapter *AddAsfChapter(AVFormatContext *output, int id, int timeBaseDenominato
                              : nullptr;
     if (!chapters) {
         av_free(chapter);
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The chapters cannot be made"));
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("AsfTags", "The chapters cannot be made"));
     }
     output->chapters = chapters;
     output->chapters[output->nb_chapters++] = chapter;

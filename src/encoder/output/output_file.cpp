@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include <QCoreApplication>
+
 #include "local_file_name.h"
 
 #include "encoder_error.h"
@@ -76,14 +78,14 @@ OutputFile::OutputFile(const QString &target, Replace replace)
         const QString folder = FolderOf(file_.target());
         switch (file_.failure()) {
         case AtomicFile::Failure::NotAFile:
-            throw EncoderError(ErrorOutputNotAFile, QStringLiteral("\"%1\" %2, not a file.").arg(requested_, file_.errorString()));
+            throw EncoderError(ErrorOutputNotAFile, QCoreApplication::translate("OutputFile", "\"%1\" %2, not a file.").arg(requested_, file_.errorString()));
         case AtomicFile::Failure::Exists:
-            throw EncoderError(ErrorOutputExists, QStringLiteral("The output file \"%1\" exists already.").arg(requested_));
+            throw EncoderError(ErrorOutputExists, QCoreApplication::translate("OutputFile", "The output file \"%1\" exists already.").arg(requested_));
         case AtomicFile::Failure::FolderGone:
-            throw SystemError(file_.errorNumber(), QStringLiteral("The output file \"%1\" cannot be created: its folder \"%2\" does not exist")
+            throw SystemError(file_.errorNumber(), QCoreApplication::translate("OutputFile", "The output file \"%1\" cannot be created: its folder \"%2\" does not exist")
                                                       .arg(requested_, folder));
         default:
-            throw SystemError(file_.errorNumber(), QStringLiteral("The output file \"%1\" cannot be created in \"%2\"").arg(requested_, folder));
+            throw SystemError(file_.errorNumber(), QCoreApplication::translate("OutputFile", "The output file \"%1\" cannot be created in \"%2\"").arg(requested_, folder));
         }
     }
 
@@ -98,7 +100,7 @@ OutputFile::OutputFile(const QString &target, Replace replace)
     if (!io_) {
         av_free(buffer);
         discard();
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The output file \"%1\" cannot be created").arg(requested_));
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("OutputFile", "The output file \"%1\" cannot be created").arg(requested_));
     }
 }
 
@@ -124,8 +126,8 @@ void OutputFile::discard()
 void OutputFile::commit()
 {
     if (file_.committed() || !io_)
-        throw EncoderError(ErrorOutputFailed, QStringLiteral("The output file \"%1\" was already closed.").arg(requested_));
-    const QString writing = QStringLiteral("Writing the output file \"%1\" failed").arg(requested_);
+        throw EncoderError(ErrorOutputFailed, QCoreApplication::translate("OutputFile", "The output file \"%1\" was already closed.").arg(requested_));
+    const QString writing = QCoreApplication::translate("OutputFile", "Writing the output file \"%1\" failed").arg(requested_);
 
     avio_flush(io_);
     const int ioError = io_->error;
@@ -140,16 +142,16 @@ void OutputFile::commit()
     switch (file_.failure()) {
     case AtomicFile::Failure::Exists:
         throw EncoderError(ErrorOutputExists,
-                           QStringLiteral("The output file \"%1\" could not be saved: a file of that name appeared during the join.")
+                           QCoreApplication::translate("OutputFile", "The output file \"%1\" could not be saved: a file of that name appeared during the join.")
                                .arg(requested_));
     case AtomicFile::Failure::FolderGone:
-        throw SystemError(number, QStringLiteral("The output file \"%1\" could not be saved: its folder \"%2\" is gone")
+        throw SystemError(number, QCoreApplication::translate("OutputFile", "The output file \"%1\" could not be saved: its folder \"%2\" is gone")
                                       .arg(requested_, FolderOf(file_.target())));
     case AtomicFile::Failure::Rename:
-        throw SystemError(number, QStringLiteral("The output file \"%1\" could not be saved").arg(requested_));
+        throw SystemError(number, QCoreApplication::translate("OutputFile", "The output file \"%1\" could not be saved").arg(requested_));
     case AtomicFile::Failure::NotInPlace:
         throw EncoderError(ErrorOutputNotInPlace,
-                           QStringLiteral("The output file \"%1\" is not in place after the join.").arg(requested_));
+                           QCoreApplication::translate("OutputFile", "The output file \"%1\" is not in place after the join.").arg(requested_));
     default:
         throw SystemError(number, writing);
     }

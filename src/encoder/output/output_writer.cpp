@@ -1,5 +1,7 @@
 #include "output_writer.h"
 
+#include <QCoreApplication>
+
 #include "encoder_error.h"
 #include "encoder_setup.h"
 #include "ffmpeg_error.h"
@@ -55,7 +57,7 @@ void OutputWriter::addStream(const AVCodecContext *encoder, AVStream *&stream)
     const ParametersPtr parameters(avcodec_parameters_alloc());
     const int result = parameters ? avcodec_parameters_from_context(parameters.get(), encoder) : AVERROR(ENOMEM);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The output's streams cannot be made"));
+        throw FfmpegError(result, QCoreApplication::translate("OutputWriter", "The output's streams cannot be made"));
     stream = muxer_->addStream(parameters.get());
     stream->time_base = encoder->time_base;
 }

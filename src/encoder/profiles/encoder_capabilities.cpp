@@ -1,5 +1,7 @@
 #include "encoder_capabilities.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "encoder_error.h"
@@ -71,13 +73,13 @@ void CheckProfileSettings(const ProfileSettings &s)
     const EncoderCapabilities &caps = WritableFormats();
     if (!FindCodec(caps.audioCodecs, s.audioCodec))
         throw EncoderError(ErrorUnsupportedCodec,
-                           QStringLiteral("The audio codec \"%1\" cannot be written by this program.").arg(s.audioCodec));
+                           QCoreApplication::translate("EncoderCapabilities", "The audio codec \"%1\" cannot be written by this program.").arg(s.audioCodec));
     if (!caps.sampleRates.contains(s.sampleRate))
-        throw BadSetting(QStringLiteral("The sample rate %1 Hz cannot be written.").arg(s.sampleRate));
+        throw BadSetting(QCoreApplication::translate("EncoderCapabilities", "The sample rate %1 Hz cannot be written.").arg(s.sampleRate));
     if (!caps.channelCounts.contains(s.channels))
-        throw BadSetting(QStringLiteral("%1 audio channels cannot be written.").arg(s.channels));
+        throw BadSetting(QCoreApplication::translate("EncoderCapabilities", "%1 audio channels cannot be written.").arg(s.channels));
     if (s.audioBitRate < caps.audioBitRates.first() || s.audioBitRate > caps.audioBitRates.last())
-        throw BadSetting(QStringLiteral("The audio bit rate %1 bps is outside %2 to %3 bps.")
+        throw BadSetting(QCoreApplication::translate("EncoderCapabilities", "The audio bit rate %1 bps is outside %2 to %3 bps.")
                              .arg(s.audioBitRate)
                              .arg(caps.audioBitRates.first())
                              .arg(caps.audioBitRates.last()));
@@ -85,16 +87,16 @@ void CheckProfileSettings(const ProfileSettings &s)
         return;
     if (!FindCodec(caps.videoCodecs, s.videoCodec))
         throw EncoderError(ErrorUnsupportedCodec,
-                           QStringLiteral("The video codec \"%1\" cannot be written by this program.").arg(s.videoCodec));
+                           QCoreApplication::translate("EncoderCapabilities", "The video codec \"%1\" cannot be written by this program.").arg(s.videoCodec));
     if (s.videoBitRate < caps.minVideoBitRate || s.videoBitRate > caps.maxVideoBitRate)
-        throw BadSetting(QStringLiteral("The video bit rate %1 bps is outside %2 to %3 bps.")
+        throw BadSetting(QCoreApplication::translate("EncoderCapabilities", "The video bit rate %1 bps is outside %2 to %3 bps.")
                              .arg(s.videoBitRate)
                              .arg(caps.minVideoBitRate)
                              .arg(caps.maxVideoBitRate));
     if (!s.sizeOfFirstItem()
         && (s.width < caps.minDimension || s.height < caps.minDimension || s.width > caps.maxDimension
             || s.height > caps.maxDimension || s.width % 2 != 0 || s.height % 2 != 0))
-        throw BadSetting(QStringLiteral("The video size %1x%2 cannot be written (even sizes from %3 to %4).")
+        throw BadSetting(QCoreApplication::translate("EncoderCapabilities", "The video size %1x%2 cannot be written (even sizes from %3 to %4).")
                              .arg(s.width)
                              .arg(s.height)
                              .arg(caps.minDimension)
@@ -102,10 +104,10 @@ void CheckProfileSettings(const ProfileSettings &s)
     if (s.rateOfFirstItem())
         return;
     if (s.frameRateNumerator <= 0 || s.frameRateDenominator <= 0)
-        throw BadSetting(QStringLiteral("The frame rate %1/%2 is not valid.").arg(s.frameRateNumerator).arg(s.frameRateDenominator));
+        throw BadSetting(QCoreApplication::translate("EncoderCapabilities", "The frame rate %1/%2 is not valid.").arg(s.frameRateNumerator).arg(s.frameRateDenominator));
     const double fps = double(s.frameRateNumerator) / s.frameRateDenominator;
     if (fps < caps.minFrameRate || fps > caps.maxFrameRate)
-        throw BadSetting(QStringLiteral("The frame rate %1 fps is outside %2 to %3 fps.")
+        throw BadSetting(QCoreApplication::translate("EncoderCapabilities", "The frame rate %1 fps is outside %2 to %3 fps.")
                              .arg(fps)
                              .arg(caps.minFrameRate)
                              .arg(caps.maxFrameRate));

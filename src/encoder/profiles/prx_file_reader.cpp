@@ -1,5 +1,7 @@
 #include "prx_file_reader.h"
 
+#include <QCoreApplication>
+
 #include "encoder_error.h"
 #include "prx_format.h"
 
@@ -76,7 +78,7 @@ public:
                 const Attributes attributes = LowerCaseAttributes(xml.attributes());
                 if (!sawProfile) {
                     if (element != QLatin1String("profile"))
-                        throw malformed(QStringLiteral("it is not a profile file (its first element is \"%1\")")
+                        throw malformed(QCoreApplication::translate("PrxFileReader", "it is not a profile file (its first element is \"%1\")")
                                             .arg(xml.name().toString()));
                     sawProfile = true;
                     profile_.name = attributes.value(QStringLiteral("name"));
@@ -109,15 +111,15 @@ public:
             }
         }
         if (xml.hasError())
-            throw malformed(QStringLiteral("%1 at line %2, column %3")
+            throw malformed(QCoreApplication::translate("PrxFileReader", "%1 at line %2, column %3")
                                 .arg(xml.errorString())
                                 .arg(xml.lineNumber())
                                 .arg(xml.columnNumber()));
         if (!sawProfile)
-            throw malformed(QStringLiteral("it holds no profile element"));
+            throw malformed(QCoreApplication::translate("PrxFileReader", "it holds no profile element"));
         if (!audio_)
             throw EncoderError(ErrorBadProfileSettings,
-                               QStringLiteral("The profile file \"%1\" has no audio stream.").arg(fileName_));
+                               QCoreApplication::translate("PrxFileReader", "The profile file \"%1\" has no audio stream.").arg(fileName_));
         readAudio(*audio_);
         if (video_)
             readVideo(*video_);
@@ -138,7 +140,7 @@ private:
     EncoderError malformed(const QString &reason) const
     {
         return EncoderError(ErrorProfileMalformed,
-                            QStringLiteral("The profile file \"%1\" cannot be read: %2.").arg(fileName_, reason));
+                            QCoreApplication::translate("PrxFileReader", "The profile file \"%1\" cannot be read: %2.").arg(fileName_, reason));
     }
 
     // A number the file must hold, within [lowest, highest]: every value is checked before it
@@ -148,7 +150,7 @@ private:
     {
         const std::optional<qint64> value = optional(attributes, name, element, lowest, highest);
         if (!value)
-            throw malformed(QStringLiteral("the %1 value \"%2\" is missing or not a number").arg(element, name));
+            throw malformed(QCoreApplication::translate("PrxFileReader", "the %1 value \"%2\" is missing or not a number").arg(element, name));
         return *value;
     }
 
@@ -158,7 +160,7 @@ private:
     {
         const std::optional<qint64> value = NumberValue(attributes, name);
         if (value && (*value < lowest || *value > highest))
-            throw malformed(QStringLiteral("the %1 value \"%2\" (%3) is outside %4 to %5")
+            throw malformed(QCoreApplication::translate("PrxFileReader", "the %1 value \"%2\" (%3) is outside %4 to %5")
                                 .arg(element, name)
                                 .arg(*value)
                                 .arg(lowest)
@@ -169,14 +171,14 @@ private:
     void readAudio(const AudioStream &audio)
     {
         if (audio.format.isEmpty())
-            throw malformed(QStringLiteral("its audio stream has no waveformatex element"));
+            throw malformed(QCoreApplication::translate("PrxFileReader", "its audio stream has no waveformatex element"));
         const QString format = QStringLiteral("waveformatex");
         const QString stream = QStringLiteral("streamconfig");
         const int formatTag = int(required(audio.format, QStringLiteral("wFormatTag"), format, 0, 0xFFFF));
         const QString codec = AudioCodecForFormatTag(formatTag);
         if (codec.isEmpty())
             throw EncoderError(ErrorUnsupportedCodec,
-                               QStringLiteral("The profile file \"%1\" asks for the audio codec %2, which this program cannot write.")
+                               QCoreApplication::translate("PrxFileReader", "The profile file \"%1\" asks for the audio codec %2, which this program cannot write.")
                                    .arg(fileName_, AudioFormatTagName(formatTag)));
         ProfileSettings &s = profile_.settings;
         s.audioCodec = codec;
@@ -197,7 +199,7 @@ private:
     void readVideo(const VideoStream &video)
     {
         if (video.bitmap.isEmpty())
-            throw malformed(QStringLiteral("its video stream has no bitmapinfoheader element"));
+            throw malformed(QCoreApplication::translate("PrxFileReader", "its video stream has no bitmapinfoheader element"));
         const QString bitmap = QStringLiteral("bitmapinfoheader");
         const QString info = QStringLiteral("videoinfoheader");
         QString fourCC = video.bitmap.value(QStringLiteral("bicompression"));
@@ -206,11 +208,11 @@ private:
                 fourCC = FourCCText(quint32(*number));
         }
         if (fourCC.isEmpty())
-            throw malformed(QStringLiteral("its video stream names no codec (biCompression)"));
+            throw malformed(QCoreApplication::translate("PrxFileReader", "its video stream names no codec (biCompression)"));
         const QString codec = VideoCodecForFourCC(fourCC);
         if (codec.isEmpty())
             throw EncoderError(ErrorUnsupportedCodec,
-                               QStringLiteral("The profile file \"%1\" asks for the video codec %2, which this program cannot write.")
+                               QCoreApplication::translate("PrxFileReader", "The profile file \"%1\" asks for the video codec %2, which this program cannot write.")
                                    .arg(fileName_, VideoFourCCName(fourCC)));
         ProfileSettings &s = profile_.settings;
         s.hasVideo = true;
@@ -249,11 +251,11 @@ PrxProfile ReadPrxFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EncoderError(ErrorProfileUnreadable,
-                           QStringLiteral("The profile file \"%1\" cannot be opened: %2.").arg(path, file.errorString()));
+                           QCoreApplication::translate("PrxFileReader", "The profile file \"%1\" cannot be opened: %2.").arg(path, file.errorString()));
     // Profile files are a few kilobytes; anything huge is not one.
     constexpr qint64 kLargestProfile = 4 * 1024 * 1024;
     if (file.size() > kLargestProfile)
         throw EncoderError(ErrorProfileMalformed,
-                           QStringLiteral("The profile file \"%1\" cannot be read: it is too large to be a profile.").arg(path));
+                           QCoreApplication::translate("PrxFileReader", "The profile file \"%1\" cannot be read: it is too large to be a profile.").arg(path));
     return ParsePrxText(file.readAll(), path);
 }

@@ -1,5 +1,7 @@
 #include "prx_file_writer.h"
 
+#include <QCoreApplication>
+
 #include "atomic_file.h"
 #include "encoder_capabilities.h"
 #include "encoder_error.h"
@@ -147,9 +149,9 @@ void WritePrxFile(const ProfileSettings &settings, const QString &name, const QS
     // The file is renamed into place, which would replace a device or pipe the name links to.
     if (const std::optional<QString> refusal = WriteTargetRefusal(path))
         throw EncoderError(ErrorProfileNotWritten,
-                           QStringLiteral("The profile file \"%1\" cannot be written: %2").arg(path, *refusal));
+                           QCoreApplication::translate("PrxFileWriter", "The profile file \"%1\" cannot be written: %2").arg(path, *refusal));
     if (const std::optional<QString> failure = WriteFileSafely(path, FormatPrxText(settings, name)))
         throw EncoderError(ErrorProfileNotWritten,
-                           QStringLiteral("The profile file \"%1\" cannot be written: %2.").arg(path, *failure));
+                           QCoreApplication::translate("PrxFileWriter", "The profile file \"%1\" cannot be written: %2.").arg(path, *failure));
 }
 

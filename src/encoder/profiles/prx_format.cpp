@@ -1,5 +1,7 @@
 #include "prx_format.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -25,7 +27,7 @@ QString AudioFormatTagName(int formatTag)
 {
     switch (formatTag) {
     case 0x0001:
-        return QStringLiteral("PCM (uncompressed)");
+        return QCoreApplication::translate("PrxFormat", "PCM (uncompressed)");
     case 0x000A:
         return QStringLiteral("Windows Media Audio 9 Voice");
     case 0x0160:
@@ -37,7 +39,7 @@ QString AudioFormatTagName(int formatTag)
     case 0x0163:
         return QStringLiteral("Windows Media Audio 9 Lossless");
     default:
-        return QStringLiteral("with format tag 0x%1").arg(formatTag, 4, 16, QLatin1Char('0'));
+        return QCoreApplication::translate("PrxFormat", "with format tag 0x%1").arg(formatTag, 4, 16, QLatin1Char('0'));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "encoder_setup.h"
 
+#include <QCoreApplication>
+
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 
@@ -18,7 +20,7 @@ const AVCodec *FindEncoder(const QString &name)
 {
     const AVCodec *codec = avcodec_find_encoder_by_name(name.toUtf8().constData());
     if (!codec)
-        throw EncoderError(ErrorUnsupportedCodec, QStringLiteral("The encoder \"%1\" is not available.").arg(name));
+        throw EncoderError(ErrorUnsupportedCodec, QCoreApplication::translate("EncoderSetup", "The encoder \"%1\" is not available.").arg(name));
     return codec;
 }
 
@@ -29,7 +31,7 @@ CodecContextPtr OpenAudioEncoder(const ProfileSettings &settings, bool globalHea
     const AVCodec *codec = FindEncoder(settings.audioCodec);
     CodecContextPtr encoder(avcodec_alloc_context3(codec));
     if (!encoder)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The audio encoder cannot be set up"));
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("EncoderSetup", "The audio encoder cannot be set up"));
     encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     encoder->sample_rate = settings.sampleRate;
     av_channel_layout_default(&encoder->ch_layout, settings.channels);
@@ -39,7 +41,7 @@ CodecContextPtr OpenAudioEncoder(const ProfileSettings &settings, bool globalHea
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int result = avcodec_open2(encoder.get(), codec, nullptr);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The audio encoder (%1, %2 Hz, %3 channels, %4 bps) cannot be set up")
+        throw FfmpegError(result, QCoreApplication::translate("EncoderSetup", "The audio encoder (%1, %2 Hz, %3 channels, %4 bps) cannot be set up")
                                       .arg(settings.audioCodec)
                                       .arg(settings.sampleRate)
                                       .arg(settings.channels)
@@ -52,7 +54,7 @@ CodecContextPtr OpenVideoEncoder(const ProfileSettings &settings, bool globalHea
     const AVCodec *codec = FindEncoder(settings.videoCodec);
     CodecContextPtr encoder(avcodec_alloc_context3(codec));
     if (!encoder)
-        throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("The video encoder cannot be set up"));
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("EncoderSetup", "The video encoder cannot be set up"));
     const AVRational frameRate{settings.frameRateNumerator, settings.frameRateDenominator};
     encoder->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
     encoder->width = settings.width;
@@ -67,7 +69,7 @@ CodecContextPtr OpenVideoEncoder(const ProfileSettings &settings, bool globalHea
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int result = avcodec_open2(encoder.get(), codec, nullptr);
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("The video encoder (%1, %2x%3, %4 bps) cannot be set up")
+        throw FfmpegError(result, QCoreApplication::translate("EncoderSetup", "The video encoder (%1, %2x%3, %4 bps) cannot be set up")
                                       .arg(settings.videoCodec)
                                       .arg(settings.width)
                                       .arg(settings.height)

@@ -100,7 +100,7 @@ bool JoinProducer::emitPicture(const AVFrame *picture, int64_t endFrame, bool fi
     unit.kind = MediaUnit::Kind::Picture;
     unit.frame = CloneFrame(picture);
     if (!unit.frame)
-        throw EncoderError(AVERROR(ENOMEM), QStringLiteral("The join ran out of memory."));
+        throw EncoderError(AVERROR(ENOMEM), QCoreApplication::translate("JoinProducer", "The join ran out of memory."));
     unit.fitted = fitted;
     unit.first = nextFrame_;
     unit.end = endFrame;

@@ -1,5 +1,7 @@
 #include "segment_encoder.h"
 
+#include <QCoreApplication>
+
 #include "encoder_error.h"
 #include "encoder_setup.h"
 #include "ffmpeg_error.h"
@@ -55,12 +57,12 @@ void SegmentEncoder::encode(Segment &segment, SegmentBoard &board, const std::at
     } else if (filled_ > 0 && framePosition_ >= segment.audioStart) {
         // Only the join's end leaves a frame unfinished; the frame in front of a segment that the
         // join ends within is dropped anyway.
-        throw EncoderError(ErrorOutputFailed, QStringLiteral("The join failed: a segment's audio ends inside a frame."));
+        throw EncoderError(ErrorOutputFailed, QCoreApplication::translate("SegmentEncoder", "The join failed: a segment's audio ends inside a frame."));
     }
     if (videoEncoder_) {
         const int result = avcodec_send_frame(videoEncoder_.get(), nullptr);
         if (result < 0 && result != AVERROR_EOF)
-            throw FfmpegError(result, QStringLiteral("Encoding video failed"));
+            throw FfmpegError(result, QCoreApplication::translate("SegmentEncoder", "Encoding video failed"));
         drain(videoEncoder_.get(), false);
     }
     audioEncoder_.reset();
@@ -108,21 +110,21 @@ void SegmentEncoder::sendAudioFrame()
     if (!audioFrame_) {
         audioFrame_ = MakeFrame();
         if (!audioFrame_)
-            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Encoding audio failed"));
+            throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("SegmentEncoder", "Encoding audio failed"));
         audioFrame_->format = audioEncoder_->sample_fmt;
         audioFrame_->sample_rate = audioEncoder_->sample_rate;
         av_channel_layout_copy(&audioFrame_->ch_layout, &audioEncoder_->ch_layout);
         audioFrame_->nb_samples = setup_.audioFrameSize;
         const int result = av_frame_get_buffer(audioFrame_.get(), 0);
         if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Encoding audio failed"));
+            throw FfmpegError(result, QCoreApplication::translate("SegmentEncoder", "Encoding audio failed"));
     }
     if (filled_ > 0) {
         audioFrame_->nb_samples = filled_;
         audioFrame_->pts = framePosition_ - setup_.primingSamples;
         const int result = avcodec_send_frame(audioEncoder_.get(), audioFrame_.get());
         if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Encoding audio failed"));
+            throw FfmpegError(result, QCoreApplication::translate("SegmentEncoder", "Encoding audio failed"));
         framePosition_ += filled_;
         filled_ = 0;
         drain(audioEncoder_.get(), true);
@@ -130,7 +132,7 @@ void SegmentEncoder::sendAudioFrame()
     }
     const int result = av_frame_make_writable(audioFrame_.get());
     if (result < 0)
-        throw FfmpegError(result, QStringLiteral("Encoding audio failed"));
+        throw FfmpegError(result, QCoreApplication::translate("SegmentEncoder", "Encoding audio failed"));
 }
 
 void SegmentEncoder::completeAudio()
@@ -146,7 +148,7 @@ void SegmentEncoder::completeAudio()
     if (audioEncoder_) {
         const int result = avcodec_send_frame(audioEncoder_.get(), nullptr);
         if (result < 0 && result != AVERROR_EOF)
-            throw FfmpegError(result, QStringLiteral("Encoding audio failed"));
+            throw FfmpegError(result, QCoreApplication::translate("SegmentEncoder", "Encoding audio failed"));
         drain(audioEncoder_.get(), true);
     }
     segment_->audioEnd = framePosition_;
@@ -161,13 +163,13 @@ void SegmentEncoder::encodePictures(const AVFrame *picture, int64_t first, int64
     for (int64_t index = first; index < end && !stopRequested.load(std::memory_order_relaxed); ++index) {
         FramePtr frame = CloneFrame(picture);
         if (!frame)
-            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Encoding video failed"));
+            throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("SegmentEncoder", "Encoding video failed"));
         frame->pts = index;
         // A segment begins with a key frame (a fresh encoder's first picture is one anyway).
         frame->pict_type = opening && index == first ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         const int result = avcodec_send_frame(videoEncoder_.get(), frame.get());
         if (result < 0)
-            throw FfmpegError(result, QStringLiteral("Encoding video failed"));
+            throw FfmpegError(result, QCoreApplication::translate("SegmentEncoder", "Encoding video failed"));
         drain(videoEncoder_.get(), false);
     }
 }
@@ -179,7 +181,7 @@ void SegmentEncoder::drain(AVCodecContext *encoder, bool audio)
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return;
         if (result < 0)
-            throw FfmpegError(result, audio ? QStringLiteral("Encoding audio failed") : QStringLiteral("Encoding video failed"));
+            throw FfmpegError(result, audio ? QCoreApplication::translate("SegmentEncoder", "Encoding audio failed") : QCoreApplication::translate("SegmentEncoder", "Encoding video failed"));
         if (audio && prerollPackets_ > 0) {
             // The frame in front of the segment: encoded only for what the next frame takes from it.
             --prerollPackets_;
@@ -188,7 +190,7 @@ void SegmentEncoder::drain(AVCodecContext *encoder, bool audio)
         }
         PacketPtr kept = MakePacket();
         if (!kept)
-            throw FfmpegError(AVERROR(ENOMEM), QStringLiteral("Encoding failed"));
+            throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("SegmentEncoder", "Encoding failed"));
         av_packet_move_ref(kept.get(), packet_.get());
         (audio ? segment_->audioPackets : segment_->videoPackets).push_back(std::move(kept));
     }

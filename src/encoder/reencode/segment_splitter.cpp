@@ -1,5 +1,7 @@
 #include "segment_splitter.h"
 
+#include <QCoreApplication>
+
 #include "encoder_error.h"
 #include "segment_board.h"
 
@@ -20,7 +22,7 @@ FramePtr Reference(const AVFrame *frame)
 {
     FramePtr copy = CloneFrame(frame);
     if (!copy)
-        throw EncoderError(AVERROR(ENOMEM), QStringLiteral("The join ran out of memory."));
+        throw EncoderError(AVERROR(ENOMEM), QCoreApplication::translate("SegmentSplitter", "The join ran out of memory."));
     return copy;
 }
 
