@@ -31,10 +31,7 @@ public:
 
     // Seekable; errors show in its error field and as failed writes.
     AVIOContext *io() const { return io_; }
-    QString target() const { return file_.target(); }
     QString temporaryPath() const { return file_.temporaryPath(); }
-    // Whether commit() put the file in place.
-    bool committed() const { return file_.committed(); }
     // A partial file that could not be removed, by its current path; empty when none.
     QString leftBehind() const { return file_.leftBehind(); }
 

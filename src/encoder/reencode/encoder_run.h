@@ -26,8 +26,6 @@ public:
 
     int64_t bytesWritten() const override;
     double secondsWritten() const override;
-    // The encoder threads the run uses.
-    int encodingThreads() const { return threads_; }
 
 private:
     void runJoin() override;
