@@ -368,23 +368,25 @@ int Join(const JoinOptions &options, const QStringList &files)
 
     const bool terminal = ::isatty(STDERR_FILENO);
     const bool longList = files.size() >= kLongList;
-    // On a terminal the line is rewritten in place at most this often; without one, a line
-    // every ten seconds is enough for a log.
+    // On a terminal the line is rewritten in place at most every 200 ms; without one, a line a
+    // second in and then one every ten seconds is enough for a log.
     constexpr qint64 kTerminalMilliseconds = 200;
+    constexpr qint64 kFirstLogLineMilliseconds = 1000;
     QElapsedTimer clock;
-    qint64 lastLine = -1;     // without a terminal: the ten seconds of the last line
-    qint64 lastRewrite = -kTerminalMilliseconds; // on a terminal: when the line was last written
+    qint64 lastLine = -1;  // without a terminal: the ten seconds of the last line
+    qint64 lastRewrite = 0; // on a terminal: when the line was last written
     bool checkShown = false;
     bool checkEnded = false;
     const auto due = [&](bool force) {
+        const qint64 elapsed = clock.elapsed();
         if (terminal) {
-            if (!force && clock.elapsed() - lastRewrite < kTerminalMilliseconds)
+            if (!force && elapsed - lastRewrite < kTerminalMilliseconds)
                 return false;
-            lastRewrite = clock.elapsed();
+            lastRewrite = elapsed;
             return true;
         }
-        const qint64 tens = clock.elapsed() / 10000;
-        if (!force && tens == lastLine)
+        const qint64 tens = elapsed / 10000;
+        if (!force && (tens == lastLine || elapsed < kFirstLogLineMilliseconds))
             return false;
         lastLine = tens;
         return true;
@@ -403,7 +405,6 @@ int Join(const JoinOptions &options, const QStringList &files)
             return;
         checkEnded = true;
         lastLine = -1;
-        lastRewrite = -kTerminalMilliseconds;
         if (checkShown && job->checkedFiles() == job->fileCount())
             showCheck(job->fileCount(), job->fileCount(), true);
     };
