@@ -49,7 +49,9 @@ public:
     }
     void ended() override
     {
-        postProgress();
+        // Where the writing got, told once more; a join that never began writing has none.
+        if (run_->prepared())
+            postProgress();
         post([](JoinJob *job) {
             const JoinConclusion conclusion = job->conclusion();
             emit job->stateChanged(conclusion.state);
