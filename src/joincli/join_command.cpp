@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -368,67 +369,54 @@ int Join(const JoinOptions &options, const QStringList &files)
 
     const bool terminal = ::isatty(STDERR_FILENO);
     const bool longList = files.size() >= kLongList;
-    // On a terminal the line is rewritten in place at most every 200 ms; without one, a line a
-    // second in and then one every ten seconds is enough for a log.
-    constexpr qint64 kTerminalMilliseconds = 200;
-    constexpr qint64 kFirstLogLineMilliseconds = 1000;
+    // What the join told last; the display's own tick shows it with the time that has passed.
+    bool checking = true;
+    int checkedFiles = 0;
+    JoinProgress progress;
+    QObject::connect(&*job, &JoinJob::filesChecked, &loop, [&](int checked, int) { checkedFiles = checked; });
+    QObject::connect(&*job, &JoinJob::stateChanged, &loop, [&](JoinState state) { checking = state == JoinState::Checking; });
+    QObject::connect(&*job, &JoinJob::progressed, &loop, [&](const JoinProgress &told) { progress = told; });
+
     QElapsedTimer clock;
-    qint64 lastLine = -1;  // without a terminal: the ten seconds of the last line
-    qint64 lastRewrite = 0; // on a terminal: when the line was last written
+    qint64 lastLine = -1;
     bool checkShown = false;
     bool checkEnded = false;
-    const auto due = [&](bool force) {
-        const qint64 elapsed = clock.elapsed();
-        if (terminal) {
-            if (!force && elapsed - lastRewrite < kTerminalMilliseconds)
-                return false;
-            lastRewrite = elapsed;
-            return true;
-        }
-        const qint64 tens = elapsed / 10000;
-        if (!force && (tens == lastLine || elapsed < kFirstLogLineMilliseconds))
-            return false;
-        lastLine = tens;
-        return true;
-    };
     const auto showCheck = [&](int checked, int total, bool force) {
-        if (!due(force))
+        const qint64 elapsed = clock.elapsed() / 1000;
+        if (!terminal && !force && elapsed / 10 == lastLine)
             return;
+        lastLine = elapsed / 10;
         Err() << (terminal ? "\r" : "") << "Checking files... " << CountText(checked) << " of " << CountText(total)
               << (terminal && checked < total ? "   " : "\n");
         Err().flush();
         checkShown = true;
     };
-    // The check's last line, once the check is over.
-    const auto endCheck = [&] {
-        if (checkEnded)
+    const auto showProgress = [&](const JoinProgress &shown, bool final) {
+        if (checking && !final) {
+            if (longList)
+                showCheck(checkedFiles, job->fileCount(), false);
             return;
-        checkEnded = true;
-        lastLine = -1;
-        if (checkShown && job->checkedFiles() == job->fileCount())
-            showCheck(job->fileCount(), job->fileCount(), true);
-    };
-    const auto showProgress = [&](const JoinProgress &progress, bool final) {
-        endCheck();
-        if (!due(final))
-            return;
-        const double total = progress.inputSeconds;
+        }
+        if (!checkEnded) {
+            checkEnded = true;
+            lastLine = -1;
+            if (checkShown && checkedFiles == job->fileCount())
+                showCheck(job->fileCount(), job->fileCount(), true);
+        }
+        const double total = shown.inputSeconds;
         // The probed lengths are estimates; only the end is 100%.
-        const int percent = final ? 100 : std::min(99, total > 0 ? int(100.0 * progress.secondsWritten / total + 0.5) : 0);
-        Err() << (terminal ? "\r" : "") << percent << "%  elapsed " << ClockText(clock.elapsed() / 1000) << "  written "
-              << SizeText(double(progress.bytesWritten) / 1024.0) << (terminal && !final ? "   " : "\n");
+        const int percent = final ? 100 : std::min(99, total > 0 ? int(100.0 * shown.secondsWritten / total + 0.5) : 0);
+        const qint64 elapsed = clock.elapsed() / 1000;
+        // Without a terminal, one line every ten seconds is enough for a log.
+        if (!terminal && !final && elapsed / 10 == lastLine)
+            return;
+        lastLine = elapsed / 10;
+        Err() << (terminal ? "\r" : "") << percent << "%  elapsed " << ClockText(elapsed) << "  written "
+              << SizeText(double(shown.bytesWritten) / 1024.0) << (terminal && !final ? "   " : "\n");
         Err().flush();
     };
-    QObject::connect(&*job, &JoinJob::filesChecked, &loop, [&](int checked, int total) {
-        if (longList && !checkEnded)
-            showCheck(checked, total, false);
-    });
-    QObject::connect(&*job, &JoinJob::stateChanged, &loop, [&](JoinState state) {
-        if (state == JoinState::Running)
-            endCheck();
-    });
-    QObject::connect(&*job, &JoinJob::progressed, &loop,
-                     [&](const JoinProgress &progress) { showProgress(progress, false); });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] { showProgress(progress, false); });
 
     clock.start();
     try {
@@ -439,7 +427,9 @@ int Join(const JoinOptions &options, const QStringList &files)
     }
     if (longList)
         showCheck(0, int(files.size()), true);
+    tick.start(terminal ? 200 : 1000);
     loop.exec();
+    tick.stop();
 
     if (interrupted) {
         job->stop(); // removes what was written; a file of the output's name stays as it was
