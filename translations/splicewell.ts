@@ -98,6 +98,66 @@ The file keeps the settings it had.</source>
     </message>
 </context>
 <context>
+    <name>AsfFileFacts</name>
+    <message>
+        <location filename="../src/encoder/media/asf_file_facts.cpp" line="+98"/>
+        <source>its header is damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>its header has no file properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>its data does not follow its header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>its header gives packet sizes of %1 and %2 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>its header gives packets of %1 bytes, its data packets of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>it ends after %1 of its %2 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>its first data packet cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AsfMuxer</name>
+    <message>
+        <location filename="../src/encoder/output/asf_muxer.cpp" line="+22"/>
+        <location line="+13"/>
+        <source>The output file &quot;%1&quot; cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Writing the output file &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AsfTags</name>
+    <message>
+        <location filename="../src/encoder/output/asf_tags.cpp" line="+34"/>
+        <source>The chapters cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AtomicFile</name>
     <message>
         <location filename="../src/platform/atomic_file.cpp" line="+149"/>
@@ -107,6 +167,21 @@ The file keeps the settings it had.</source>
     <message>
         <location line="+2"/>
         <source>a file of that name appeared meanwhile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AudioResampler</name>
+    <message>
+        <location filename="../src/encoder/media/audio_resampler.cpp" line="+63"/>
+        <location line="+4"/>
+        <source>The audio converter cannot be set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <location line="+3"/>
+        <source>Converting audio failed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -123,7 +198,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+66"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+62"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -150,12 +225,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+202"/>
+        <location line="+170"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-201"/>
+        <location line="-169"/>
         <source>Create a new output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -200,17 +275,17 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+73"/>
         <source>Only a WMA or WMV list can be joined without re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+13"/>
         <source>Copies the files&apos; own audio and video into the output: no quality is lost, and it is fast.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+62"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -279,6 +354,82 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
     <message>
         <location line="+9"/>
         <source>Please, specify an output location.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EncoderCapabilities</name>
+    <message>
+        <location filename="../src/encoder/profiles/encoder_capabilities.cpp" line="+76"/>
+        <source>The audio codec &quot;%1&quot; cannot be written by this program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The sample rate %1 Hz cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 audio channels cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The audio bit rate %1 bps is outside %2 to %3 bps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The video codec &quot;%1&quot; cannot be written by this program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The video bit rate %1 bps is outside %2 to %3 bps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The video size %1x%2 cannot be written (even sizes from %3 to %4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The frame rate %1/%2 is not valid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The frame rate %1 fps is outside %2 to %3 fps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EncoderSetup</name>
+    <message>
+        <location filename="../src/encoder/reencode/encoder_setup.cpp" line="+23"/>
+        <source>The encoder &quot;%1&quot; is not available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The audio encoder cannot be set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The audio encoder (%1, %2 Hz, %3 channels, %4 bps) cannot be set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The video encoder cannot be set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The video encoder (%1, %2x%3, %4 bps) cannot be set up</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -382,22 +533,134 @@ Please, rename the file and add it to the list again.</source>
     </message>
 </context>
 <context>
+    <name>JoinJob</name>
+    <message>
+        <location filename="../src/encoder/join_job.cpp" line="+115"/>
+        <source>The join was prepared or started before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The join was started before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JoinProducer</name>
+    <message>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+103"/>
+        <source>The join ran out of memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>nothing of its %1 s can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>only %1 s of its %2 s can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The file &quot;%1&quot; is damaged%2: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&apos;%1&apos; is damaged%2: %3; it was joined as far as it goes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&apos;%1&apos; is damaged: %2 s of its %3 s could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JoinRequest</name>
+    <message>
+        <location filename="../src/encoder/join_request.cpp" line="+25"/>
+        <source>The output profile &quot;%1&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The profile &quot;%1&quot; has no video; a WMV list is joined with a video profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The profile &quot;%1&quot; is a video profile; a WMA list is joined with an audio profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The profile &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>There is nothing to join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Item %1 of the list names no file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>No output file is set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The output file &quot;%1&quot; exists already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The output file &quot;%1&quot; is one of the files to join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JoinRun</name>
+    <message>
+        <location filename="../src/encoder/join_run.cpp" line="+21"/>
+        <source>The join failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+113"/>
+        <source>The partial file &quot;%1&quot; could not be removed; it holds nothing, delete it by hand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JoinWizard</name>
     <message>
-        <location filename="../src/join/gui/join_wizard.cpp" line="+74"/>
+        <location filename="../src/join/gui/join_wizard.cpp" line="+48"/>
         <location line="+2"/>
-        <location line="+299"/>
+        <location line="+276"/>
         <source>Join Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-299"/>
-        <location line="+204"/>
+        <location line="-276"/>
+        <location line="+195"/>
         <source>Your files are being joined...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-199"/>
+        <location line="-190"/>
         <source>Elapsed time:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -428,32 +691,22 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+54"/>
-        <source>The encoder could not be created.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+26"/>
-        <source>The output profile &quot;%1&quot; does not exist.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+74"/>
+        <location line="+142"/>
         <source>Checking files... %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+36"/>
         <source>Join Wizard (%1%)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+50"/>
         <source>... and %1 more</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>You may now close this wizard...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -473,17 +726,17 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>&amp;Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+21"/>
         <source>Join Wizard (Cancelling...)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+18"/>
         <source>An error occurred!
 Please, verify that the files in your list are valid, and that the selected output profile is valid.
 
@@ -867,6 +1120,295 @@ Possible Reasons:
         <source>Status: Red
 
 This status indicates that there are some (problems) with your list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessCheckJob</name>
+    <message>
+        <location filename="../src/encoder/lossless_check_job.cpp" line="+46"/>
+        <source>The files cannot be checked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJoinCheck</name>
+    <message>
+        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+61"/>
+        <source>%1: the video does not start with a key frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1: its audio does not decode after the end of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1: %2, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1: the file is damaged (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1: cannot be read (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The list is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>Checking &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJoinCopier</name>
+    <message>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+37"/>
+        <source>There is nothing to join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+42"/>
+        <source>The lossless join cannot be set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The files of the lossless join were not checked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The output of the lossless join was not opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <location line="+82"/>
+        <source>The lossless join cannot go on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-66"/>
+        <source>1 damaged packet in &apos;%1&apos; was skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 damaged packets in &apos;%2&apos; were skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJoinFormat</name>
+    <message>
+        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+45"/>
+        <source>unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>the first item has</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the items after it have</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the first item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the items after it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>mono</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>stereo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 kbps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 bps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 fps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>%1: %2 audio cannot be joined without re-encoding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2 audio, not WMA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2 audio in a %3 file, not in an ASF file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: the audio header gives no sample rate or channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1: %2 audio, %3 %4 audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2 Hz, %3 %4 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <location line="+95"/>
+        <source>%1: %2, %3 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-91"/>
+        <source>%1: audio packets of %2 bytes, %3 %4 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: other WMA encoder options than %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>%1: protected by DRM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: no audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: no video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2 video, not WMV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2 video in a %3 file, not in an ASF file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: its frame rate (%2) is not a video&apos;s; the file is damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>%1: %2 video, %3 %4 video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2x%3, %4 %5x%6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1: other video encoder settings than %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: audio, %2 none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: no audio, %2 audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJoinInput</name>
+    <message>
+        <location filename="../src/encoder/lossless/lossless_join_input.cpp" line="+36"/>
+        <source>The file &quot;%1&quot; cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The file &quot;%1&quot; cannot be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+11"/>
+        <location line="+65"/>
+        <source>Reading &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJoinReader</name>
+    <message>
+        <location filename="../src/encoder/lossless/lossless_join_reader.cpp" line="+24"/>
+        <source>The lossless join cannot go on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Reading &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>The lossless join read its files out of order.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1275,6 +1817,95 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
 </context>
 <context>
+    <name>OutputFile</name>
+    <message>
+        <location filename="../src/encoder/output/output_file.cpp" line="+81"/>
+        <source>&quot;%1&quot; %2, not a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The output file &quot;%1&quot; exists already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The output file &quot;%1&quot; cannot be created: its folder &quot;%2&quot; does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The output file &quot;%1&quot; cannot be created in &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The output file &quot;%1&quot; cannot be created</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The output file &quot;%1&quot; was already closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Writing the output file &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The output file &quot;%1&quot; could not be saved: a file of that name appeared during the join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The output file &quot;%1&quot; could not be saved: its folder &quot;%2&quot; is gone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The output file &quot;%1&quot; could not be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The output file &quot;%1&quot; is not in place after the join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputProfile</name>
+    <message>
+        <location filename="../src/encoder/profiles/output_profile.cpp" line="+17"/>
+        <source>The profile file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputWriter</name>
+    <message>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+60"/>
+        <source>The output&apos;s streams cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PictureScaler</name>
+    <message>
+        <location filename="../src/encoder/media/picture_scaler.cpp" line="+119"/>
+        <location line="+8"/>
+        <location line="+42"/>
+        <source>Converting video failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>Pictures of %1x%2 (%3) cannot be converted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Preferences</name>
     <message>
         <location filename="../src/settings/gui/settings_conversions.cpp" line="+67"/>
@@ -1334,7 +1965,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>ProfileEditorWindow</name>
     <message>
-        <location filename="../src/join/gui/profile_editor_window.cpp" line="+33"/>
+        <location filename="../src/join/gui/profile_editor_window.cpp" line="+34"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1522,6 +2153,105 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
 </context>
 <context>
+    <name>PrxFileReader</name>
+    <message>
+        <location filename="../src/encoder/profiles/prx_file_reader.cpp" line="+81"/>
+        <source>it is not a profile file (its first element is &quot;%1&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>%1 at line %2, column %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>it holds no profile element</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The profile file &quot;%1&quot; has no audio stream.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The profile file &quot;%1&quot; cannot be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>the %1 value &quot;%2&quot; is missing or not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>the %1 value &quot;%2&quot; (%3) is outside %4 to %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>its audio stream has no waveformatex element</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The profile file &quot;%1&quot; asks for the audio codec %2, which this program cannot write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>its video stream has no bitmapinfoheader element</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>its video stream names no codec (biCompression)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The profile file &quot;%1&quot; asks for the video codec %2, which this program cannot write.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>The profile file &quot;%1&quot; cannot be opened: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The profile file &quot;%1&quot; cannot be read: it is too large to be a profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrxFileWriter</name>
+    <message>
+        <location filename="../src/encoder/profiles/prx_file_writer.cpp" line="+152"/>
+        <source>The profile file &quot;%1&quot; cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The profile file &quot;%1&quot; cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrxFormat</name>
+    <message>
+        <location filename="../src/encoder/profiles/prx_format.cpp" line="+30"/>
+        <source>PCM (uncompressed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>with format tag 0x%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RemoveWizard</name>
     <message>
         <location filename="../src/editing/gui/remove_wizard.cpp" line="+25"/>
@@ -1577,6 +2307,45 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
 </context>
 <context>
+    <name>SegmentEncoder</name>
+    <message>
+        <location filename="../src/encoder/reencode/segment_encoder.cpp" line="+60"/>
+        <source>The join failed: a segment&apos;s audio ends inside a frame.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+101"/>
+        <location line="+6"/>
+        <location line="+12"/>
+        <source>Encoding video failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-71"/>
+        <location line="+7"/>
+        <location line="+7"/>
+        <location line="+8"/>
+        <location line="+16"/>
+        <location line="+33"/>
+        <source>Encoding audio failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Encoding failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SegmentSplitter</name>
+    <message>
+        <location filename="../src/encoder/reencode/segment_splitter.cpp" line="+25"/>
+        <source>The join ran out of memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SortWizard</name>
     <message>
         <location filename="../src/editing/gui/sort_wizard.cpp" line="+22"/>
@@ -1622,6 +2391,108 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     <message>
         <location line="+13"/>
         <source>Sort List</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourceDecoder</name>
+    <message>
+        <location filename="../src/encoder/media/source_decoder.cpp" line="+49"/>
+        <source>The file &quot;%1&quot; is not an audio or video file Splicewell can read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file &quot;%1&quot; is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&quot;%1&quot; is a folder, not a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The file &quot;%1&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file &quot;%1&quot; cannot be read: you have no permission to read it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The file &quot;%1&quot; cannot be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The file &quot;%1&quot; holds audio in a format (%2) Splicewell cannot decode.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file &quot;%1&quot; has no audio.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The file &quot;%1&quot; holds audio or video in a format Splicewell cannot decode.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <location line="+3"/>
+        <source>The file &quot;%1&quot; cannot be decoded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The file &quot;%1&quot; cannot be decoded (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+108"/>
+        <location line="+15"/>
+        <source>The file &quot;%1&quot; is damaged at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>1 damaged packet in &apos;%1&apos; was skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 damaged packets in &apos;%2&apos; were skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&apos;%1&apos; is damaged from %2 on; the rest of it was skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The file &quot;%1&quot; is damaged: none of its %2 can be decoded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>audio</source>
+        <comment>none of its audio can be decoded</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>video</source>
+        <comment>none of its video can be decoded</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The file &quot;%1&quot; cannot be read at %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,9 +1,8 @@
 #pragma once
 #include "media_tags.h"
-#include "wm_enc_profile.h"
+#include "profile_settings.h"
 
 #include <QString>
-#include <utility>
 #include <vector>
 
 // More encoders side by side than this gain nothing but memory.
@@ -13,23 +12,24 @@ constexpr int kMaxEncodingThreads = 32;
 struct JoinItem
 {
     QString path;
-    QString groupName;
     QString chapterTitle;
     double probedSeconds = 0; // the container's length, for estimates only
 };
 
-// Everything a run needs, copied out of the encoder's object model when it is prepared.
+// Everything a join needs, checked (MakeJoinPlan makes one from what the user asked for).
 struct JoinPlan
 {
     std::vector<JoinItem> items;
+    // Whether the files' own streams are copied (nothing decoded or encoded, every file must fit
+    // the first) rather than re-encoded with the settings.
+    bool keepOriginalStreams = false;
+    // The profile's settings; when copying, only hasVideo counts: whether it is a WMV list.
     ProfileSettings settings;
     QString outputPath;
     bool replaceExisting = true; // whether the output may take the place of a file of its name
     // Set by the caller; empty texts are filled from what the files agree on (title: the
     // output's name).
     MediaTags tags;
-    // Further header attributes by their ASF names ("WM/Composer", ...), written as given.
-    std::vector<std::pair<QString, QString>> attributes;
     // Encoders working side by side; 0: one for each core.
     int encodingThreads = 0;
     // Whether a damaged file is joined as far as it can be read (the loss is reported) instead of

@@ -2,6 +2,7 @@
 
 #include "output_file.h"
 
+#include <QCoreApplication>
 #include <system_error>
 
 JoinRun::JoinRun(JoinPlan plan) : plan_(std::move(plan))
@@ -17,12 +18,11 @@ JoinRun::~JoinRun()
 
 EncoderError JoinRun::UnexpectedError(const char *what)
 {
-    return EncoderError(ErrorOutputFailed, QStringLiteral("The join failed: %1").arg(QString::fromUtf8(what)));
+    return EncoderError(ErrorOutputFailed, QCoreApplication::translate("JoinRun", "The join failed: %1").arg(QString::fromUtf8(what)));
 }
 
-void JoinRun::start(std::function<void()> onStopped)
+void JoinRun::start()
 {
-    onStopped_ = std::move(onStopped);
     running_ = true;
     try {
         worker_ = std::thread([this] { work(); });
@@ -38,6 +38,9 @@ void JoinRun::stop()
 {
     {
         std::lock_guard lock(concludeMutex_);
+        // A stop after the run ended on its own changes nothing of how it ended.
+        if (!concluded_)
+            stopAsked_ = true;
         stopRequested_ = true;
     }
     interrupt();
@@ -55,7 +58,7 @@ std::optional<EncoderError> JoinRun::error() const
     return error_;
 }
 
-QStringList JoinRun::warnings() const
+QList<JoinWarning> JoinRun::warnings() const
 {
     std::lock_guard lock(errorMutex_);
     return warnings_;
@@ -72,15 +75,38 @@ void JoinRun::fail(const EncoderError &error)
     interrupt();
 }
 
-void JoinRun::warn(const QString &warning)
+void JoinRun::warn(const JoinWarning &warning)
 {
-    std::lock_guard lock(errorMutex_);
-    warnings_ << warning;
+    {
+        std::lock_guard lock(errorMutex_);
+        warnings_ << warning;
+    }
+    if (listener_)
+        listener_->warned(warning);
+}
+
+void JoinRun::countChecked()
+{
+    const int checked = ++checked_;
+    if (listener_)
+        listener_->filesChecked(checked, fileCount());
+}
+
+void JoinRun::setPrepared()
+{
+    prepared_ = true;
+}
+
+void JoinRun::noteWritten()
+{
+    if (listener_)
+        listener_->wrote();
 }
 
 void JoinRun::conclude()
 {
     std::lock_guard lock(concludeMutex_);
+    concluded_ = true;
     if (!output_)
         return;
     if (error() || stopRequested_) {
@@ -102,12 +128,20 @@ void JoinRun::removeOutput()
     abandonOutput();
     output_->discard();
     const QString left = output_->leftBehind();
-    if (!left.isEmpty())
-        warn(QStringLiteral("The partial file \"%1\" could not be removed; it holds nothing, delete it by hand.").arg(left));
+    if (!left.isEmpty()) {
+        JoinWarning warning;
+        warning.kind = JoinWarning::Kind::PartialFileLeft;
+        warning.description = QCoreApplication::translate(
+                                  "JoinRun", "The partial file \"%1\" could not be removed; it holds nothing, delete it by hand.")
+                                  .arg(left);
+        warn(warning);
+    }
 }
 
 void JoinRun::work()
 {
+    if (listener_)
+        listener_->began();
     if (!prepared_) {
         try {
             prepare();
@@ -120,6 +154,8 @@ void JoinRun::work()
         }
     }
     if (prepared_ && !stopRequested_) {
+        if (listener_)
+            listener_->prepared();
         try {
             runJoin();
         } catch (const EncoderError &error) {
@@ -131,6 +167,6 @@ void JoinRun::work()
     conclude();
 
     running_ = false;
-    if (onStopped_)
-        onStopped_();
+    if (listener_)
+        listener_->ended();
 }

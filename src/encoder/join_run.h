@@ -1,11 +1,11 @@
 #pragma once
 #include "encoder_error.h"
 #include "join_plan.h"
+#include "join_warning.h"
 
-#include <QStringList>
+#include <QList>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,8 +13,8 @@
 
 class OutputFile;
 
-// One join as the encoder object drives it, whichever way the output is made: re-encoded with
-// a profile (EncoderRun) or copied from the files' own packets (LosslessJoinRun).
+// One join as a JoinJob drives it, whichever way the output is made: re-encoded with a profile
+// (EncoderRun) or copied from the files' own packets (LosslessJoinRun).
 //
 // prepare() checks the files and creates the output; start() runs the join on a worker thread,
 // preparing there first when prepare() was not called, so that a long list is checked off the
@@ -27,18 +27,39 @@ class OutputFile;
 class JoinRun
 {
 public:
+    // What the run tells as it goes, on the thread that does the work (the worker, or the
+    // caller of prepare()). Each call returns quickly.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        // The worker begins: it checks the files first unless prepare() did.
+        virtual void began() = 0;
+        // Another file is checked.
+        virtual void filesChecked(int checked, int total) = 0;
+        // The files are checked and the output made; the writing begins.
+        virtual void prepared() = 0;
+        // More of the output is written (bytesWritten, secondsWritten).
+        virtual void wrote() = 0;
+        virtual void warned(const JoinWarning &warning) = 0;
+        // The worker's very last step, after the output is in place or removed.
+        virtual void ended() = 0;
+    };
+
     explicit JoinRun(JoinPlan plan);
     // A derived run's destructor must call stop() first, while its own parts still exist.
     virtual ~JoinRun();
     JoinRun(const JoinRun &) = delete;
     JoinRun &operator=(const JoinRun &) = delete;
 
+    // Set before prepare() or start(); it must outlive the run.
+    void setListener(Listener *listener) { listener_ = listener; }
+
     // Checks the files in order (counted for checkedFiles()) and creates the output. Throws
-    // EncoderError; returns early when stopped.
+    // EncoderError, said of the file it is about; returns early when stopped.
     virtual void prepare() = 0;
-    // onStopped runs on the worker thread as its very last step, after the output is in place
-    // or removed. Throws EncoderError when no thread can be started.
-    void start(std::function<void()> onStopped);
+    // Throws EncoderError when no thread can be started.
+    void start();
     // Asks the work to end and waits for it. An output that was not complete by then is
     // removed, an older file of its name untouched.
     void stop();
@@ -46,8 +67,6 @@ public:
     bool running() const { return running_.load(); }
     bool prepared() const { return prepared_.load(); }
 
-    // The check of the files: whether it goes on, and how far it got.
-    bool checking() const { return started_ && !prepared_.load() && running_.load(); }
     int checkedFiles() const { return checked_.load(); }
     int fileCount() const { return int(plan_.items.size()); }
     // The summed length of the files, known once they are checked.
@@ -61,8 +80,9 @@ public:
     // Whether the error came while the files were checked and the output created, before
     // anything was written.
     bool failedWhilePreparing() const { return failedWhilePreparing_.load(); }
-    // What was skipped on the way, one sentence each ("3 damaged packets in 'x.mp3' were skipped").
-    QStringList warnings() const;
+    // Whether stop() came before the run ended on its own (not a failure's stop).
+    bool stopAsked() const { return stopAsked_.load(); }
+    QList<JoinWarning> warnings() const;
 
 protected:
     // After prepare(), on the worker thread: writes the media. Returns early once stopRequested_
@@ -77,15 +97,19 @@ protected:
 
     // The first failure is the run's error; it stops the run.
     void fail(const EncoderError &error);
-    void warn(const QString &warning);
+    void warn(const JoinWarning &warning);
+    // Another file is checked.
+    void countChecked();
+    // The files are checked and the output made.
+    void setPrepared();
+    // More is written.
+    void noteWritten();
     // An exception that is not the engine's own, as the run's error.
     static EncoderError UnexpectedError(const char *what);
 
     JoinPlan plan_;
     std::unique_ptr<OutputFile> output_; // outlives the derived run's writer, which writes into it
-    std::atomic<bool> prepared_{false};
     std::atomic<bool> stopRequested_{false};
-    std::atomic<int> checked_{0};
     std::atomic<double> inputSeconds_{0};
 
 private:
@@ -95,14 +119,18 @@ private:
     // Lets go of the output and removes it; a partial file that cannot be removed is named.
     void removeOutput();
 
+    Listener *listener_ = nullptr;
     std::thread worker_;
-    std::function<void()> onStopped_;
     bool started_ = false;
+    std::atomic<bool> prepared_{false};
+    std::atomic<int> checked_{0};
     std::atomic<bool> running_{false};
+    std::atomic<bool> stopAsked_{false};
     std::atomic<bool> failedWhilePreparing_{false};
     std::atomic<bool> completed_{false};
     std::mutex concludeMutex_; // a stop and the output's completion never cross
+    bool concluded_ = false;   // under concludeMutex_: the run has ended, completed or not
     mutable std::mutex errorMutex_;
     std::optional<EncoderError> error_;
-    QStringList warnings_;
+    QList<JoinWarning> warnings_;
 };

@@ -2,9 +2,12 @@
 
 #include "local_file_name.h"
 
+#include "built_in_profiles.h"
 #include "cell_text.h"
+#include "join_job.h"
+#include "join_request.h"
 #include "list_file_format.h"
-#include "wm_encoder.h"
+#include "list_type.h"
 #include "write_target.h"
 
 #include <QCoreApplication>
@@ -37,9 +40,6 @@ const char kUsage[] =
 // From this many files on, the check of the files before the join shows its progress.
 constexpr int kLongList = 100;
 
-const QString kAudioPhrase = QStringLiteral("Windows Media Audio");
-const QString kVideoPhrase = QStringLiteral("Windows Media Video");
-
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitInterrupted = 130 };
 
 // A count in the user's digit grouping ("1,000"), "0" for none.
@@ -68,18 +68,10 @@ int Failure(const QString &message)
     return ExitFailed;
 }
 
-QString ShortenedName(const QString &name)
+// The list type a --type or a list file names: anything but WMA is taken for video.
+ListType TypeOf(const QString &type)
 {
-    QString shortened = name;
-    shortened.replace(kAudioPhrase, QStringLiteral("WMA"));
-    shortened.replace(kVideoPhrase, QStringLiteral("WMV"));
-    return shortened;
-}
-
-QString DefaultProfile(const QString &type)
-{
-    return type == QLatin1String("WMA") ? QStringLiteral("WMA 8 for ISDN (Better than CD quality, 128 Kbps)")
-                                        : QStringLiteral("WMV 8 for Local Area Network (768 Kbps)");
+    return type == QLatin1String("WMA") ? ListType::Audio : ListType::Video;
 }
 
 bool IsAudioPath(const QString &path)
@@ -182,16 +174,11 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
 
 int ListProfiles(const QString &type)
 {
-    WMEncoder encoder;
-    ProfileCollection &profiles = encoder.GetProfileCollection();
     QTextStream out(stdout);
-    for (int index = 0; index < profiles.Count(); ++index) {
-        const QString name = profiles.Item(index).Name();
-        if (type == QLatin1String("WMA") && !name.contains(kAudioPhrase))
+    for (const OutputProfile &profile : BuiltInProfiles::All()) {
+        if (!type.isEmpty() && !BuiltInProfiles::Suits(profile, TypeOf(type)))
             continue;
-        if (type == QLatin1String("WMV") && !name.contains(kVideoPhrase))
-            continue;
-        out << ShortenedName(name) << '\n';
+        out << BuiltInProfiles::ShortName(profile.name()) << '\n';
     }
     return ExitOk;
 }
@@ -317,11 +304,16 @@ std::optional<QString> FitOutputExtension(JoinOptions &options)
         .arg(options.output, options.type, expected, suffix);
 }
 
-void PrintWarnings(const WMEncoder &encoder)
+void PrintWarnings(const JoinJob &job)
 {
-    for (const QString &warning : encoder.warnings())
-        Err() << "splicewell-join: " << warning << '\n';
+    for (const JoinWarning &warning : job.warnings())
+        Err() << "splicewell-join: " << warning.description << '\n';
     Err().flush();
+}
+
+QString ErrorText(const EncoderError &error)
+{
+    return QStringLiteral("(%1) %2").arg(error.number()).arg(error.description());
 }
 
 int Join(const JoinOptions &options, const QStringList &files)
@@ -329,65 +321,40 @@ int Join(const JoinOptions &options, const QStringList &files)
     // Caught from before anything is checked, so a Ctrl-C while the inputs are probed stops the
     // join like any other.
     SignalCatcher catcher;
-    WMEncoder encoder;
     const QString outputPath = options.output;
-    try {
-        // The profile, as the join window takes it.
-        WMEncProfile profile;
-        if (options.copy) {
-            encoder.SetKeepOriginalStreams(true);
-        } else if (!options.customProfile.isEmpty()) {
-            WMEncProfile2 custom;
-            custom.LoadFromFile(options.customProfile);
-            profile = custom;
-        } else {
-            const QString wanted = options.profileName.isEmpty() ? DefaultProfile(options.type) : options.profileName;
-            ProfileCollection &profiles = encoder.GetProfileCollection();
-            bool found = false;
-            for (int index = 0; index < profiles.Count() && !found; ++index) {
-                const WMEncProfile &candidate = profiles.Item(index);
-                if (candidate.Name() == wanted || ShortenedName(candidate.Name()) == wanted) {
-                    profile = candidate;
-                    found = true;
-                }
-            }
-            if (!found)
-                return Failure(QStringLiteral("there is no profile \"%1\" (see --list-profiles)").arg(wanted));
-        }
+    JoinRequest request;
+    request.items = files;
+    request.listType = TypeOf(options.type);
+    if (options.copy) {
+        request.profile = ProfileChoice::originalStreams();
+    } else if (!options.customProfile.isEmpty()) {
+        request.profile = ProfileChoice::file(options.customProfile);
+    } else {
+        const QString wanted =
+            options.profileName.isEmpty() ? BuiltInProfiles::Default(request.listType).name() : options.profileName;
+        if (!BuiltInProfiles::Find(wanted))
+            return Failure(QStringLiteral("there is no profile \"%1\" (see --list-profiles)").arg(wanted));
+        request.profile = ProfileChoice::builtIn(wanted);
+    }
+    request.outputPath = outputPath;
+    // Without --overwrite not even a file that appears during the join is replaced.
+    request.replaceExisting = options.overwrite;
+    request.encodingThreads = options.threads;
+    request.skipDamaged = options.skipDamaged;
+    request.tags.title = options.title;
+    request.tags.artist = options.artist;
+    request.tags.album = options.album;
 
-        SourceGroupCollection &groups = encoder.GetSourceGroupCollection();
-        const int count = int(files.size());
-        for (int n = 1; n <= count; ++n) {
-            const QString name = QStringLiteral("SG%1").arg(n);
-            groups.Add(name);
-            WMEncSourceGroup &group = groups.Item(name);
-            group.AddSource(int(SourceType::Audio)).SetInput(files.at(n - 1));
-            if (options.type == QLatin1String("WMV"))
-                group.AddSource(int(SourceType::Video)).SetInput(files.at(n - 1));
-            if (!options.copy)
-                group.SetProfile(profile);
-            if (n < count)
-                group.SetAutoRollover(-1, QStringLiteral("SG%1").arg(n + 1));
-        }
-        encoder.File().SetLocalFileName(outputPath);
-        encoder.SetEncodingThreads(options.threads);
-        encoder.SetSkipDamaged(options.skipDamaged);
-        // Without --overwrite not even a file that appears during the join is replaced.
-        encoder.File().SetReplaceExisting(options.overwrite);
-        encoder.DisplayInfo().SetTitle(options.title);
-        encoder.DisplayInfo().SetAuthor(options.artist);
-        if (!options.album.isEmpty())
-            encoder.Attributes().Add(QStringLiteral("WM/AlbumTitle"), options.album);
+    std::optional<JoinJob> job;
+    try {
+        job.emplace(MakeJoinPlan(request));
     } catch (const EncoderError &error) {
-        return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
+        return Failure(ErrorText(error));
     }
 
     QEventLoop loop;
     int interrupted = 0; // the signal that came
-    QObject::connect(&encoder, &WMEncoder::OnStateChange, &loop, [&loop](int state) {
-        if (state == StateStopped)
-            loop.quit();
-    });
+    QObject::connect(&*job, &JoinJob::concluded, &loop, [&loop] { loop.quit(); });
 
     std::optional<QSocketNotifier> signalNotifier;
     if (catcher.readEnd() >= 0) {
@@ -402,6 +369,14 @@ int Join(const JoinOptions &options, const QStringList &files)
 
     const bool terminal = ::isatty(STDERR_FILENO);
     const bool longList = files.size() >= kLongList;
+    // What the join told last; the display's own tick shows it with the time that has passed.
+    bool checking = true;
+    int checkedFiles = 0;
+    JoinProgress progress;
+    QObject::connect(&*job, &JoinJob::filesChecked, &loop, [&](int checked, int) { checkedFiles = checked; });
+    QObject::connect(&*job, &JoinJob::stateChanged, &loop, [&](JoinState state) { checking = state == JoinState::Checking; });
+    QObject::connect(&*job, &JoinJob::progressed, &loop, [&](const JoinProgress &told) { progress = told; });
+
     QElapsedTimer clock;
     qint64 lastLine = -1;
     bool checkShown = false;
@@ -416,73 +391,69 @@ int Join(const JoinOptions &options, const QStringList &files)
         Err().flush();
         checkShown = true;
     };
-    const auto showProgress = [&](bool final) {
-        const WMEncCheckProgress check = encoder.CheckProgress();
-        if (check.checking && !final) {
+    const auto showProgress = [&](const JoinProgress &shown, bool final) {
+        if (checking && !final) {
             if (longList)
-                showCheck(check.checked, check.total, false);
+                showCheck(checkedFiles, job->fileCount(), false);
             return;
         }
         if (!checkEnded) {
             checkEnded = true;
             lastLine = -1;
-            if (checkShown && check.checked == check.total)
-                showCheck(check.checked, check.total, true);
+            if (checkShown && checkedFiles == job->fileCount())
+                showCheck(job->fileCount(), job->fileCount(), true);
         }
-        const double total = encoder.inputDurationSeconds();
-        const WMEncFileArchiveStats stats = encoder.Statistics().FileArchiveStats();
-        const double seconds = stats.FileDuration() * 10;
+        const double total = shown.inputSeconds;
         // The probed lengths are estimates; only the end is 100%.
-        const int percent = final ? 100 : std::min(99, total > 0 ? int(100.0 * seconds / total + 0.5) : 0);
+        const int percent = final ? 100 : std::min(99, total > 0 ? int(100.0 * shown.secondsWritten / total + 0.5) : 0);
         const qint64 elapsed = clock.elapsed() / 1000;
         // Without a terminal, one line every ten seconds is enough for a log.
         if (!terminal && !final && elapsed / 10 == lastLine)
             return;
         lastLine = elapsed / 10;
         Err() << (terminal ? "\r" : "") << percent << "%  elapsed " << ClockText(elapsed) << "  written "
-              << SizeText(stats.FileSize() * 10) << (terminal && !final ? "   " : "\n");
+              << SizeText(double(shown.bytesWritten) / 1024.0) << (terminal && !final ? "   " : "\n");
         Err().flush();
     };
-    QTimer progressTimer;
-    QObject::connect(&progressTimer, &QTimer::timeout, &loop, [&] { showProgress(false); });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] { showProgress(progress, false); });
 
     clock.start();
     try {
-        // The files are checked on the engine's worker, so a long list can be interrupted.
-        encoder.Start();
+        // The files are checked on the join's worker, so a long list can be interrupted.
+        job->start();
     } catch (const EncoderError &error) {
-        return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
+        return Failure(ErrorText(error));
     }
     if (longList)
         showCheck(0, int(files.size()), true);
-    progressTimer.start(terminal ? 200 : 1000);
+    tick.start(terminal ? 200 : 1000);
     loop.exec();
-    progressTimer.stop();
+    tick.stop();
 
     if (interrupted) {
-        encoder.Stop(); // removes what was written; a file of the output's name stays as it was
+        job->stop(); // removes what was written; a file of the output's name stays as it was
         if (terminal)
             Err() << '\n';
-        if (encoder.outputCompleted()) {
+        if (job->outputCompleted()) {
             // The signal came as the output took its name: the join is done, and says so.
             Err() << "splicewell-join: interrupted as the join completed; the output is in place\n";
         } else {
-            PrintWarnings(encoder);
+            PrintWarnings(*job);
             Err() << "splicewell-join: interrupted; nothing was written\n";
             Err().flush();
             return ExitInterrupted + interrupted - SIGINT; // 128 plus the signal, as shells report it
         }
     }
-    encoder.Stop(); // the worker has ended; this only waits for it to be gone
-    if (encoder.hasError()) {
+    job->stop(); // the worker has ended; this only waits for it to be gone
+    if (const std::optional<EncoderError> error = job->error()) {
         if (terminal)
             Err() << '\n';
-        PrintWarnings(encoder);
-        const EncoderError error = encoder.lastError();
-        return Failure(QStringLiteral("(%1) %2").arg(error.number()).arg(error.description()));
+        PrintWarnings(*job);
+        return Failure(ErrorText(*error));
     }
-    showProgress(true);
-    PrintWarnings(encoder);
+    showProgress(job->progress(), true);
+    PrintWarnings(*job);
     Err() << "Wrote " << outputPath << " (" << SizeText(double(LocalFileSize(outputPath)) / 1024.0) << ")\n";
     Err().flush();
     return ExitOk;

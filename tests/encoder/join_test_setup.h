@@ -1,6 +1,9 @@
 #pragma once
-// Sets up and runs joins the way the join window does, for the engine's tests.
-#include "wm_encoder.h"
+// Makes and runs joins the way the join window does, for the engine's tests.
+#include "built_in_profiles.h"
+#include "join_conclusion.h"
+#include "join_job.h"
+#include "join_request.h"
 
 #include <QList>
 #include <QSignalSpy>
@@ -9,52 +12,51 @@
 
 namespace EncoderTestTools {
 
-inline const WMEncProfile *FindProfile(WMEncoder &encoder, const QString &name)
+// The request of a join of files into output: a WMV list when video, else a WMA list; with the
+// built-in profile of that name, or keeping the files' own streams when the name is empty.
+inline JoinRequest Request(const QStringList &files, bool video, const QString &profile, const QString &output)
 {
-    ProfileCollection &profiles = encoder.GetProfileCollection();
-    for (int i = 0; i < profiles.Count(); ++i)
-        if (profiles.Item(i).Name() == name)
-            return &profiles.Item(i);
-    return nullptr;
+    JoinRequest request;
+    request.items = files;
+    request.listType = video ? ListType::Video : ListType::Audio;
+    request.profile = profile.isEmpty() ? ProfileChoice::originalStreams() : ProfileChoice::builtIn(profile);
+    request.outputPath = output;
+    return request;
 }
 
-// Sets the encoder up the way the join window does: one group per file, SG1, SG2, ... each
-// rolling over to the next. order, when given, is the rollover chain by group number.
-inline void SetUpJoin(WMEncoder &encoder, const QStringList &files, bool video, const WMEncProfile *profile,
-                      const QString &output, QList<int> order = {})
+inline JoinPlan Plan(const QStringList &files, bool video, const QString &profile, const QString &output)
 {
-    if (order.isEmpty())
-        for (int n = 1; n <= files.size(); ++n)
-            order.append(n);
-    SourceGroupCollection &groups = encoder.GetSourceGroupCollection();
-    for (int n = 1; n <= files.size(); ++n) {
-        const QString name = QStringLiteral("SG%1").arg(n);
-        groups.Add(name);
-        WMEncSourceGroup &group = groups.Item(name);
-        group.AddSource(1).SetInput(files.at(n - 1), QString(), QString());
-        if (video)
-            group.AddSource(2).SetInput(files.at(n - 1), QString(), QString());
-        if (profile)
-            group.SetProfile(*profile);
-    }
-    for (int i = 0; i + 1 < order.size(); ++i)
-        groups.Item(QStringLiteral("SG%1").arg(order[i])).SetAutoRollover(-1, QStringLiteral("SG%1").arg(order[i + 1]));
-    encoder.File().SetLocalFileName(output);
+    return MakeJoinPlan(Request(files, video, profile, output));
 }
 
-// Starts the encoder and waits for its stop notice.
-inline bool RunToEnd(WMEncoder &encoder)
+// Waits for the job's conclusion, a started job's last notice; false when it does not come.
+inline bool WaitForConclusion(QSignalSpy &concluded, int seconds = 120)
 {
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
-    encoder.PrepareToEncode(true);
-    encoder.Start();
-    for (int waited = 0; waited < 120; ++waited) {
-        for (const QList<QVariant> &call : spy)
-            if (call.at(0).toInt() == StateStopped)
-                return true;
-        spy.wait(1000);
-    }
-    return false;
+    for (int waited = 0; waited < seconds && concluded.isEmpty(); ++waited)
+        concluded.wait(1000);
+    return !concluded.isEmpty();
+}
+
+// Prepares the job (the files checked on this thread, so a bad one throws here), starts it and
+// waits for its conclusion.
+inline bool RunToEnd(JoinJob &job)
+{
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    job.prepare();
+    job.start();
+    return WaitForConclusion(concluded);
+}
+
+// How the job ended, from its concluded signal.
+inline JoinConclusion ConclusionOf(const QSignalSpy &concluded)
+{
+    return concluded.isEmpty() ? JoinConclusion() : concluded.last().at(0).value<JoinConclusion>();
+}
+
+// The description of the job's error, for a failing check's message.
+inline QByteArray ErrorOf(const JoinJob &job)
+{
+    return job.error() ? job.error()->description().toUtf8() : QByteArray("no error");
 }
 
 } // namespace EncoderTestTools

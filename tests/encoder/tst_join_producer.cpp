@@ -27,7 +27,7 @@ Collected Produce(const QStringList &paths, const OutputFormat &format)
 {
     std::vector<JoinItem> items;
     for (const QString &path : paths)
-        items.push_back(JoinItem{path, QString(), QString(), 0});
+        items.push_back(JoinItem{path, QString(), 0});
     Collected collected;
     const std::atomic<bool> stop{false};
     JoinProducer producer(

@@ -288,7 +288,7 @@ Figures Join(const LosslessJoinJob &job, const MediaTags &tags = {})
     const std::atomic<bool> stop{false};
     if (!copier.checkInputs(stop))
         return {};
-    copier.open(file.io(), tags, {});
+    copier.open(file.io(), tags);
     copier.run(stop);
     copier.finish();
     file.commit();
@@ -499,7 +499,7 @@ void LosslessJoinCopierTest::stopsWithinAPacket()
         OutputFile file(output, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, output, false));
         QVERIFY(copier.checkInputs(stop));
-        copier.open(file.io(), {}, {});
+        copier.open(file.io(), {});
         copier.setProgressHandler([&](int64_t, double) {
             if (++packets == 10)
                 stop = true;
@@ -524,7 +524,7 @@ void LosslessJoinCopierTest::stopsWithinAPacket()
         OutputFile file(empty, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, empty, false));
         QVERIFY(copier.checkInputs(std::atomic<bool>{false}));
-        copier.open(file.io(), {}, {});
+        copier.open(file.io(), {});
         const std::atomic<bool> stopped{true};
         copier.run(stopped);
         copier.finish();
@@ -562,7 +562,7 @@ void LosslessJoinCopierTest::runFailureNamesTheFileAndLeavesNoOutput()
         OutputFile file(output, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, output, false));
         QVERIFY(copier.checkInputs(std::atomic<bool>{false}));
-        copier.open(file.io(), {}, {});
+        copier.open(file.io(), {});
         QVERIFY(QFile::remove(files[1]));
         if (!deleted)
             make(QStringLiteral("second.wma"), {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),

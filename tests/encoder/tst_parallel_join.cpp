@@ -1,7 +1,7 @@
 #include "encoder_test_tools.h"
 #include "join_test_setup.h"
+#include "required_tool.h"
 #include "test_media.h"
-#include "wm_encoder.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -75,8 +75,7 @@ private:
 
 void TestParallelJoin::initTestCase()
 {
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is not installed");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is not installed");
     QVERIFY(dir_.isValid());
     // Long enough for the time line to be cut into several segments; the lengths end mid-frame.
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("first.mp3")), 12.3));
@@ -108,11 +107,12 @@ void TestParallelJoin::sameOutputWithAnyNumberOfEncoders()
     QStringList outputs;
     for (const int threads : {1, 3}) {
         outputs << path(QStringLiteral("%1_%2.%3").arg(QLatin1String(QTest::currentDataTag())).arg(threads).arg(video ? "wmv" : "wma"));
-        WMEncoder encoder;
-        SetUpJoin(encoder, files, video, FindProfile(encoder, video ? kVideoDefault : kAudioDefault), outputs.last());
-        encoder.SetEncodingThreads(threads);
-        QVERIFY(RunToEnd(encoder));
-        QVERIFY2(!encoder.hasError(), qPrintable(encoder.lastError().description()));
+        JoinRequest request = Request(files, video, video ? kVideoDefault : kAudioDefault, outputs.last());
+        request.encodingThreads = threads;
+        JoinJob job(MakeJoinPlan(request));
+        QCOMPARE(job.plan().encodingThreads, threads);
+        QVERIFY(RunToEnd(job));
+        QVERIFY2(!job.error(), ErrorOf(job));
     }
 
     const QStringList one = Packets(outputs.at(0));
@@ -148,21 +148,23 @@ void TestParallelJoin::stopKeepsTheOldFile()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("the user's own file");
     }
-    WMEncoder encoder;
     // Ten minutes, so the join is still at work when it is stopped.
-    SetUpJoin(encoder, QStringList(20, path(QStringLiteral("long.wav"))), false, FindProfile(encoder, kAudioDefault), output);
-    encoder.SetEncodingThreads(2);
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
-    encoder.PrepareToEncode(true);
-    encoder.Start();
-    // Stopped once the encoders are at work, not before they began.
-    QTRY_VERIFY_WITH_TIMEOUT(encoder.Statistics().FileArchiveStats().FileDuration() > 0 || encoder.RunState() != StateRunning,
-                             60000);
-    QCOMPARE(encoder.RunState(), int(StateRunning));
-    encoder.Stop();
-    QCOMPARE(encoder.RunState(), int(StateStopped));
-    QVERIFY(!encoder.hasError());
-    QTRY_VERIFY(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped);
+    JoinRequest request = Request(QStringList(20, path(QStringLiteral("long.wav"))), false, kAudioDefault, output);
+    request.encodingThreads = 2;
+    JoinJob job(MakeJoinPlan(request));
+    QSignalSpy progressed(&job, &JoinJob::progressed);
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    job.prepare();
+    job.start();
+    // Stopped once the encoders are at work, as the join tells, not before they began.
+    QVERIFY(progressed.wait(60000));
+    QVERIFY(progressed.last().at(0).value<JoinProgress>().secondsWritten > 0);
+    QCOMPARE(job.state(), JoinState::Running);
+    job.stop();
+    QCOMPARE(job.state(), JoinState::Stopped);
+    QVERIFY(!job.error());
+    QVERIFY(WaitForConclusion(concluded));
+    QCOMPARE(ConclusionOf(concluded).state, JoinState::Stopped);
     QFile kept(output);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("the user's own file"));
@@ -174,20 +176,22 @@ void TestParallelJoin::failingFileInTheMiddleFailsTheRun()
     const QString doomed = path(QStringLiteral("doomed file.mp3"));
     QVERIFY(QFile::copy(path(QStringLiteral("first.mp3")), doomed));
     const QString output = path(QStringLiteral("failed.wma"));
-    WMEncoder encoder;
-    SetUpJoin(encoder, {path(QStringLiteral("long.wav")), doomed, path(QStringLiteral("third.wma"))}, false,
-              FindProfile(encoder, kAudioDefault), output);
-    encoder.SetEncodingThreads(3);
-    encoder.PrepareToEncode(true);
+    JoinRequest request = Request({path(QStringLiteral("long.wav")), doomed, path(QStringLiteral("third.wma"))}, false,
+                                  kAudioDefault, output);
+    request.encodingThreads = 3;
+    JoinJob job(MakeJoinPlan(request));
+    job.prepare();
     // Checked and found fine, then gone by the time the join gets to it, with encoders at work
     // on the file before it.
     QVERIFY(QFile::remove(doomed));
-    QSignalSpy spy(&encoder, &WMEncoder::OnStateChange);
-    encoder.Start();
-    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().at(0).toInt() == StateStopped, 60000);
-    QVERIFY(encoder.hasError());
-    QCOMPARE(encoder.lastError().number(), AVERROR(ENOENT));
-    QVERIFY2(encoder.lastError().description().contains(doomed), qPrintable(encoder.lastError().description()));
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    job.start();
+    QVERIFY(WaitForConclusion(concluded, 60));
+    QCOMPARE(ConclusionOf(concluded).state, JoinState::Failed);
+    QVERIFY(job.error());
+    QCOMPARE(job.error()->number(), AVERROR(ENOENT));
+    QVERIFY2(job.error()->description().contains(doomed), ErrorOf(job));
+    QCOMPARE(job.error()->item(), 1);
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
 }

@@ -6,7 +6,8 @@
 #include "output_writer.h"
 #include "prx_file_reader.h"
 #include "prx_file_writer.h"
-#include "wm_encoder.h"
+#include "built_in_profiles.h"
+#include "output_profile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -134,9 +135,8 @@ void TestPrxProfile::writtenFilesReadBack()
     QFETCH(QString, name);
     const QString path = dir_.filePath(QStringLiteral("%1.prx").arg(QTest::currentDataTag()));
     WritePrxFile(settings, name, path);
-    WMEncProfile2 profile;
-    profile.LoadFromFile(path);
-    QCOMPARE(profile.Name(), name);
+    const OutputProfile profile = OutputProfile::FromFile(path);
+    QCOMPARE(profile.name(), name);
     QVERIFY(Same(profile.settings(), settings));
 }
 
@@ -217,9 +217,8 @@ void TestPrxProfile::readsAWindowsProfile()
     file.write(toUtf16(QString::fromUtf8(kWindowsProfile)));
     file.close();
 
-    WMEncProfile2 profile;
-    profile.LoadFromFile(path);
-    QCOMPARE(profile.Name(), QStringLiteral("My Radio Show"));
+    const OutputProfile profile = OutputProfile::FromFile(path);
+    QCOMPARE(profile.name(), QStringLiteral("My Radio Show"));
     QVERIFY(Same(profile.settings(), [] {
         ProfileSettings s = VideoSettings(QStringLiteral("wmv2"), 350000, 320, 240, 30000, 1001);
         s.audioBitRate = 96000;
@@ -284,9 +283,8 @@ void TestPrxProfile::refusesBadProfiles()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    WMEncProfile2 profile;
     try {
-        profile.LoadFromFile(path);
+        OutputProfile::FromFile(path);
         QFAIL("the profile was accepted");
     } catch (const EncoderError &error) {
         QCOMPARE(error.number(), number);
@@ -313,14 +311,12 @@ void TestPrxProfile::writerRefusesWhatCannotBeWritten()
 // The numbers in a built-in profile's name are the numbers it uses; every one can be written.
 void TestPrxProfile::builtInProfilesSayWhatTheyUse()
 {
-    const ProfileCollection profiles;
     QStringList names;
     int audioProfiles = 0;
     int videoProfiles = 0;
-    for (int i = 0; i < profiles.Count(); ++i) {
-        const WMEncProfile &profile = profiles.Item(i);
+    for (const OutputProfile &profile : BuiltInProfiles::All()) {
         const ProfileSettings &s = profile.settings();
-        const QString name = profile.Name();
+        const QString name = profile.name();
         names << name;
         CheckProfileSettings(s);
         const bool video = name.contains(QStringLiteral("Windows Media Video"));
@@ -359,7 +355,9 @@ void TestPrxProfile::builtInProfilesSayWhatTheyUse()
     QVERIFY(videoProfiles >= 5);
     QVERIFY(names.contains(QStringLiteral("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)")));
     QVERIFY(names.contains(QStringLiteral("Windows Media Video 8 for Local Area Network (768 Kbps)")));
-    QVERIFY_THROWS_EXCEPTION(EncoderError, profiles.Item(profiles.Count()));
+    // Nothing beyond them is found.
+    QVERIFY(!BuiltInProfiles::Find(QStringLiteral("Windows Media Audio 9 for Nothing (1 Kbps)")));
+    QVERIFY(!BuiltInProfiles::Find(QString()));
 }
 
 void TestPrxProfile::everyWritableChoiceEncodes_data()
@@ -389,7 +387,7 @@ void TestPrxProfile::everyWritableChoiceEncodes()
     JoinPlan plan;
     plan.settings = settings;
     plan.outputPath = dir_.filePath(QStringLiteral("capability.asf"));
-    plan.items.push_back(JoinItem{QStringLiteral("a.wav"), QStringLiteral("SG1"), QStringLiteral("a"), 1.0});
+    plan.items.push_back(JoinItem{QStringLiteral("a.wav"), QStringLiteral("a"), 1.0});
     {
         OutputFile file(plan.outputPath, OutputFile::Replace::Allowed);
         OutputWriter writer(plan, file.io());

@@ -2,13 +2,13 @@
 #include "join_test_list.h"
 
 #include "application_settings.h"
+#include "built_in_profiles.h"
 #include "header_band.h"
 #include "hint_text_box.h"
 #include "ini_file.h"
-#include "join_wizard.h"
 #include "link_label.h"
+#include "required_tool.h"
 #include "test_media.h"
-#include "wm_encoder.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -24,6 +24,13 @@
 #include <QtTest>
 
 namespace {
+
+OutputProfile Profile(const char *name, bool video)
+{
+    ProfileSettings settings;
+    settings.hasVideo = video;
+    return OutputProfile(QString::fromUtf8(name), settings);
+}
 
 const QString kCustomMessage = QStringLiteral("Please, specify a custom profile.\n"
                                               "\n"
@@ -94,7 +101,6 @@ void TestChooseOutputSettings::controlsAtLoading()
 {
     JoinTestList fixture(QStringLiteral("WMA"));
     ChooseOutputSettings dialog(fixture.context, nullptr);
-    QVERIFY(JoinWizard::objWMEncoder());
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose Output Settings"));
     QCOMPARE(control<QLabel>(dialog, "HeaderText")->text(), QStringLiteral("Choose Output Settings"));
@@ -142,16 +148,15 @@ void TestChooseOutputSettings::controlsAtLoading()
 void TestChooseOutputSettings::profileList_data()
 {
     QTest::addColumn<QString>("listType");
-    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<std::vector<OutputProfile>>("profiles");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("selected");
 
-    const QStringList installed{
-        QStringLiteral("Windows Media Audio 8 for Dial-up Modem (Mono, 28.8 Kbps)"),
-        QStringLiteral("Windows Media Video 8 for Local Area Network (768 Kbps)"),
-        QStringLiteral("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)"),
-        QStringLiteral("windows media audio lower case (64 Kbps)"),
-        QStringLiteral("Windows Media Video 8 for Broadband (PAL, 384 Kbps)"),
+    const std::vector<OutputProfile> installed{
+        Profile("Windows Media Audio 8 for Dial-up Modem (Mono, 28.8 Kbps)", false),
+        Profile("Windows Media Video 8 for Local Area Network (768 Kbps)", true),
+        Profile("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)", false),
+        Profile("Windows Media Video 8 for Broadband (PAL, 384 Kbps)", true),
     };
     QTest::newRow("WMA, default installed")
         << "WMA" << installed
@@ -164,22 +169,33 @@ void TestChooseOutputSettings::profileList_data()
                        QStringLiteral("WMV 8 for Broadband (PAL, 384 Kbps)")}
         << "WMV 8 for Local Area Network (768 Kbps)";
     QTest::newRow("WMA, default not installed")
-        << "WMA" << QStringList{installed.at(0), installed.at(1)}
+        << "WMA" << std::vector<OutputProfile>{installed.at(0), installed.at(1)}
         << QStringList{QStringLiteral("WMA 8 for Dial-up Modem (Mono, 28.8 Kbps)")} << "";
-    QTest::newRow("WMV, no video profile") << "WMV" << QStringList{installed.at(0), installed.at(2)} << QStringList{}
-                                           << "";
+    QTest::newRow("WMV, no video profile") << "WMV" << std::vector<OutputProfile>{installed.at(0), installed.at(2)}
+                                           << QStringList{} << "";
+    // A profile's kind is in its settings, whatever its name says; only the long names are shortened.
+    const std::vector<OutputProfile> misnamed{
+        Profile("Windows Media Video 8 for Speech (Mono, 16 Kbps)", false),
+        Profile("windows media audio lower case (64 Kbps)", false),
+        Profile("My Clips (320x240)", true),
+    };
+    QTest::newRow("WMA, by settings") << "WMA" << misnamed
+                                      << QStringList{QStringLiteral("WMV 8 for Speech (Mono, 16 Kbps)"),
+                                                     QStringLiteral("windows media audio lower case (64 Kbps)")}
+                                      << "";
+    QTest::newRow("WMV, by settings") << "WMV" << misnamed << QStringList{QStringLiteral("My Clips (320x240)")} << "";
 }
 
 void TestChooseOutputSettings::profileList()
 {
     QFETCH(QString, listType);
-    QFETCH(QStringList, names);
+    QFETCH(std::vector<OutputProfile>, profiles);
     QFETCH(QStringList, entries);
     QFETCH(QString, selected);
 
     JoinTestList fixture(listType);
     ChooseOutputSettings dialog(fixture.context, nullptr);
-    dialog.FillExistingProfiles(names);
+    dialog.FillExistingProfiles(profiles);
     auto *combo = control<QComboBox>(dialog, "cmbExistingProfiles");
     QStringList shown;
     for (int i = 0; i < combo->count(); ++i)
@@ -207,16 +223,20 @@ void TestChooseOutputSettings::engineProfilesFollowListType()
     QFETCH(QString, defaultEntry);
 
     JoinTestList fixture(listType);
-    const QPointer<WMEncoder> before = JoinWizard::CreateEncoder();
-    QVERIFY(before);
     ChooseOutputSettings dialog(fixture.context, nullptr);
-    // Every opening replaces the encoder by a fresh one.
-    QVERIFY(before.isNull());
-    QVERIFY(JoinWizard::objWMEncoder());
     auto *combo = control<QComboBox>(dialog, "cmbExistingProfiles");
     QVERIFY(combo->count() > 0);
-    for (int i = 0; i < combo->count(); ++i)
+    // Every built-in profile of the list's kind, each by its short name, which the engine finds.
+    int ofTheKind = 0;
+    for (const OutputProfile &profile : BuiltInProfiles::All())
+        ofTheKind += profile.hasVideo() == (listType == QLatin1String("WMV"));
+    QCOMPARE(combo->count(), ofTheKind);
+    for (int i = 0; i < combo->count(); ++i) {
         QVERIFY2(combo->itemText(i).contains(listType), qPrintable(combo->itemText(i)));
+        const OutputProfile *profile = BuiltInProfiles::Find(combo->itemData(i).toString());
+        QVERIFY2(profile, qPrintable(combo->itemText(i)));
+        QCOMPARE(profile->hasVideo(), listType == QLatin1String("WMV"));
+    }
     QCOMPARE(combo->currentText(), defaultEntry);
 }
 
@@ -616,8 +636,7 @@ void TestChooseOutputSettings::keepOriginalStreamsOption()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, refusal);
-    if (!TestMedia::available())
-        QSKIP("ffmpeg is needed to make the media");
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media");
     JoinTestList fixture(QStringLiteral("WMA"));
     for (const QString &name : files) {
         const QString file = dir_->filePath(name);

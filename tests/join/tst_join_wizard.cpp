@@ -2,13 +2,13 @@
 #include "join_wizard.h"
 #include "join_test_list.h"
 
+#include "built_in_profiles.h"
 #include "encoder_error.h"
-#include "existing_profiles.h"
 #include "file_size_limit.h"
+#include "join_job.h"
 #include "prx_file_writer.h"
 #include "test_media.h"
 #include "test_settings.h"
-#include "wm_encoder.h"
 
 #include <QAction>
 #include <QDir>
@@ -144,7 +144,6 @@ void TestJoinWizard::init()
 {
     out_ = std::make_unique<QTemporaryDir>();
     QVERIFY(out_->isValid());
-    QVERIFY(JoinWizard::CreateEncoder());
 }
 
 void TestJoinWizard::verifyEnded(JoinWizard &wizard, const QString &sizeText, bool optionsEnabled)
@@ -204,8 +203,7 @@ void TestJoinWizard::joinFinishes()
 
     QString customPath;
     if (customProfile) {
-        const WMEncProfile *builtIn =
-            FindExistingProfile(JoinWizard::objWMEncoder()->GetProfileCollection(), profile);
+        const OutputProfile *builtIn = BuiltInProfiles::Find(profile);
         QVERIFY(builtIn);
         customPath = out_->filePath(QStringLiteral("mine.prx"));
         WritePrxFile(builtIn->settings(), QStringLiteral("Mine"), customPath);
@@ -218,18 +216,18 @@ void TestJoinWizard::joinFinishes()
     wizard.StartJoinProcess(output, profile, customPath);
     QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
 
-    // One group per item, in list order, chained by rollover.
-    SourceGroupCollection &groups = JoinWizard::objWMEncoder()->GetSourceGroupCollection();
-    QCOMPARE(groups.Count(), files.size());
-    for (int n = 1; n <= files.size(); ++n) {
-        WMEncSourceGroup &group = groups.Item(QStringLiteral("SG%1").arg(n));
-        QCOMPARE(group.sources().size(), size_t(listType == QLatin1String("WMV") ? 2 : 1));
-        QCOMPARE(group.sources().front()->type(), SourceType::Audio);
-        for (const auto &source : group.sources())
-            QCOMPARE(source->input(), media(files.at(n - 1)));
-        QCOMPARE(group.rolloverGroup(), n < files.size() ? QStringLiteral("SG%1").arg(n + 1) : QString());
+    // The list's items, in list order, each with a chapter of its file's name, into the output
+    // file, with the profile's settings (video for a WMV list).
+    QVERIFY(wizard.job());
+    const JoinPlan &plan = wizard.job()->plan();
+    QCOMPARE(int(plan.items.size()), files.size());
+    for (int n = 0; n < files.size(); ++n) {
+        QCOMPARE(plan.items[size_t(n)].path, media(files.at(n)));
+        QCOMPARE(plan.items[size_t(n)].chapterTitle, QFileInfo(files.at(n)).completeBaseName());
     }
-    QCOMPARE(JoinWizard::objWMEncoder()->File().LocalFileName(), output);
+    QVERIFY(!plan.keepOriginalStreams);
+    QCOMPARE(plan.settings.hasVideo, listType == QLatin1String("WMV"));
+    QCOMPARE(plan.outputPath, output);
 
     auto *bar = control<QProgressBar>(wizard, "ProgressBar");
     QSignalSpy titles(&wizard, &QWidget::windowTitleChanged);
@@ -250,7 +248,7 @@ void TestJoinWizard::joinFinishes()
     const qint64 kilobytes = std::llround(QFileInfo(output).size() / 1024.0);
     verifyEnded(wizard, FormatKilobytes(kilobytes), true);
     const qint64 expectedMaximum = knownDurations ? cellSeconds
-                                                  : std::llround(JoinWizard::objWMEncoder()->inputDurationSeconds());
+                                                  : std::llround(wizard.job()->progress().inputSeconds);
     QVERIFY(expectedMaximum > 0);
     QCOMPARE(wizard.progressMaximum(), expectedMaximum);
     QCOMPARE(bar->maximum(), int(expectedMaximum));
@@ -290,19 +288,23 @@ void TestJoinWizard::cancelRightAfterStart()
 
     JoinWizard wizard(fixture.context);
     wizard.StartJoinProcess(output, kAudioProfile, QString());
-    QCOMPARE(JoinWizard::objWMEncoder()->RunState(), int(StateRunning));
+    QVERIFY(wizard.job());
+    QCOMPARE(wizard.job()->state(), JoinState::Checking);
+    QSignalSpy concluded(wizard.job(), &JoinJob::concluded);
     control<QPushButton>(wizard, "CancelButton")->click();
 
+    QCOMPARE(wizard.job()->state(), JoinState::Stopped);
     QVERIFY(!QFile::exists(output));
     QVERIFY(wizard.isFinished());
     verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
-    QCOMPARE(control<QTimer>(wizard, "Timer")->interval(), 10);
+    // The window follows what the join tells: no timer looks at it; only the elapsed time ticks.
+    QVERIFY(!wizard.findChild<QTimer *>(QStringLiteral("Timer")));
     QCOMPARE(control<QTimer>(wizard, "ElapsedTimer")->interval(), 1000);
-    QVERIFY(!control<QTimer>(wizard, "Timer")->isActive());
     QVERIFY(!control<QTimer>(wizard, "ElapsedTimer")->isActive());
     wizard.show();
     // The stop notice that follows comes in later and changes nothing.
-    QTest::qWait(50);
+    QVERIFY(concluded.wait(10000));
+    QCOMPARE(concluded.last().at(0).value<JoinConclusion>().state, JoinState::Stopped);
     verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
     QVERIFY(!QFile::exists(output));
     QVERIFY(fixture.platform.messages.shown.isEmpty());
@@ -331,13 +333,11 @@ void TestJoinWizard::usesTheEncodingThreadsSetting()
     fixture.add(media(QStringLiteral("b.wav")), QStringLiteral("PCM"), 1);
     fixture.refresh();
     const QString output = out_->filePath(QStringLiteral("threads.wma"));
-    // The same setting on an encoder that ran before is replaced, not kept.
-    JoinWizard::objWMEncoder()->SetEncodingThreads(7);
 
     JoinWizard wizard(fixture.context);
     wizard.StartJoinProcess(output, kAudioProfile, QString());
     QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
-    QCOMPARE(JoinWizard::objWMEncoder()->EncodingThreads(), threads);
+    QCOMPARE(wizard.job()->plan().encodingThreads, threads);
     wizard.show();
     QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
     QVERIFY(QFile::exists(output));
@@ -427,8 +427,8 @@ void TestJoinWizard::failureDuringRunIsNotFinished()
     QVERIFY(!closedWhileReporting);
     QVERIFY(wizard.isVisible());
 
-    QVERIFY(JoinWizard::objWMEncoder()->hasError());
-    const EncoderError error = JoinWizard::objWMEncoder()->lastError();
+    QVERIFY(wizard.job()->error());
+    const EncoderError error = *wizard.job()->error();
     QCOMPARE(error.number(), AVERROR(EFBIG));
     const FakeMessageBoxes::Shown shown = fixture.platform.messages.shown.constFirst();
     QCOMPARE(shown.text, kErrorStart + QStringLiteral("(%1) ").arg(error.number()) + error.description());
@@ -504,7 +504,8 @@ void TestJoinWizard::checkingShowsProgressAndCancels()
     control<QPushButton>(wizard, "CancelButton")->click();
     QVERIFY(wizard.isFinished());
     verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
-    QVERIFY(JoinWizard::objWMEncoder()->CheckProgress().checked < kFiles);
+    QVERIFY(wizard.job()->checkedFiles() < kFiles);
+    QCOMPARE(wizard.job()->state(), JoinState::Stopped);
     QVERIFY(!QFile::exists(output));
     QVERIFY(partFiles().isEmpty());
     QVERIFY(fixture.platform.messages.shown.isEmpty());
@@ -626,7 +627,7 @@ void TestJoinWizard::copyJoinFinishes()
     JoinWizard wizard(fixture.context);
     wizard.StartJoinProcess(output, QString(), QString(), true);
     QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));
-    QVERIFY(JoinWizard::objWMEncoder()->KeepOriginalStreams());
+    QVERIFY(wizard.job()->plan().keepOriginalStreams);
     wizard.show();
     QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 60000);
     QVERIFY2(fixture.platform.messages.shown.isEmpty(), qPrintable(fixture.platform.messages.lastText()));

@@ -3,7 +3,7 @@
 #include "encoder_capabilities.h"
 #include "encoder_error.h"
 #include "fake_platform.h"
-#include "wm_enc_profile.h"
+#include "output_profile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,9 +124,8 @@ void TestProfileEditorWindow::savedProfileLoadsBack()
     const QString saved = typedFile.endsWith(QLatin1String(".prx")) ? dir_->filePath(typedFile)
                                                                     : dir_->filePath(typedFile + QStringLiteral(".prx"));
     QVERIFY(QFile::exists(saved));
-    WMEncProfile2 loaded;
-    loaded.LoadFromFile(saved);
-    QCOMPARE(loaded.Name(), name);
+    const OutputProfile loaded = OutputProfile::FromFile(saved);
+    QCOMPARE(loaded.name(), name);
     const ProfileSettings expected = window.settings();
     QCOMPARE(expected.hasVideo, video);
     QVERIFY(sameSettings(loaded.settings(), expected));
@@ -239,9 +238,8 @@ void TestProfileEditorWindow::savingAsksBeforeReplacing()
     platform_.messages.answers = {MessageAnswer::Yes};
     platform_.fileDialogs.saveAnswers << path;
     window.SaveProfile();
-    WMEncProfile2 loaded;
-    loaded.LoadFromFile(path);
-    QCOMPARE(loaded.Name(), QStringLiteral("My Profile"));
+    const OutputProfile loaded = OutputProfile::FromFile(path);
+    QCOMPARE(loaded.name(), QStringLiteral("My Profile"));
 }
 
 void TestProfileEditorWindow::unreadableProfileIsReported()

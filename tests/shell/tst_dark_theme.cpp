@@ -132,7 +132,6 @@ private slots:
         keepPicture(&tips, theme + "_tips");
 
         // The output settings of a video list: its link, hints and header.
-        JoinWizard::CreateEncoder();
         ChooseOutputSettings output(window.context(), &window);
         output.show();
         QVERIFY(QTest::qWaitForWindowExposed(&output));

@@ -9,14 +9,6 @@
 
 namespace {
 
-// Texts still written straight into the code: the join engine's and the command-line tool's
-// (their own developers turn them over), and the list core that is being rewritten. Remove a
-// folder or file from here once its texts go through tr().
-const QStringList kNotYetTranslated = {
-    QStringLiteral("src/encoder/"),
-    QStringLiteral("src/joincli/"),
-};
-
 // The product's name is the same in every language.
 const QSet<QString> kNames = {QStringLiteral("Splicewell")};
 
@@ -126,12 +118,8 @@ void TestTranslationTemplate::shownTextsGoThroughTr_data()
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString relative = it.next().mid(root.size() + 1);
-            const bool excluded = std::any_of(kNotYetTranslated.cbegin(), kNotYetTranslated.cend(),
-                                              [&relative](const QString &p) { return relative.startsWith(p); });
-            if (!excluded) {
-                QTest::newRow(qPrintable(relative)) << it.filePath();
-                ++files;
-            }
+            QTest::newRow(qPrintable(relative)) << it.filePath();
+            ++files;
         }
     }
     QVERIFY2(files > 50, "the sources were not found");

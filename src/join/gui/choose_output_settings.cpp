@@ -2,8 +2,8 @@
 
 #include "application_settings.h"
 #include "cell_text.h"
+#include "built_in_profiles.h"
 #include "disk_space.h"
-#include "existing_profiles.h"
 #include "file_dialogs.h"
 #include "file_functions.h"
 #include "header_band.h"
@@ -11,14 +11,13 @@
 #include "join_wizard.h"
 #include "link_label.h"
 #include "list_context.h"
-#include "lossless_join_check.h"
+#include "lossless_check_job.h"
 #include "media_list.h"
 #include "message_boxes.h"
 #include "profile_locations.h"
 #include "dialog_folders.h"
 #include "settings_conversions.h"
 #include "shell_launcher.h"
-#include "wm_encoder.h"
 #include "write_target.h"
 
 #include <QApplication>
@@ -29,13 +28,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QVBoxLayout>
 #include <cmath>
-#include <system_error>
 
 namespace {
 
@@ -162,10 +158,12 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     connect(cmdChooseOutputLocation, &QPushButton::clicked, this, &ChooseOutputSettings::ChooseOutputLocation);
     connect(cmdJoinFiles, &QPushButton::clicked, this, &ChooseOutputSettings::JoinFiles);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    losslessCheck_ = new LosslessCheckJob(this);
+    connect(losslessCheck_, &LosslessCheckJob::concluded, this,
+            [this](const LosslessJoinVerdict &verdict) { takeLosslessVerdict(verdict.fits, verdict.reason); });
 
-    // Loading: a fresh encoder for this join, its profiles, the existing-profile option.
-    JoinWizard::CreateEncoder();
-    FillExistingProfiles();
+    // Loading: the built-in profiles, the existing-profile option.
+    FillExistingProfiles(BuiltInProfiles::All());
     optChooseExistingProfile->setChecked(true);
     UpdateProfileControls();
     startLosslessCheck();
@@ -173,7 +171,7 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
 
 ChooseOutputSettings::~ChooseOutputSettings()
 {
-    stopLosslessCheck();
+    losslessCheck_->stop();
 }
 
 void ChooseOutputSettings::startLosslessCheck()
@@ -187,28 +185,7 @@ void ChooseOutputSettings::startLosslessCheck()
     QStringList paths;
     for (int pos = 1; pos <= list.count(); ++pos)
         paths << list.filepath(pos);
-    const bool video = type == ListType::Video;
-    const QPointer<ChooseOutputSettings> dialog(this);
-    QThread *worker = QThread::create([dialog, stop = stopLosslessCheck_, video, paths] {
-        const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths, stop.get());
-        if (verdict.stopped)
-            return;
-        // Taken on the UI thread, by a dialog that is still there.
-        QMetaObject::invokeMethod(
-            qApp,
-            [dialog, verdict] {
-                if (dialog)
-                    dialog->takeLosslessVerdict(verdict.fits, verdict.reason);
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-}
-
-void ChooseOutputSettings::stopLosslessCheck()
-{
-    *stopLosslessCheck_ = true;
+    losslessCheck_->start(type == ListType::Video, paths);
 }
 
 void ChooseOutputSettings::takeLosslessVerdict(bool fits, const QString &reason)
@@ -222,26 +199,13 @@ void ChooseOutputSettings::takeLosslessVerdict(bool fits, const QString &reason)
 void ChooseOutputSettings::done(int result)
 {
     // Nobody waits for the answer any more.
-    stopLosslessCheck();
+    losslessCheck_->stop();
     QDialog::done(result);
 }
 
-void ChooseOutputSettings::FillExistingProfiles()
+void ChooseOutputSettings::FillExistingProfiles(const std::vector<OutputProfile> &profiles)
 {
-    QStringList names;
-    if (WMEncoder *encoder = JoinWizard::objWMEncoder()) {
-        try {
-            names = ProfileNames(encoder->GetProfileCollection());
-        } catch (const EncoderError &) {
-            // An unreadable collection lists nothing; the run reports the missing profile.
-        }
-    }
-    FillExistingProfiles(names);
-}
-
-void ChooseOutputSettings::FillExistingProfiles(const QStringList &profileNames)
-{
-    const ExistingProfileChoices choices = ListExistingProfiles(profileNames, context_.list->listType());
+    const ProfileChoices choices = BuiltInProfiles::ChoicesFor(profiles, context_.list->listType());
     cmbExistingProfiles->clear();
     // The entry's data names the profile; its text is only shown.
     for (const QString &entry : choices.entries)

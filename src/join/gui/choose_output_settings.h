@@ -1,13 +1,13 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
-#include <atomic>
-#include <memory>
-#include <thread>
+#include <vector>
 
 class HeaderBand;
 class HintTextBox;
 class LinkLabel;
+class LosslessCheckJob;
+class OutputProfile;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -15,18 +15,18 @@ class QRadioButton;
 struct ListContext;
 
 // Asks for the profile and the output file of a join, then hands over to the join window.
-// Each opening makes the encoder of the coming join.
 class ChooseOutputSettings : public QDialog
 {
     Q_OBJECT
 public:
     // mainWindow becomes the owner of the join window; the dialog itself has no owner.
     ChooseOutputSettings(ListContext &context, QWidget *mainWindow);
-    // Waits for the check of the files, which is told to stop first.
+    // Tells a check of the files still at work to stop; never waits for it.
     ~ChooseOutputSettings() override;
 
-    // Lists the profiles of the given names that suit the list type and selects the default.
-    void FillExistingProfiles(const QStringList &profileNames);
+    // Lists those of the profiles that suit the list type (by their settings) and selects the
+    // list type's default when it is among them.
+    void FillExistingProfiles(const std::vector<OutputProfile> &profiles);
     // Enables the controls of the selected option.
     void UpdateProfileControls();
 
@@ -53,9 +53,7 @@ private:
     // Whether the list can be joined without re-encoding is found out on a thread of its own
     // (it opens every file); the answer enables the third option or says in its tooltip why not.
     void startLosslessCheck();
-    void stopLosslessCheck();
     void takeLosslessVerdict(bool fits, const QString &reason);
-    void FillExistingProfiles();
     QString chooseOutputFile(const QString &initialFolder);
     bool isListItem(const QString &path) const;
 
@@ -77,7 +75,5 @@ private:
     QPushButton *cmdJoinFiles;
     QPushButton *cmdCancel;
 
-    // Shared with the checking thread, which may outlive the dialog (a slow disk): the dialog
-    // never waits for it, only tells it to stop.
-    std::shared_ptr<std::atomic<bool>> stopLosslessCheck_ = std::make_shared<std::atomic<bool>>(false);
+    LosslessCheckJob *losslessCheck_; // a child of the dialog
 };

@@ -3,15 +3,18 @@
 #include "application_settings.h"
 #include "cell_text.h"
 #include "clock.h"
-#include "existing_profiles.h"
+#include "encoder_error.h"
 #include "header_band.h"
+#include "join_conclusion.h"
+#include "join_job.h"
+#include "join_progress.h"
+#include "join_request.h"
 #include "list_context.h"
 #include "media_list.h"
 #include "message_boxes.h"
 #include "settings_conversions.h"
 #include "shell_launcher.h"
 #include "window_placement.h"
-#include "wm_encoder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QPushButton>
@@ -32,40 +34,12 @@
 
 namespace {
 
-// Owned by the application object, so it is gone before the application is.
-QPointer<WMEncoder> g_encoder;
-
-// Reported when no encoder object could be made (outside the engine's own numbers).
-constexpr int kNoEncoderError = 1000;
-
 int clampToInt(qint64 value)
 {
     return static_cast<int>(std::clamp<qint64>(value, 0, INT_MAX));
 }
 
-QString groupName(int position)
-{
-    return QStringLiteral("SG") + QString::number(position);
-}
-
 } // namespace
-
-WMEncoder *JoinWizard::objWMEncoder()
-{
-    return g_encoder.data();
-}
-
-WMEncoder *JoinWizard::CreateEncoder()
-{
-    delete g_encoder.data();
-    g_encoder = nullptr;
-    try {
-        g_encoder = new WMEncoder(QCoreApplication::instance());
-    } catch (const EncoderError &) {
-        // The join then reports that there is no encoder.
-    }
-    return g_encoder.data();
-}
 
 JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -117,9 +91,6 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
     OptionsOpenFolder = OptionsMenu->addAction(tr("&Open Folder"));
     OptionsOpenFolder->setObjectName(QStringLiteral("OptionsOpenFolder"));
 
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(10);
     ElapsedTimer = new QTimer(this);
     ElapsedTimer->setObjectName(QStringLiteral("ElapsedTimer"));
     ElapsedTimer->setInterval(1000);
@@ -148,7 +119,6 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
     root->addWidget(header_);
     root->addLayout(body);
 
-    connect(Timer, &QTimer::timeout, this, &JoinWizard::TimerTick);
     connect(ElapsedTimer, &QTimer::timeout, this, &JoinWizard::ElapsedTimerTick);
     connect(CancelButton, &QPushButton::clicked, this, &JoinWizard::CancelButtonClick);
     connect(OptionsButton, &QPushButton::clicked, this, &JoinWizard::OptionsButtonClick);
@@ -156,8 +126,6 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
             [this] { context_.services.shell->openFile(outputFile()); });
     connect(OptionsOpenFolder, &QAction::triggered, this,
             [this] { context_.services.shell->showInFolder(outputFile()); });
-    if (WMEncoder *encoder = objWMEncoder())
-        connect(encoder, &WMEncoder::OnStateChange, this, &JoinWizard::EncoderStateChanged);
 }
 
 JoinWizard::~JoinWizard() = default;
@@ -165,50 +133,35 @@ JoinWizard::~JoinWizard() = default;
 void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
                                   const QString &CustomProfilePath, bool keepOriginalStreams)
 {
+    outputFile_ = OutputFile;
     try {
-        WMEncoder *encoder = objWMEncoder();
-        if (!encoder)
-            throw EncoderError(kNoEncoderError, tr("The encoder could not be created."));
-        SourceGroupCollection &groups = encoder->GetSourceGroupCollection();
-
-        WMEncProfile2 customProfile;
-        const WMEncProfile *profile = nullptr;
-        // A copy of the files' own streams takes no profile.
-        encoder->SetKeepOriginalStreams(keepOriginalStreams);
-        if (!keepOriginalStreams && !CustomProfilePath.isEmpty()) {
-            customProfile.LoadFromFile(CustomProfilePath);
-            profile = &customProfile;
-        } else if (!keepOriginalStreams) {
-            profile = FindExistingProfile(encoder->GetProfileCollection(), ExistingProfileName);
-        }
-
         const MediaList &list = *context_.list;
-        const int count = list.count();
-        const bool video = list.listType() == ListType::Video;
-        for (int position = 1; position <= count; ++position) {
-            const QString name = groupName(position);
-            groups.Add(name);
-            groups.Item(name).AddSource(static_cast<int>(SourceType::Audio)).SetInput(list.filepath(position), {}, {});
-            if (video)
-                groups.Item(name).AddSource(static_cast<int>(SourceType::Video)).SetInput(list.filepath(position), {}, {});
-            if (!keepOriginalStreams) {
-                if (!profile)
-                    throw EncoderError(ErrorNoProfile,
-                                       tr("The output profile \"%1\" does not exist.").arg(ExistingProfileName));
-                groups.Item(name).SetProfile(*profile);
-            }
-            if (position < count)
-                groups.Item(name).SetAutoRollover(-1, groupName(position + 1));
-        }
+        JoinRequest request;
+        for (int position = 1; position <= list.count(); ++position)
+            request.items << list.filepath(position);
+        request.listType = list.listType();
+        // A copy of the files' own streams takes no profile.
+        if (keepOriginalStreams)
+            request.profile = ProfileChoice::originalStreams();
+        else if (!CustomProfilePath.isEmpty())
+            request.profile = ProfileChoice::file(CustomProfilePath);
+        else
+            request.profile = ProfileChoice::builtIn(ExistingProfileName);
+        request.outputPath = OutputFile;
+        request.encodingThreads =
+            EncodingThreadsFromSetting(ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads")));
+        request.skipDamaged = ReadSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged")) == QLatin1String("1");
 
-        encoder->File().SetLocalFileName(OutputFile);
-        encoder->SetEncodingThreads(
-            EncodingThreadsFromSetting(ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads"))));
-        encoder->SetSkipDamaged(ReadSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged")) == QLatin1String("1"));
-        // Start checks the files on the engine's worker, so the window appears at once, shows
-        // the check, and Cancel works during it; a file that fails the check comes back as a
-        // failure while preparing, answered like an error here.
-        encoder->Start();
+        job_ = new JoinJob(MakeJoinPlan(request), this);
+        connect(job_, &JoinJob::stateChanged, this, &JoinWizard::JobStateChanged);
+        connect(job_, &JoinJob::filesChecked, this, &JoinWizard::ShowFilesChecked);
+        connect(job_, &JoinJob::progressed, this, &JoinWizard::ShowProgress);
+        connect(job_, &JoinJob::warned, this, [this](const JoinWarning &warning) { warnings_ << warning; });
+        connect(job_, &JoinJob::concluded, this, &JoinWizard::JobConcluded);
+        // The files are checked on the join's worker, so the window appears at once, shows the
+        // check, and Cancel works during it; a file that fails the check comes back as a failure
+        // while checking, answered like an error here.
+        job_->start();
     } catch (const EncoderError &error) {
         ShowErrorMessage(error.number(), error.description());
         CancelSteps();
@@ -247,13 +200,16 @@ void JoinWizard::LoadWindow()
     progressMaximum_ = context_.list->totalSeconds();
     // An unknown length shows a busy bar until the engine has measured the files.
     ProgressBar->setRange(0, clampToInt(progressMaximum_));
-    takeMeasuredLength();
     ProgressBar->setValue(0);
     ElapsedSeconds = 0;
     startedAt_ = context_.services.clock->steadyMilliseconds();
     CancelRequested = false;
-    Timer->start();
     ElapsedTimer->start();
+    // What the join told before the window was there.
+    if (job_ && job_->state() == JoinState::Checking)
+        ShowFilesChecked(job_->checkedFiles(), job_->fileCount());
+    else
+        ShowProgress(job_ ? job_->progress() : JoinProgress());
 }
 
 void JoinWizard::setProgressValue(qint64 seconds)
@@ -261,59 +217,56 @@ void JoinWizard::setProgressValue(qint64 seconds)
     ProgressBar->setValue(clampToInt(std::min(seconds, progressMaximum_)));
 }
 
-bool JoinWizard::showCheck()
+void JoinWizard::JobStateChanged(JoinState state)
 {
-    WMEncoder *encoder = objWMEncoder();
-    const WMEncCheckProgress check = encoder ? encoder->CheckProgress() : WMEncCheckProgress();
-    if (check.checking) {
-        const auto count = [](qint64 n) { return n == 0 ? QStringLiteral("0") : FormatGrouped(n); };
-        header_->subtitleLabel()->setText(
-            tr("Checking files... %1 of %2").arg(count(check.checked), count(check.total)));
-        ProgressBar->setRange(0, std::max(1, check.total));
-        ProgressBar->setValue(check.checked);
-        checking_ = true;
-        return true;
-    }
-    if (checking_) {
-        // The check is over: from here on the bar shows the seconds joined.
-        checking_ = false;
-        header_->subtitleLabel()->setText(tr("Your files are being joined..."));
-        ProgressBar->setRange(0, clampToInt(progressMaximum_));
-        ProgressBar->setValue(0);
-    }
-    takeMeasuredLength();
-    return false;
+    if (loaded_ && !finished_ && state == JoinState::Checking)
+        ShowFilesChecked(job_->checkedFiles(), job_->fileCount());
+    else if (loaded_ && !finished_ && state == JoinState::Running)
+        endCheck();
 }
 
-void JoinWizard::takeMeasuredLength()
+void JoinWizard::ShowFilesChecked(int checked, int total)
 {
-    // The list's cells gave no length: the engine's own measure, once it has checked the files.
-    WMEncoder *encoder = objWMEncoder();
-    if (progressMaximum_ > 0 || !encoder || encoder->inputDurationSeconds() <= 0)
+    if (!loaded_ || finished_)
         return;
-    progressMaximum_ = std::llround(encoder->inputDurationSeconds());
+    const auto count = [](qint64 n) { return n == 0 ? QStringLiteral("0") : FormatGrouped(n); };
+    header_->subtitleLabel()->setText(tr("Checking files... %1 of %2").arg(count(checked), count(total)));
+    ProgressBar->setRange(0, std::max(1, total));
+    ProgressBar->setValue(checked);
+    checking_ = true;
+}
+
+void JoinWizard::endCheck()
+{
+    if (!checking_)
+        return;
+    // The check is over: from here on the bar shows the seconds joined.
+    checking_ = false;
+    header_->subtitleLabel()->setText(tr("Your files are being joined..."));
+    ProgressBar->setRange(0, clampToInt(progressMaximum_));
+    ProgressBar->setValue(0);
+}
+
+void JoinWizard::takeMeasuredLength(double inputSeconds)
+{
+    if (progressMaximum_ > 0 || inputSeconds <= 0)
+        return;
+    progressMaximum_ = std::llround(inputSeconds);
     ProgressBar->setRange(0, clampToInt(progressMaximum_));
 }
 
-void JoinWizard::TimerTick()
+void JoinWizard::ShowProgress(const JoinProgress &progress)
 {
-    WMEncoder *encoder = objWMEncoder();
-    if (!encoder)
+    if (!loaded_ || finished_)
         return;
-    if (showCheck())
-        return;
-    try {
-        const WMEncFileArchiveStats stats = encoder->Statistics().FileArchiveStats();
-        const qint64 encoded = static_cast<qint64>(std::nearbyint(10.0 * stats.FileDuration()));
-        const qint64 value = std::clamp<qint64>(encoded, 0, progressMaximum_);
-        setProgressValue(value);
-        WrittenSizeLabel->setText(FormatKilobytes(static_cast<qint64>(std::nearbyint(10.0 * stats.FileSize()))));
-        if (progressMaximum_ > 0) {
-            const float percent = std::nearbyint(static_cast<float>(value) / static_cast<float>(progressMaximum_) * 100.0f);
-            setWindowTitle(tr("Join Wizard (%1%)").arg(static_cast<int>(percent)));
-        }
-    } catch (const EncoderError &) {
-        // A tick that cannot read the statistics shows nothing new.
+    endCheck();
+    takeMeasuredLength(progress.inputSeconds);
+    const qint64 value = std::clamp<qint64>(std::llround(progress.secondsWritten), 0, progressMaximum_);
+    setProgressValue(value);
+    WrittenSizeLabel->setText(FormatKilobytes(std::llround(double(progress.bytesWritten) / 1024.0)));
+    if (progressMaximum_ > 0) {
+        const float percent = std::nearbyint(static_cast<float>(value) / static_cast<float>(progressMaximum_) * 100.0f);
+        setWindowTitle(tr("Join Wizard (%1%)").arg(static_cast<int>(percent)));
     }
 }
 
@@ -325,21 +278,21 @@ void JoinWizard::ElapsedTimerTick()
     ElapsedTimeLabel->setText(FormatDuration(ElapsedSeconds));
 }
 
-void JoinWizard::EncoderStateChanged(int enumState)
+void JoinWizard::JobConcluded(const JoinConclusion &conclusion)
 {
-    if (enumState != StateStopped)
+    // A join the window ended itself (Cancel, or a failed start) was answered then.
+    if (finished_)
         return;
     LoadWindow();
-    WMEncoder *encoder = objWMEncoder();
-    if (!CancelRequested && !failed_ && encoder && encoder->hasError()) {
-        const EncoderError error = encoder->lastError();
-        if (encoder->errorWhilePreparing()) {
+    if (conclusion.state == JoinState::Failed && conclusion.error) {
+        const EncoderError &error = *conclusion.error;
+        if (conclusion.failedWhileChecking) {
             // A file that failed the check: as when the start itself fails.
             ShowErrorMessage(error.number(), error.description());
             CancelSteps();
             return;
         }
-        // A run that the engine ended with an error must not look finished. The engine has
+        // A join that the engine ended with an error must not look finished. The engine has
         // removed what it wrote.
         failed_ = true;
         FinishJoin();
@@ -350,28 +303,26 @@ void JoinWizard::EncoderStateChanged(int enumState)
         return;
     }
     FinishJoin();
-    if (!CancelRequested)
-        showWarnings();
+    showWarnings();
 }
 
 void JoinWizard::showWarnings()
 {
-    WMEncoder *encoder = objWMEncoder();
-    const QStringList warnings = encoder ? encoder->warnings() : QStringList();
-    if (warnings.isEmpty())
+    if (warnings_.isEmpty())
         return;
     // A few lines at most; the rest is counted.
     constexpr int kShown = 5;
-    QStringList lines = warnings.mid(0, kShown);
-    if (warnings.size() > kShown)
-        lines << tr("... and %1 more").arg(warnings.size() - kShown);
+    QStringList lines;
+    for (const JoinWarning &warning : warnings_.mid(0, kShown))
+        lines << warning.description;
+    if (warnings_.size() > kShown)
+        lines << tr("... and %1 more").arg(warnings_.size() - kShown);
     WarningsLabel->setText(lines.join(QLatin1Char('\n')));
     WarningsLabel->show();
 }
 
 void JoinWizard::FinishJoin()
 {
-    Timer->stop();
     setWindowTitle(tr("Join Wizard"));
     header_->subtitleLabel()->setText(tr("You may now close this wizard..."));
     ElapsedTimer->stop();
@@ -384,7 +335,8 @@ void JoinWizard::FinishJoin()
         const qint64 bytes = QFileInfo(outputFile()).size();
         WrittenSizeLabel->setText(FormatKilobytes(static_cast<qint64>(std::nearbyint(bytes / 1024.0))));
     }
-    takeMeasuredLength();
+    if (job_)
+        takeMeasuredLength(job_->progress().inputSeconds);
     if (progressMaximum_ <= 0) {
         ProgressBar->setRange(0, 1);
         ProgressBar->setValue(failed_ ? 0 : 1);
@@ -413,27 +365,15 @@ void JoinWizard::CancelSteps()
     LoadWindow();
     CancelButton->setEnabled(false);
     CancelRequested = true;
-    if (WMEncoder *encoder = objWMEncoder()) {
-        try {
-            if (encoder->RunState() == StateRunning) {
-                setWindowTitle(tr("Join Wizard (Cancelling...)"));
-                // Returns once the engine has removed what it wrote; a file of the output's
-                // name (never touched by an unfinished join) stays as it is.
-                encoder->Stop();
-            }
-        } catch (const EncoderError &) {
-            // Nothing was written under the output's name either way.
-        }
+    if (job_ && (job_->state() == JoinState::Checking || job_->state() == JoinState::Running)) {
+        setWindowTitle(tr("Join Wizard (Cancelling...)"));
+        // Returns once the engine has removed what it wrote; a file of the output's name (never
+        // touched by an unfinished join) stays as it is.
+        job_->stop();
     }
     checking_ = false;
     FinishJoin();
     CancelButton->setEnabled(true);
-}
-
-QString JoinWizard::outputFile() const
-{
-    WMEncoder *encoder = objWMEncoder();
-    return encoder ? encoder->File().LocalFileName() : QString();
 }
 
 void JoinWizard::OptionsButtonClick()

@@ -1,18 +1,25 @@
 #pragma once
+#include "join_state.h"
+#include "join_warning.h"
+
 #include <QDialog>
+#include <QList>
 
 class HeaderBand;
+class JoinJob;
 class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class WMEncoder;
+struct JoinConclusion;
+struct JoinProgress;
 struct ListContext;
 
-// The window of one join run: sets up the encoder with one source group per list item,
-// shows progress, elapsed time and written size, and offers Cancel, then Close and Options.
+// The window of one join: asks the engine for the join of the list, shows the check of the
+// files, the progress, elapsed time and written size as the join tells them, and offers Cancel,
+// then Close and Options.
 class JoinWizard : public QDialog
 {
     Q_OBJECT
@@ -21,18 +28,18 @@ public:
     explicit JoinWizard(ListContext &context, QWidget *owner = nullptr);
     ~JoinWizard() override;
 
-    // The encoder of the current join. It outlives the join window and the output settings
-    // dialog; only the next CreateEncoder replaces it.
-    static WMEncoder *objWMEncoder();
-    // Replaces the encoder by a fresh one; nullptr when none can be made.
-    static WMEncoder *CreateEncoder();
-
-    // Sets up and starts the encoder, returning without waiting: the files are checked, then
-    // joined, while the window shows how far it got. A failing step, also one of the check, is
-    // reported and leaves the window in its cancelled state. keepOriginalStreams: the files'
-    // own streams are copied, without a profile (both profile arguments are then unused).
+    // Makes the join of the list's items into OutputFile with the chosen profile (a built-in
+    // one by its shortened name, or the .prx file CustomProfilePath when given), the
+    // Preferences' encoding threads and damaged-files choice, and starts it, returning without
+    // waiting: the files are checked, then joined, while the window shows how far it got. A
+    // failing step, also one of the check, is reported and leaves the window in its cancelled
+    // state. keepOriginalStreams: the files' own streams are copied, without a profile (both
+    // profile arguments are then unused).
     void StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
                           const QString &CustomProfilePath, bool keepOriginalStreams = false);
+
+    // The join of this window; nullptr before StartJoinProcess and when it could not be made.
+    const JoinJob *job() const { return job_; }
 
     // The progress bar's maximum in seconds (0 when the length is unknown).
     qint64 progressMaximum() const { return progressMaximum_; }
@@ -45,22 +52,29 @@ protected:
 
 private:
     void LoadWindow();
-    void TimerTick();
     void ElapsedTimerTick();
-    void EncoderStateChanged(int enumState);
+    // What the join tells.
+    void JobStateChanged(JoinState state);
+    void ShowFilesChecked(int checked, int total);
+    void ShowProgress(const JoinProgress &progress);
+    void JobConcluded(const JoinConclusion &conclusion);
     void FinishJoin();
     void CancelButtonClick();
     void CancelSteps();
     void OptionsButtonClick();
     void ShowErrorMessage(int number, const QString &description);
-    // "Checking files... 120 of 1,000" while the engine checks the files; true while it does.
-    bool showCheck();
-    void takeMeasuredLength();
+    // From the check of the files to the seconds joined: the bar and the caption say so.
+    void endCheck();
+    // The list's cells gave no length: the engine's measure of the files, once it has one.
+    void takeMeasuredLength(double inputSeconds);
     void showWarnings();
-    QString outputFile() const;
+    QString outputFile() const { return outputFile_; }
     void setProgressValue(qint64 seconds);
 
     ListContext &context_;
+    JoinJob *job_ = nullptr; // a child of the window
+    QString outputFile_;
+    QList<JoinWarning> warnings_; // as the join told them
     bool loaded_ = false;
     bool finished_ = false;
     bool failed_ = false;
@@ -82,6 +96,5 @@ private:
     QMenu *OptionsMenu;
     QAction *OptionsLaunchFile;
     QAction *OptionsOpenFolder;
-    QTimer *Timer;
     QTimer *ElapsedTimer;
 };

@@ -5,6 +5,7 @@
 #include "file_dialogs.h"
 #include "file_functions.h"
 #include "message_boxes.h"
+#include "output_profile.h"
 #include "prx_file_writer.h"
 #include "profile_locations.h"
 
@@ -337,15 +338,15 @@ void ProfileEditorWindow::OpenProfile()
     const QStringList chosen = services_.fileDialogs->getOpenFileNames(request);
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return;
-    WMEncProfile2 profile;
+    OutputProfile profile;
     try {
-        profile.LoadFromFile(chosen.constFirst());
+        profile = OutputProfile::FromFile(chosen.constFirst());
     } catch (const EncoderError &error) {
         services_.messages->ask(tr("The profile could not be opened.\n\n(") + QString::number(error.number())
                                     + QStringLiteral(") ") + error.description(),
                                 MessageIcon::Critical);
         return;
     }
-    setProfile(profile.Name(), profile.settings());
+    setProfile(profile.name(), profile.settings());
     statusLabel_->setText(tr("Opened: ") + chosen.constFirst());
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform_services.h"
-#include "wm_enc_profile.h"
+#include "profile_settings.h"
 
 #include <QPoint>
 #include <QSize>

@@ -1,0 +1,364 @@
+#include "lossless_join_copier.h"
+
+#include "audio_seam_trial.h"
+#include "encoder_error.h"
+#include "ffmpeg_error.h"
+#include "lossless_join_check.h"
+#include "lossless_join_input.h"
+#include "lossless_join_reader.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+// ASF's own unit (100 ns) for every position, so that no rounding piles up from file to file;
+// packets get whole milliseconds, the unit of ASF payload time stamps.
+constexpr AVRational kHundredNanoseconds{1, 10000000};
+constexpr AVRational kMilliseconds{1, 1000};
+constexpr int64_t kUnitsPerMillisecond = 10000;
+
+// Enough of the previous file's end for the decoder to be where it is in the joined output.
+constexpr size_t kSeamTailPackets = 3;
+// How far a file is read ahead for the first packet of each of its streams.
+constexpr size_t kLookAheadPackets = 512;
+
+int64_t ToMilliseconds(int64_t units)
+{
+    return av_rescale_rnd(units, 1, kUnitsPerMillisecond, AV_ROUND_NEAR_INF);
+}
+
+} // namespace
+
+LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job)), muxPacket_(MakePacket())
+{
+    if (job_.items.empty())
+        throw EncoderError(ErrorNoSources, QCoreApplication::translate("LosslessJoinCopier", "There is nothing to join."));
+    if (!muxPacket_)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
+}
+
+LosslessJoinCopier::~LosslessJoinCopier() = default;
+
+bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, const CheckProgress &progress)
+{
+    const int total = int(job_.items.size());
+    sharedTags_ = SharedTags();
+    inputSeconds_ = 0;
+    for (int i = 0; i < total; ++i) {
+        if (stopRequested.load(std::memory_order_relaxed))
+            return false;
+        try {
+            const QString &path = job_.items[size_t(i)].path;
+            if (const QString problem = LosslessJoinCheck::SourceProblem(path); !problem.isEmpty())
+                throw EncoderError(ErrorNotLossless, problem);
+            const LosslessJoinInput input(path, job_.video);
+            const LosslessJoinFormat &format = input.format();
+            QString reason = format.unfitReason(input.fileName(), job_.video);
+            if (reason.isEmpty() && i > 0)
+                reason = format.mismatchReason(input.fileName(), first_, job_.video);
+            if (!reason.isEmpty() && i == 1) {
+                QStringList paths;
+                for (const JoinItem &item : job_.items)
+                    paths << item.path;
+                const QString oddFirst = LosslessJoinCheck::FirstItemAtFault(paths, first_, QFileInfo(job_.items.front().path).fileName(),
+                                                                            format, job_.video, &stopRequested);
+                if (!oddFirst.isEmpty())
+                    throw EncoderError(ErrorNotLossless, oddFirst).aboutItem(0);
+            }
+            if (!reason.isEmpty())
+                throw EncoderError(ErrorNotLossless, reason);
+            inputSeconds_ += input.durationSeconds();
+            sharedTags_.add(input.tags());
+            if (i == 0) {
+                first_ = format;
+                for (const AVStream *stream : {input.audio(), input.video()}) {
+                    if (!stream)
+                        continue;
+                    ParametersPtr parameters(avcodec_parameters_alloc());
+                    if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0)
+                        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
+                    (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
+                }
+                if (input.video())
+                    videoAspect_ = input.video()->sample_aspect_ratio;
+            } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
+                sameVideoBitRate_ = false;
+            }
+        } catch (const EncoderError &error) {
+            throw error.aboutItem(i);
+        }
+        if (progress)
+            progress(i + 1, total);
+    }
+    checked_ = true;
+    return true;
+}
+
+void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
+{
+    if (!checked_)
+        throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The files of the lossless join were not checked."));
+    muxer_ = std::make_unique<AsfMuxer>(io, job_.outputPath);
+
+    // Video first, as Windows Media files have it.
+    for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {
+        if (!parameters)
+            continue;
+        AVStream *stream = muxer_->addStream(parameters);
+        stream->time_base = kMilliseconds;
+        if (parameters == videoParameters_.get()) {
+            stream->sample_aspect_ratio = videoAspect_;
+            videoOut_ = stream;
+        } else {
+            audioOut_ = stream;
+        }
+    }
+    addChapters();
+    muxer_->writeHeader(tags);
+    bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
+}
+
+void LosslessJoinCopier::addChapters()
+{
+    // The header that the trailer rewrites must keep its size, so every marker exists from the
+    // start; the times are filled in as the files begin.
+    for (size_t i = 0; i < job_.items.size(); ++i) {
+        muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
+    }
+}
+
+void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
+{
+    if (!muxer_)
+        throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The output of the lossless join was not opened."));
+    std::vector<QString> paths;
+    for (const JoinItem &item : job_.items)
+        paths.push_back(item.path);
+    LosslessJoinReader reader(std::move(paths), job_.video);
+    for (size_t i = 0; i < job_.items.size(); ++i) {
+        if (stopRequested.load(std::memory_order_relaxed))
+            return;
+        try {
+            copyItem(i, reader, stopRequested);
+        } catch (const EncoderError &error) {
+            throw error.aboutItem(int(i));
+        }
+    }
+}
+
+void LosslessJoinCopier::checkSeam(const LosslessJoinSource &input, const std::deque<PacketPtr> &pending) const
+{
+    const AVPacket *firstVideo = nullptr;
+    const AVPacket *firstAudio = nullptr;
+    for (const PacketPtr &packet : pending) {
+        if (input.isVideo(*packet) && !firstVideo)
+            firstVideo = packet.get();
+        if (input.isAudio(*packet) && !firstAudio && !input.format.isDamagedAudio(*packet))
+            firstAudio = packet.get();
+    }
+    // A picture that refers to earlier ones would be decoded from the previous file's.
+    if (firstVideo && !(firstVideo->flags & AV_PKT_FLAG_KEY))
+        throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::NoKeyFrameReason(input.fileName));
+    if (firstAudio && input.format.usesBitReservoir()) {
+        std::vector<const AVPacket *> before;
+        for (const PacketPtr &packet : audioTail_)
+            before.push_back(packet.get());
+        if (!AudioSeamDecodes(input.audioParameters.get(), before, {firstAudio}))
+            throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::SeamReason(input.fileName, previousFileName_));
+    }
+}
+
+void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, const std::atomic<bool> &stopRequested)
+{
+    const std::shared_ptr<const LosslessJoinSource> source = reader.nextFile();
+    const LosslessJoinSource &input = *source;
+    // Checked when the join was set up; a file replaced since must not spoil the output.
+    QString reason = input.format.unfitReason(input.fileName, job_.video);
+    if (reason.isEmpty())
+        reason = input.format.mismatchReason(input.fileName, first_, job_.video);
+    if (!reason.isEmpty())
+        throw EncoderError(ErrorNotLossless, reason);
+
+    // Read ahead to the first packet of every copied stream: the earliest time stamp among them
+    // is where the file starts.
+    std::deque<PacketPtr> pending;
+    bool audioFound = input.audioIndex < 0;
+    bool videoFound = input.videoIndex < 0;
+    while ((!audioFound || !videoFound) && pending.size() < kLookAheadPackets) {
+        PacketPtr packet;
+        if (!reader.next(packet))
+            break;
+        (input.isVideo(*packet) ? videoFound : audioFound) = true;
+        pending.push_back(std::move(packet));
+    }
+    ItemProgress item;
+    bool originSet = false;
+    for (const PacketPtr &packet : pending) {
+        const int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (time == AV_NOPTS_VALUE)
+            continue;
+        const int64_t units = av_rescale_q(time, input.timeBaseOf(*packet), kHundredNanoseconds);
+        item.origin = originSet ? std::min(item.origin, units) : units;
+        originSet = true;
+    }
+    if (index > 0)
+        checkSeam(input, pending);
+
+    muxer_->context()->chapters[index]->start = offset_;
+    itemsStarted_ = index + 1;
+
+    std::deque<PacketPtr> tail;
+    const bool keepTail = input.audioIndex >= 0 && input.format.usesBitReservoir();
+    PacketPtr packet;
+    for (;;) {
+        if (stopRequested.load(std::memory_order_relaxed))
+            return;
+        if (!pending.empty()) {
+            packet = std::move(pending.front());
+            pending.pop_front();
+        } else if (!reader.next(packet)) {
+            break;
+        }
+        if (input.isAudio(*packet) && keepTail && !input.format.isDamagedAudio(*packet)) {
+            PacketPtr kept(av_packet_clone(packet.get()));
+            if (!kept)
+                throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
+            tail.push_back(std::move(kept));
+            if (tail.size() > kSeamTailPackets)
+                tail.pop_front();
+        }
+        writePacket(input, packet.get(), item);
+        reader.recycle(std::move(packet));
+    }
+    offset_ += itemLength(item);
+    if (item.damagedPackets > 0) {
+        JoinWarning warning;
+        warning.kind = JoinWarning::Kind::DamagedPackets;
+        warning.item = int(index);
+        warning.amount = item.damagedPackets;
+        warning.description =
+            item.damagedPackets == 1
+            ? QCoreApplication::translate("LosslessJoinCopier", "1 damaged packet in '%1' was skipped").arg(input.fileName)
+            : QCoreApplication::translate("LosslessJoinCopier", "%1 damaged packets in '%2' were skipped")
+                  .arg(item.damagedPackets)
+                  .arg(input.fileName);
+        damageReport_ << warning;
+    }
+    audioTail_ = std::move(tail);
+    previousFileName_ = input.fileName;
+}
+
+void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item)
+{
+    const AVRational timeBase = input.timeBaseOf(*packet);
+    const bool isVideo = input.isVideo(*packet);
+    const LosslessJoinFormat &format = input.format;
+    const auto units = [timeBase](int64_t time) { return av_rescale_q(time, timeBase, kHundredNanoseconds); };
+
+    int64_t &lastTime = isVideo ? item.lastVideoTime : item.lastAudioTime;
+    int64_t dts = packet->dts != AV_NOPTS_VALUE ? units(packet->dts) : packet->pts != AV_NOPTS_VALUE ? units(packet->pts) : lastTime;
+    int64_t pts = packet->pts != AV_NOPTS_VALUE ? units(packet->pts) : dts;
+    lastTime = dts;
+    dts -= item.origin;
+    pts -= item.origin;
+
+    int64_t duration = 0;
+    if (isVideo) {
+        duration = packet->duration > 0 ? units(packet->duration)
+            : format.frameRate.num > 0 ? av_rescale_q(1, av_inv_q(format.frameRate), kHundredNanoseconds)
+                                       : 40 * kUnitsPerMillisecond;
+        item.videoSeen = true;
+        item.lastVideo = dts;
+        item.videoDuration = duration;
+        videoBytes_ += packet->size;
+    } else {
+        if (format.isDamagedAudio(*packet)) {
+            ++item.damagedPackets;
+            return;
+        }
+        const int frames = format.audioFramesIn(*packet);
+        if (!item.audioSeen) {
+            item.audioSeen = true;
+            item.audioStart = dts;
+        }
+        item.audioFrames += frames;
+        duration = av_rescale(int64_t(frames) * format.audioFrameLength(), kHundredNanoseconds.den, format.sampleRate);
+    }
+
+    int64_t &lastDts = isVideo ? lastVideoDts_ : lastAudioDts_;
+    int64_t outDts = ToMilliseconds(offset_ + dts);
+    int64_t outPts = ToMilliseconds(offset_ + pts);
+    const int64_t outEnd = ToMilliseconds(offset_ + pts + duration);
+    // The writer needs rising time stamps in each stream; whole milliseconds can tie.
+    if (outDts <= lastDts)
+        outDts = lastDts + 1;
+    outPts = std::max(outPts, outDts);
+    lastDts = outDts;
+
+    AVStream *out = isVideo ? videoOut_ : audioOut_;
+    packet->stream_index = out->index;
+    packet->dts = av_rescale_q(outDts, kMilliseconds, out->time_base);
+    packet->pts = av_rescale_q(outPts, kMilliseconds, out->time_base);
+    packet->duration = av_rescale_q(std::max<int64_t>(0, outEnd - outPts), kMilliseconds, out->time_base);
+    packet->pos = -1;
+    // The writer gets its own reference, so the data is freed where it was made, by the reader.
+    const int referred = av_packet_ref(muxPacket_.get(), packet);
+    if (referred < 0)
+        throw FfmpegError(referred, QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
+    muxer_->write(muxPacket_.get());
+
+    writtenEnd_ = std::max(writtenEnd_, offset_ + pts + duration);
+    const int64_t bytes = muxer_->bytesWritten();
+    const double seconds = double(writtenEnd_) / kHundredNanoseconds.den;
+    bytesWritten_.store(bytes, std::memory_order_relaxed);
+    secondsWritten_.store(seconds, std::memory_order_relaxed);
+    if (progress_)
+        progress_(bytes, seconds);
+}
+
+int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
+{
+    // Audio runs on without a gap: the next file starts after this one's last decoded frame.
+    // The video's last picture must still come before the next file's first picture.
+    if (item.audioSeen) {
+        const int64_t audioEnd = item.audioStart
+            + av_rescale(item.audioFrames * first_.audioFrameLength(), kHundredNanoseconds.den, first_.sampleRate);
+        return item.videoSeen ? std::max(audioEnd, item.lastVideo + kUnitsPerMillisecond) : audioEnd;
+    }
+    return item.videoSeen ? item.lastVideo + item.videoDuration : 0;
+}
+
+void LosslessJoinCopier::finish()
+{
+    if (!muxer_)
+        return;
+    AVFormatContext *output = muxer_->context();
+    // Each marker ends where the next begins; files never reached (after a stop) sit at the end.
+    const int64_t total = std::max(offset_, writtenEnd_);
+    for (unsigned i = 0; i < output->nb_chapters; ++i)
+        if (i >= itemsStarted_)
+            output->chapters[i]->start = total;
+    for (unsigned i = 0; i < output->nb_chapters; ++i)
+        output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
+
+    // The header's bit rate is the streams' sum. The audio's is the codec's own (the decoder
+    // depends on it); the video's is what every file declares, else what was copied. The
+    // trailer rewrites the header from these fields, in the same size.
+    if (videoOut_ && (!sameVideoBitRate_ || videoOut_->codecpar->bit_rate <= 0) && total > 0)
+        videoOut_->codecpar->bit_rate = av_rescale(videoBytes_ * 8, kHundredNanoseconds.den, total);
+
+    muxer_->finish();
+    muxer_.reset();
+}
+
+QList<JoinWarning> LosslessJoinCopier::damageReport() const
+{
+    return damageReport_;
+}
+
+void LosslessJoinCopier::abandon()
+{
+    muxer_.reset();
+}

@@ -1,0 +1,201 @@
+#include "output_writer.h"
+
+#include <QCoreApplication>
+
+#include "encoder_error.h"
+#include "encoder_setup.h"
+#include "ffmpeg_error.h"
+#include "segment.h"
+
+#include <algorithm>
+
+namespace {
+// An audio join is cut into segments of about this many seconds.
+constexpr int kAudioSegmentSeconds = 10;
+} // namespace
+
+OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
+    : path_(plan.outputPath), settings_(plan.settings), pendingAudio_(MakePacket())
+{
+    format_.sampleRate = settings_.sampleRate;
+    format_.channels = settings_.channels;
+    format_.hasVideo = settings_.hasVideo;
+    format_.width = settings_.width;
+    format_.height = settings_.height;
+    format_.frameRate = AVRational{settings_.frameRateNumerator, settings_.frameRateDenominator};
+
+    muxer_ = std::make_unique<AsfMuxer>(io, path_);
+    // The writer places every packet itself, none before zero.
+    muxer_->context()->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
+    globalHeader_ = muxer_->context()->oformat->flags & AVFMT_GLOBALHEADER;
+
+    // Encoders like the workers', for the streams' parameters and the profile's check.
+    const CodecContextPtr audio = OpenAudioEncoder(settings_, globalHeader_);
+    format_.sampleFormat = audio->sample_fmt;
+    addStream(audio.get(), audioStream_);
+    audioFrameSize_ = AudioFrameSize(audio.get());
+    overlapCodec_ = IsOverlapCodec(audio->codec_id);
+    primingSamples_ = overlapCodec_ ? audioFrameSize_ : 0;
+    // Packets stamped before the first sample heard: the priming frame's and the encoder's delay.
+    leadPackets_ = int((primingSamples_ + std::max(0, audio->initial_padding) + audioFrameSize_ - 1) / audioFrameSize_);
+    if (format_.hasVideo) {
+        const CodecContextPtr video = OpenVideoEncoder(settings_, globalHeader_);
+        format_.pixelFormat = video->pix_fmt;
+        videoTimeBase_ = video->time_base;
+        addStream(video.get(), videoStream_);
+        videoStream_->avg_frame_rate = format_.frameRate;
+        videoStream_->sample_aspect_ratio = video->sample_aspect_ratio;
+    }
+    addChapters(plan);
+    muxer_->writeHeader(plan.tags);
+}
+
+OutputWriter::~OutputWriter() = default;
+
+void OutputWriter::addStream(const AVCodecContext *encoder, AVStream *&stream)
+{
+    const ParametersPtr parameters(avcodec_parameters_alloc());
+    const int result = parameters ? avcodec_parameters_from_context(parameters.get(), encoder) : AVERROR(ENOMEM);
+    if (result < 0)
+        throw FfmpegError(result, QCoreApplication::translate("OutputWriter", "The output's streams cannot be made"));
+    stream = muxer_->addStream(parameters.get());
+    stream->time_base = encoder->time_base;
+}
+
+SegmentSplitter::Rules OutputWriter::splitRules() const
+{
+    SegmentSplitter::Rules rules;
+    rules.audioFrameSize = audioFrameSize_;
+    rules.primingSamples = primingSamples_;
+    rules.restartableAudio = overlapCodec_;
+    const int64_t frames = (int64_t(kAudioSegmentSeconds) * format_.sampleRate + audioFrameSize_ - 1) / audioFrameSize_;
+    rules.audioSegmentSamples = frames * audioFrameSize_;
+    rules.keyFrameInterval = format_.hasVideo ? KeyFrameInterval(format_.frameRate) : 0;
+    return rules;
+}
+
+SegmentEncoder::Setup OutputWriter::encoderSetup() const
+{
+    SegmentEncoder::Setup setup;
+    setup.settings = settings_;
+    setup.format = format_;
+    setup.audioFrameSize = audioFrameSize_;
+    setup.primingSamples = primingSamples_;
+    setup.overlapCodec = overlapCodec_;
+    setup.globalHeader = globalHeader_;
+    return setup;
+}
+
+void OutputWriter::addChapters(const JoinPlan &plan)
+{
+    // The header that the trailer rewrites must keep its size, so every marker exists from the
+    // start; the times are filled in as the files begin.
+    double estimate = 0;
+    for (size_t i = 0; i < plan.items.size(); ++i) {
+        AVChapter *chapter = muxer_->addChapter(int(i), format_.sampleRate, plan.items[i].chapterTitle);
+        chapter->start = int64_t(estimate * format_.sampleRate);
+        estimate += std::max(0.0, plan.items[i].probedSeconds);
+        chapter->end = int64_t(estimate * format_.sampleRate);
+    }
+    chapterReached_.assign(plan.items.size(), false);
+}
+
+void OutputWriter::updateStatistics()
+{
+    bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
+    double seconds = double(total_ >= 0 ? total_ : audioWritten_) / format_.sampleRate;
+    if (format_.hasVideo)
+        seconds = std::max(seconds, double(videoFrames_) * format_.frameRate.den / format_.frameRate.num);
+    secondsWritten_.store(std::max(0.0, seconds), std::memory_order_relaxed);
+}
+
+int64_t OutputWriter::millisecondsAt(int64_t samples) const
+{
+    // ASF times are whole milliseconds that must grow packet by packet: the swallowed packets
+    // take the first milliseconds, and the first sample heard comes right after them.
+    return av_rescale(samples, 1000, format_.sampleRate) + leadPackets_;
+}
+
+void OutputWriter::writeAudio(PacketPtr &packet)
+{
+    // Stamped by the encoder in samples from the first sample heard; the swallowed ones before
+    // it. The stream's time base is the muxer's millisecond.
+    packet->stream_index = audioStream_->index;
+    if (packet->pts < 0) {
+        packet->pts = leadWritten_++;
+        packet->duration = 1;
+    } else {
+        audioWritten_ = std::max(audioWritten_, packet->pts + packet->duration);
+        const int64_t end = millisecondsAt(packet->pts + packet->duration);
+        packet->pts = millisecondsAt(packet->pts);
+        packet->duration = std::max<int64_t>(0, end - packet->pts);
+    }
+    packet->dts = packet->pts;
+    writePendingAudio(AV_NOPTS_VALUE);
+    av_packet_move_ref(pendingAudio_.get(), packet.get());
+}
+
+void OutputWriter::writeVideo(PacketPtr &packet)
+{
+    packet->stream_index = videoStream_->index;
+    videoFrames_ = std::max(videoFrames_, packet->pts + 1);
+    av_packet_rescale_ts(packet.get(), videoTimeBase_, videoStream_->time_base);
+    packet->pts += leadPackets_;
+    packet->dts += leadPackets_;
+    muxer_->write(packet.get());
+}
+
+void OutputWriter::writePendingAudio(int64_t endMilliseconds)
+{
+    if (!pendingAudio_->data && !pendingAudio_->side_data_elems)
+        return;
+    if (endMilliseconds != AV_NOPTS_VALUE && endMilliseconds > pendingAudio_->pts)
+        pendingAudio_->duration = endMilliseconds - pendingAudio_->pts;
+    muxer_->write(pendingAudio_.get());
+}
+
+void OutputWriter::write(Segment &segment)
+{
+    for (const auto &[item, position] : segment.itemStarts) {
+        AVFormatContext *output = muxer_->context();
+        if (item >= 0 && item < int(output->nb_chapters)) {
+            output->chapters[item]->start = position;
+            chapterReached_[size_t(item)] = true;
+        }
+    }
+    for (PacketPtr &packet : segment.audioPackets)
+        writeAudio(packet);
+    for (PacketPtr &packet : segment.videoPackets)
+        writeVideo(packet);
+    segment.audioPackets.clear();
+    segment.videoPackets.clear();
+    if (segment.endsAudio)
+        total_ = segment.audioEnd - primingSamples_; // every sample the decoder gives back
+    updateStatistics();
+}
+
+void OutputWriter::finish()
+{
+    const int64_t total = std::max<int64_t>(0, total_);
+    // The header's length is the end of the last packet: the length heard, not counting the
+    // milliseconds of the swallowed packets in front.
+    writePendingAudio(millisecondsAt(total) - leadPackets_);
+    total_ = total;
+    updateStatistics();
+
+    // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
+    AVFormatContext *output = muxer_->context();
+    for (unsigned i = 0; i < output->nb_chapters; ++i) {
+        AVChapter *chapter = output->chapters[i];
+        chapter->start = chapterReached_[i] ? std::min(chapter->start, total) : total;
+    }
+    for (unsigned i = 0; i < output->nb_chapters; ++i)
+        output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
+
+    muxer_->finish();
+}
+
+void OutputWriter::abandon()
+{
+    muxer_->abandon();
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "asf_muxer.h"
+#include "ffmpeg_handles.h"
+#include "join_plan.h"
+#include "output_format.h"
+#include "segment_encoder.h"
+#include "segment_splitter.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+struct Segment;
+
+// The joined media: the ASF muxer with one chapter (ASF marker) per joined file and the header's
+// tags, writing through an AVIOContext it does not own (an OutputFile's). The workers encode the
+// segments of the time line; the writer takes their packets, segment by segment in order, and
+// places them on the file's time line.
+class OutputWriter
+{
+public:
+    // Sets up the streams from the profile's encoders and writes the header. Throws EncoderError.
+    OutputWriter(const JoinPlan &plan, AVIOContext *io);
+    ~OutputWriter();
+    OutputWriter(const OutputWriter &) = delete;
+    OutputWriter &operator=(const OutputWriter &) = delete;
+
+    // The raw formats the encoders take.
+    OutputFormat format() const { return format_; }
+    // How the time line is cut, and how each worker encodes its segments so that the packets are
+    // those of this file's encoders.
+    SegmentSplitter::Rules splitRules() const;
+    SegmentEncoder::Setup encoderSetup() const;
+
+    // The next segment's packets. Throws EncoderError.
+    void write(Segment &segment);
+    // Completes the media (index, header with the final lengths and markers). Throws EncoderError.
+    void finish();
+    // Lets go of the media without completing it (after a failure or a stop).
+    void abandon();
+
+    int64_t bytesWritten() const { return bytesWritten_.load(std::memory_order_relaxed); }
+    double secondsWritten() const { return secondsWritten_.load(std::memory_order_relaxed); }
+
+private:
+    void addStream(const AVCodecContext *encoder, AVStream *&stream);
+    void addChapters(const JoinPlan &plan);
+    // Places a packet on the file's time line and hands it to the muxer.
+    void writeAudio(PacketPtr &packet);
+    void writeVideo(PacketPtr &packet);
+    void writePendingAudio(int64_t endMilliseconds);
+    void updateStatistics();
+    // Milliseconds of the file's time line for a sample position counted from the first sample
+    // the listener hears.
+    int64_t millisecondsAt(int64_t samples) const;
+
+    QString path_;
+    ProfileSettings settings_;
+    OutputFormat format_;
+    std::unique_ptr<AsfMuxer> muxer_; // gone once finished or let go
+    AVStream *audioStream_ = nullptr;
+    AVStream *videoStream_ = nullptr;
+    AVRational videoTimeBase_{1, 25}; // the video encoders' time base: one frame
+    PacketPtr pendingAudio_;      // the latest audio packet, held back until it is known not to be the last
+    int audioFrameSize_ = 0;
+    int64_t primingSamples_ = 0;  // silence in front that the decoder swallows
+    bool overlapCodec_ = false;   // a codec whose frames are rebuilt from two packets
+    bool globalHeader_ = false;
+    int leadPackets_ = 0;         // packets the decoder swallows before the first sample heard
+    int leadWritten_ = 0;
+    int64_t audioWritten_ = 0;    // samples heard written so far
+    int64_t videoFrames_ = 0;     // pictures written so far
+    int64_t total_ = -1;          // every sample the decoder gives back, once the audio's end is written
+    std::vector<bool> chapterReached_;
+    std::atomic<int64_t> bytesWritten_{0};
+    std::atomic<double> secondsWritten_{0};
+};

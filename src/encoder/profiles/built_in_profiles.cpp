@@ -1,0 +1,103 @@
+#include "built_in_profiles.h"
+
+namespace {
+
+ProfileSettings Audio(int bitRate, int sampleRate, int channels)
+{
+    ProfileSettings s;
+    s.audioCodec = QStringLiteral("wmav2");
+    s.audioBitRate = bitRate;
+    s.sampleRate = sampleRate;
+    s.channels = channels;
+    return s;
+}
+
+// The name's total bit rate is the video and audio bit rates together.
+ProfileSettings Video(int width, int height, int framesPerSecond, int videoBitRate, const ProfileSettings &audio)
+{
+    ProfileSettings s = audio;
+    s.hasVideo = true;
+    s.videoCodec = QStringLiteral("wmv2");
+    s.videoBitRate = videoBitRate;
+    s.width = width;
+    s.height = height;
+    s.frameRateNumerator = framesPerSecond;
+    s.frameRateDenominator = 1;
+    return s;
+}
+
+} // namespace
+
+const std::vector<OutputProfile> &BuiltInProfiles::All()
+{
+    static const std::vector<OutputProfile> profiles = [] {
+        std::vector<OutputProfile> list;
+        const auto add = [&list](const char *name, const ProfileSettings &settings) {
+            list.emplace_back(QString::fromUtf8(name), settings);
+        };
+        add("Windows Media Audio 8 for Dial-up Modem (Mono, 22.05 kHz, 32 Kbps)", Audio(32000, 22050, 1));
+        add("Windows Media Audio 8 for Dial-up Modem (Stereo, 32 kHz, 48 Kbps)", Audio(48000, 32000, 2));
+        add("Windows Media Audio 8 for Broadband (Stereo, 44.1 kHz, 64 Kbps)", Audio(64000, 44100, 2));
+        add("Windows Media Audio 8 for Broadband (Stereo, 44.1 kHz, 96 Kbps)", Audio(96000, 44100, 2));
+        add("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)", Audio(128000, 44100, 2));
+        add("Windows Media Audio 8 for Local Area Network (Stereo, 44.1 kHz, 160 Kbps)", Audio(160000, 44100, 2));
+        add("Windows Media Audio 8 for Archiving (Stereo, 48 kHz, 192 Kbps)", Audio(192000, 48000, 2));
+
+        add("Windows Media Video 8 for Dial-up Modem (176x144, 15 fps, 56 Kbps)",
+            Video(176, 144, 15, 32000, Audio(24000, 22050, 1)));
+        add("Windows Media Video 8 for ISDN (240x180, 15 fps, 128 Kbps)",
+            Video(240, 180, 15, 96000, Audio(32000, 22050, 1)));
+        add("Windows Media Video 8 for Broadband (320x240, 25 fps, 384 Kbps)",
+            Video(320, 240, 25, 320000, Audio(64000, 44100, 2)));
+        add("Windows Media Video 8 for Local Area Network (768 Kbps)",
+            Video(320, 240, 25, 704000, Audio(64000, 44100, 2)));
+        add("Windows Media Video 8 for Local Area Network (640x480, 25 fps, 1.5 Mbps)",
+            Video(640, 480, 25, 1372000, Audio(128000, 44100, 2)));
+        return list;
+    }();
+    return profiles;
+}
+
+QString BuiltInProfiles::ShortName(const QString &name)
+{
+    QString shortened = name;
+    shortened.replace(QLatin1String("Windows Media Audio"), QLatin1String("WMA"), Qt::CaseSensitive);
+    shortened.replace(QLatin1String("Windows Media Video"), QLatin1String("WMV"), Qt::CaseSensitive);
+    return shortened;
+}
+
+const OutputProfile *BuiltInProfiles::Find(const QString &name)
+{
+    for (const OutputProfile &profile : All())
+        if (profile.name() == name || ShortName(profile.name()) == name)
+            return &profile;
+    return nullptr;
+}
+
+const OutputProfile &BuiltInProfiles::Default(ListType type)
+{
+    // Only an audio list is joined into an audio file; a list of no type yet is taken for video,
+    // as everything but WMA is.
+    static const OutputProfile &audio = *Find(QStringLiteral("Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)"));
+    static const OutputProfile &video = *Find(QStringLiteral("Windows Media Video 8 for Local Area Network (768 Kbps)"));
+    return type == ListType::Audio ? audio : video;
+}
+
+bool BuiltInProfiles::Suits(const OutputProfile &profile, ListType type)
+{
+    return profile.hasVideo() == (type != ListType::Audio);
+}
+
+ProfileChoices BuiltInProfiles::ChoicesFor(const std::vector<OutputProfile> &profiles, ListType type)
+{
+    const QString defaultName = Default(type).name();
+    ProfileChoices choices;
+    for (const OutputProfile &profile : profiles) {
+        if (!Suits(profile, type))
+            continue;
+        if (profile.name() == defaultName)
+            choices.defaultIndex = int(choices.entries.size());
+        choices.entries.append(ShortName(profile.name()));
+    }
+    return choices;
+}

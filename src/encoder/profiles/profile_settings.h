@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+// What a profile asks of the output. Audio only unless hasVideo.
+struct ProfileSettings
+{
+    QString audioCodec = QStringLiteral("wmav2"); // FFmpeg encoder name
+    int audioBitRate = 128000;                     // bits per second
+    int sampleRate = 44100;
+    int channels = 2;
+    bool hasVideo = false;
+    QString videoCodec = QStringLiteral("wmv2");
+    int videoBitRate = 0;
+    int width = 0;
+    int height = 0;
+    int frameRateNumerator = 0; // frames per second = numerator / denominator
+    int frameRateDenominator = 1;
+
+    // A size of 0x0 or a rate of 0 means "the same as the first item": the join takes it from
+    // the first file's picture.
+    bool sizeOfFirstItem() const { return width == 0 && height == 0; }
+    bool rateOfFirstItem() const { return frameRateNumerator == 0; }
+};

@@ -1,0 +1,94 @@
+#include "encoder_setup.h"
+
+#include <QCoreApplication>
+
+#include "encoder_error.h"
+#include "ffmpeg_error.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+#include <algorithm>
+
+namespace {
+
+// Seconds between key frames, so players can seek.
+constexpr int kKeyFrameSeconds = 5;
+
+const AVCodec *FindEncoder(const QString &name)
+{
+    const AVCodec *codec = avcodec_find_encoder_by_name(name.toUtf8().constData());
+    if (!codec)
+        throw EncoderError(ErrorUnsupportedCodec, QCoreApplication::translate("EncoderSetup", "The encoder \"%1\" is not available.").arg(name));
+    return codec;
+}
+
+} // namespace
+
+CodecContextPtr OpenAudioEncoder(const ProfileSettings &settings, bool globalHeader)
+{
+    const AVCodec *codec = FindEncoder(settings.audioCodec);
+    CodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("EncoderSetup", "The audio encoder cannot be set up"));
+    encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    encoder->sample_rate = settings.sampleRate;
+    av_channel_layout_default(&encoder->ch_layout, settings.channels);
+    encoder->bit_rate = settings.audioBitRate;
+    encoder->time_base = AVRational{1, settings.sampleRate};
+    if (globalHeader)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const int result = avcodec_open2(encoder.get(), codec, nullptr);
+    if (result < 0)
+        throw FfmpegError(result, QCoreApplication::translate("EncoderSetup", "The audio encoder (%1, %2 Hz, %3 channels, %4 bps) cannot be set up")
+                                      .arg(settings.audioCodec)
+                                      .arg(settings.sampleRate)
+                                      .arg(settings.channels)
+                                      .arg(settings.audioBitRate));
+    return encoder;
+}
+
+CodecContextPtr OpenVideoEncoder(const ProfileSettings &settings, bool globalHeader)
+{
+    const AVCodec *codec = FindEncoder(settings.videoCodec);
+    CodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("EncoderSetup", "The video encoder cannot be set up"));
+    const AVRational frameRate{settings.frameRateNumerator, settings.frameRateDenominator};
+    encoder->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+    encoder->width = settings.width;
+    encoder->height = settings.height;
+    encoder->sample_aspect_ratio = AVRational{1, 1};
+    encoder->time_base = av_inv_q(frameRate);
+    encoder->framerate = frameRate;
+    encoder->bit_rate = settings.videoBitRate;
+    encoder->max_b_frames = 0;
+    encoder->gop_size = KeyFrameInterval(frameRate);
+    if (globalHeader)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const int result = avcodec_open2(encoder.get(), codec, nullptr);
+    if (result < 0)
+        throw FfmpegError(result, QCoreApplication::translate("EncoderSetup", "The video encoder (%1, %2x%3, %4 bps) cannot be set up")
+                                      .arg(settings.videoCodec)
+                                      .arg(settings.width)
+                                      .arg(settings.height)
+                                      .arg(settings.videoBitRate));
+    return encoder;
+}
+
+int AudioFrameSize(const AVCodecContext *encoder)
+{
+    const bool variableFrames = encoder->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE;
+    return (encoder->frame_size > 0 && !variableFrames) ? encoder->frame_size : 1024;
+}
+
+bool IsOverlapCodec(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_WMAV1 || codec == AV_CODEC_ID_WMAV2;
+}
+
+int KeyFrameInterval(AVRational frameRate)
+{
+    return std::max(1, kKeyFrameSeconds * frameRate.num / std::max(1, frameRate.den));
+}
