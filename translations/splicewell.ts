@@ -535,7 +535,7 @@ Please, rename the file and add it to the list again.</source>
 <context>
     <name>JoinJob</name>
     <message>
-        <location filename="../src/encoder/join_job.cpp" line="+115"/>
+        <location filename="../src/encoder/join_job.cpp" line="+117"/>
         <source>The join was prepared or started before.</source>
         <translation type="unfinished"></translation>
     </message>
