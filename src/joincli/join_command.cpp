@@ -68,12 +68,6 @@ int Failure(const QString &message)
     return ExitFailed;
 }
 
-// The list type a --type or a list file names: anything but WMA is taken for video.
-ListType TypeOf(const QString &type)
-{
-    return type == QLatin1String("WMA") ? ListType::Audio : ListType::Video;
-}
-
 bool IsAudioPath(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -87,7 +81,8 @@ bool IsListFile(const QString &path)
 
 struct JoinOptions
 {
-    QString type;
+    QString typeName; // --type as given
+    std::optional<ListType> type;
     QString profileName;
     QString customProfile;
     QString output;
@@ -116,7 +111,7 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
         };
         std::optional<QString> error;
         if (argument == QLatin1String("--type"))
-            error = value(options.type);
+            error = value(options.typeName);
         else if (argument == QLatin1String("--profile"))
             error = value(options.profileName);
         else if (argument == QLatin1String("--custom-profile"))
@@ -159,9 +154,9 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
         if (error)
             return error;
     }
-    if (!options.type.isEmpty()) {
-        options.type = options.type.toUpper();
-        if (options.type != QLatin1String("WMA") && options.type != QLatin1String("WMV"))
+    if (!options.typeName.isEmpty()) {
+        options.type = ListTypeFromName(options.typeName.toUpper());
+        if (!options.type)
             return QStringLiteral("--type must be WMA or WMV");
     }
     if (!options.profileName.isEmpty() && !options.customProfile.isEmpty())
@@ -172,11 +167,11 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
     return std::nullopt;
 }
 
-int ListProfiles(const QString &type)
+int ListProfiles(std::optional<ListType> type)
 {
     QTextStream out(stdout);
     for (const OutputProfile &profile : BuiltInProfiles::All()) {
-        if (!type.isEmpty() && !BuiltInProfiles::Suits(profile, TypeOf(type)))
+        if (type && !BuiltInProfiles::Suits(profile, *type))
             continue;
         out << BuiltInProfiles::ShortName(profile.name()) << '\n';
     }
@@ -191,13 +186,14 @@ std::optional<QString> ResolveInputs(JoinOptions &options, QStringList &files)
         QString reason;
         if (!ReadListFileContents(options.inputs.first(), &contents, &reason))
             return QStringLiteral("\"%1\" cannot be read as a list file: %2").arg(options.inputs.first(), reason);
-        if (contents.listType != QLatin1String("WMA") && contents.listType != QLatin1String("WMV"))
+        const std::optional<ListType> listType = ListTypeFromName(contents.listType);
+        if (!listType)
             return QStringLiteral("the list file \"%1\" has the unknown list type \"%2\"")
                 .arg(options.inputs.first(), contents.listType);
-        if (!options.type.isEmpty() && options.type != contents.listType)
+        if (options.type && *options.type != *listType)
             return QStringLiteral("the list file \"%1\" is a %2 list, not %3")
-                .arg(options.inputs.first(), contents.listType, options.type);
-        options.type = contents.listType;
+                .arg(options.inputs.first(), contents.listType, ListTypeName(*options.type));
+        options.type = listType;
         // The file's path is the fourth field of an item.
         for (const QStringList &item : contents.items) {
             if (item.size() < 4 || item.at(3).isEmpty())
@@ -212,8 +208,8 @@ std::optional<QString> ResolveInputs(JoinOptions &options, QStringList &files)
     }
     if (files.isEmpty())
         return QStringLiteral("nothing to join");
-    if (options.type.isEmpty())
-        options.type = std::all_of(files.cbegin(), files.cend(), IsAudioPath) ? QStringLiteral("WMA") : QStringLiteral("WMV");
+    if (!options.type)
+        options.type = std::all_of(files.cbegin(), files.cend(), IsAudioPath) ? ListType::Audio : ListType::Video;
     return std::nullopt;
 }
 
@@ -281,7 +277,7 @@ private:
 // name says.
 std::optional<QString> FitOutputExtension(JoinOptions &options)
 {
-    const QString expected = options.type == QLatin1String("WMA") ? QStringLiteral("wma") : QStringLiteral("wmv");
+    const QString expected = ListTypeName(*options.type).toLower();
     const QFileInfo info(options.output);
     const QString name = info.fileName();
     const bool hidden = name.startsWith(QLatin1Char('.')) && name.count(QLatin1Char('.')) == 1;
@@ -301,7 +297,7 @@ std::optional<QString> FitOutputExtension(JoinOptions &options)
         return std::nullopt;
     return QStringLiteral("\"%1\": a %2 list is written as a .%3 file (ASF), not .%4; name the output .%3, or add "
                           "--force-extension to keep .%4")
-        .arg(options.output, options.type, expected, suffix);
+        .arg(options.output, ListTypeName(*options.type), expected, suffix);
 }
 
 void PrintWarnings(const JoinJob &job)
@@ -324,7 +320,7 @@ int Join(const JoinOptions &options, const QStringList &files)
     const QString outputPath = options.output;
     JoinRequest request;
     request.items = files;
-    request.listType = TypeOf(options.type);
+    request.listType = *options.type;
     if (options.copy) {
         request.profile = ProfileChoice::originalStreams();
     } else if (!options.customProfile.isEmpty()) {

@@ -1,11 +1,12 @@
 #pragma once
 // Checks on output files with the ffmpeg and ffprobe programs, so tests do not trust the engine.
+#include "test_media.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -16,14 +17,7 @@ namespace EncoderTestTools {
 
 inline bool RunProgram(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000))
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return TestMedia::runProgram(program, arguments, output);
 }
 
 // Every decoded sample as signed 16-bit, interleaved, at the given rate and channel count.

@@ -89,13 +89,13 @@ QByteArray Extradata(const QString &path, AVMediaType type)
 // What the ffmpeg program says while it decodes the whole file: nothing, for a good file.
 QString DecoderErrors(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                                             QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("null"),
-                                             QStringLiteral("-")});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return QStringLiteral("ffmpeg failed on %1: %2").arg(path, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardError());
+    QByteArray said;
+    if (!TestMedia::runProgram(QStringLiteral("ffmpeg"),
+                               {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                                path, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                               &said, true))
+        return QStringLiteral("ffmpeg failed on %1: %2").arg(path, QString::fromUtf8(said));
+    return QString::fromUtf8(said);
 }
 
 // The figures of the ASF File Properties Object, which FFmpeg's writer puts first in the header.

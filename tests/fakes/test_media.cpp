@@ -18,7 +18,7 @@ bool available()
     return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
 }
 
-bool runProgram(const QString &program, const QStringList &arguments, QByteArray *output)
+bool runProgram(const QString &program, const QStringList &arguments, QByteArray *output, bool withErrors)
 {
     std::vector<QByteArray> storage{QFile::encodeName(program)};
     for (const QString &argument : arguments)
@@ -36,6 +36,8 @@ bool runProgram(const QString &program, const QStringList &arguments, QByteArray
         if (::pipe2(pipeFds, O_CLOEXEC) != 0)
             return false;
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        if (withErrors)
+            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     }
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);

@@ -6,10 +6,12 @@
 // Makes small media fixtures at test time with the ffmpeg program.
 namespace TestMedia {
 // Runs a program found on the PATH with the arguments and waits for it; true when it exits with
-// 0. Its standard output goes to output when given (its standard error is let through). Spawned
+// 0. Its standard output goes to output when given (its standard error is let through, or goes
+// there too with withErrors). Spawned
 // rather than forked from the test, so that it works under every sanitizer (ThreadSanitizer
 // cannot follow QProcess's fork).
-bool runProgram(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
+bool runProgram(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
+                bool withErrors = false);
 // True when the ffmpeg program is on the PATH.
 bool available();
 // Runs ffmpeg with the given arguments (after "-y -loglevel error"); true on success.

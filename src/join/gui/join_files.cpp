@@ -1,6 +1,6 @@
 #include "join_files.h"
 
-#include "adding_progress.h"
+#include "file_adding.h"
 #include "choose_output_settings.h"
 #include "file_functions.h"
 #include "list_context.h"
@@ -12,7 +12,7 @@
 bool JoinRefused(ListContext &context)
 {
     MessageBoxes &messages = *context.services.messages;
-    if (context.progress && context.progress->isProgressVisible()) {
+    if (IsAdding(context)) {
         messages.ask(QCoreApplication::translate("JoinFiles", "Adding Files. Please be patient!"), MessageIcon::Information);
         return true;
     }
