@@ -198,7 +198,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+62"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+63"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -311,7 +311,13 @@ Please, re-install Splicewell, or locate the following file yourself: &quot;spli
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+25"/>
+        <source>A %1 list is joined into a .%2 file, which is not a .%3 file.
+Please, name the output file .%2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>The output file cannot be one of the files in your list:
 </source>
         <translation type="unfinished"></translation>
@@ -327,13 +333,7 @@ Please, re-install Splicewell, or locate the following file yourself: &quot;spli
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>The existing file could not be deleted:
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+17"/>
+        <location line="+20"/>
         <source>You do not have enough free diskspace on drive </source>
         <translation type="unfinished"></translation>
     </message>
@@ -344,7 +344,7 @@ Would you like to continue?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Please, specify a custom profile.
 
 If you do not wish to specify a custom profile,
@@ -649,18 +649,18 @@ Please, rename the file and add it to the list again.</source>
     <message>
         <location filename="../src/join/gui/join_wizard.cpp" line="+48"/>
         <location line="+2"/>
-        <location line="+276"/>
+        <location line="+277"/>
         <source>Join Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-276"/>
-        <location line="+195"/>
+        <location line="-277"/>
+        <location line="+196"/>
         <source>Your files are being joined...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-190"/>
+        <location line="-191"/>
         <source>Elapsed time:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -691,7 +691,7 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+143"/>
         <source>Checking files... %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>

@@ -8,6 +8,7 @@
 #include "join_request.h"
 #include "list_file_format.h"
 #include "list_type.h"
+#include "output_name.h"
 #include "write_target.h"
 
 #include <QCoreApplication>
@@ -277,27 +278,19 @@ private:
 // name says.
 std::optional<QString> FitOutputExtension(JoinOptions &options)
 {
-    const QString expected = ListTypeName(*options.type).toLower();
-    const QFileInfo info(options.output);
-    const QString name = info.fileName();
-    const bool hidden = name.startsWith(QLatin1Char('.')) && name.count(QLatin1Char('.')) == 1;
-    const QString suffix = hidden ? QString() : info.suffix();
-    if (suffix.isEmpty()) {
-        if (name.isEmpty())
-            return std::nullopt; // refused later as no file name
-        const QString added = options.output + (options.output.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."))
-            + expected;
-        Err() << "splicewell-join: the output has no extension; writing \"" << added << "\"\n";
+    const OutputName fitted = FitOutputName(options.output, *options.type);
+    if (fitted.extensionAdded) {
+        Err() << "splicewell-join: the output has no extension; writing \"" << fitted.path << "\"\n";
         Err().flush();
-        options.output = added;
+        options.output = fitted.path;
         return std::nullopt;
     }
-    if (options.forceExtension || suffix.compare(expected, Qt::CaseInsensitive) == 0
-        || suffix.compare(QLatin1String("asf"), Qt::CaseInsensitive) == 0)
+    if (!fitted.otherExtension || options.forceExtension)
         return std::nullopt;
+    const QString expected = OutputExtension(*options.type);
     return QStringLiteral("\"%1\": a %2 list is written as a .%3 file (ASF), not .%4; name the output .%3, or add "
                           "--force-extension to keep .%4")
-        .arg(options.output, ListTypeName(*options.type), expected, suffix);
+        .arg(options.output, ListTypeName(*options.type), expected, *fitted.otherExtension);
 }
 
 void PrintWarnings(const JoinJob &job)

@@ -67,6 +67,9 @@ private slots:
     void listFileIsNoOutput();
     void refusesOutputsThatAreNotFiles_data();
     void refusesOutputsThatAreNotFiles();
+    void outputNameGetsTheListTypesExtension_data();
+    void outputNameGetsTheListTypesExtension();
+    void replacedFileCountsAsFreeSpace();
     void freeSpaceWarning_data();
     void freeSpaceWarning();
     void profileEditorLink_data();
@@ -384,11 +387,12 @@ void TestChooseOutputSettings::overwriteQuestion_data()
     QTest::addColumn<QString>("remembered");
     QTest::addColumn<double>("freeBytes");
 
-    QTest::newRow("yes deletes at once") << QList<MessageAnswer>{MessageAnswer::Yes} << QStringList{} << false
-                                         << "<existing>" << "<dir>/old/" << 1e12;
-    // The old file stays deleted when the free-space warning is then answered No.
+    // Yes means "replace it" once the join is complete: the file used to be deleted at once, and
+    // was gone after a cancel, a No to the free-space question or a failed join.
+    QTest::newRow("yes keeps it until the join completes") << QList<MessageAnswer>{MessageAnswer::Yes} << QStringList{}
+                                                           << true << "<existing>" << "<dir>/old/" << 1e12;
     QTest::newRow("yes, then no to the free-space warning")
-        << QList<MessageAnswer>{MessageAnswer::Yes, MessageAnswer::No} << QStringList{} << false << ""
+        << QList<MessageAnswer>{MessageAnswer::Yes, MessageAnswer::No} << QStringList{} << true << ""
         << "<dir>/old/" << 0.0;
     QTest::newRow("no, then cancel") << QList<MessageAnswer>{MessageAnswer::No} << QStringList{""} << true << ""
                                      << "<dir>/old/" << 1e12;
@@ -679,6 +683,65 @@ void TestChooseOutputSettings::keepOriginalStreamsOption()
     control<QRadioButton>(dialog, "optChooseExistingProfile")->click();
     QVERIFY(!dialog.keepOriginalStreams());
     QVERIFY(combo->isEnabled());
+}
+
+// The output is ASF whatever its name: a name without an extension gets the list type's, and
+// another extension is refused with the reason (the window used to write "tiny.mp3" as ASF).
+void TestChooseOutputSettings::outputNameGetsTheListTypesExtension_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("chosen"); // the save dialog's answers in turn
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("no extension") << "WMA" << QStringList{"lossless"} << "lossless.wma" << false;
+    QTest::newRow("another extension, then a fitting one") << "WMA" << QStringList{"tiny.mp3", "tiny.wma"} << "tiny.wma" << true;
+    QTest::newRow("another extension, then cancel") << "WMV" << QStringList{"clip.mp4", ""} << "" << true;
+    QTest::newRow("asf") << "WMV" << QStringList{"clip.asf"} << "clip.asf" << false;
+    QTest::newRow("capitals") << "WMA" << QStringList{"LOUD.WMA"} << "LOUD.WMA" << false;
+}
+
+void TestChooseOutputSettings::outputNameGetsTheListTypesExtension()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, result);
+    QFETCH(bool, refused);
+    JoinTestList fixture(type);
+    fixture.add(QStringLiteral("/media/one.") + type.toLower(), type, 10, 1);
+    fixture.refresh();
+    fixture.platform.diskSpace.bytes = 1e12;
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    for (const QString &name : chosen)
+        fixture.platform.fileDialogs.saveAnswers << (name.isEmpty() ? QString() : dir_->filePath(name));
+    dialog.ChooseOutputLocation();
+    QCOMPARE(fixture.platform.messages.shown.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY2(fixture.platform.messages.lastText().contains(QStringLiteral(".%1 file").arg(type.toLower())),
+                 qPrintable(fixture.platform.messages.lastText()));
+    QCOMPARE(dialog.outputLocationText(),
+             result.isEmpty() ? QStringLiteral("Use the '...' button to choose an output file.") : dir_->filePath(result));
+}
+
+// The file the output replaces frees its room: no warning when the two together fit.
+void TestChooseOutputSettings::replacedFileCountsAsFreeSpace()
+{
+    const QString existing = dir_->filePath(QStringLiteral("big.wmv"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(60 * 1024));
+    }
+    JoinTestList fixture(QStringLiteral("WMV"));
+    fixture.add(QStringLiteral("/media/clip.wmv"), QStringLiteral("WMV3"), 10, 100); // 100 KB
+    fixture.refresh();
+    fixture.platform.diskSpace.bytes = 50 * 1024;
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    fixture.platform.messages.answers = {MessageAnswer::Yes};
+    fixture.platform.fileDialogs.saveAnswers << existing;
+    dialog.ChooseOutputLocation();
+    QCOMPARE(fixture.platform.messages.shown.size(), 1); // the overwrite question only
+    QCOMPARE(dialog.outputLocationText(), existing);
+    QCOMPARE(QFileInfo(existing).size(), 60 * 1024);
 }
 
 QTEST_MAIN(TestChooseOutputSettings)

@@ -1,4 +1,5 @@
 #include "required_tool.h"
+#include "endless_adding.h"
 #include "choose_output_settings.h"
 #include "join_files.h"
 #include "join_test_list.h"
@@ -80,7 +81,10 @@ void TestJoinRequest::refusals()
     if (codec == QLatin1String("no stream"))
         fixture.list.setCell(items, Column::Hertz, QString());
     fixture.refresh();
-    fixture.progress.visible = adding;
+    // Files being added: a run whose files stay unread until the test lets them go.
+    std::shared_ptr<std::atomic<bool>> release;
+    if (adding)
+        release = StartEndlessAdding(fixture.context);
     const ListStatus statusBefore = fixture.list.status();
     const QString sizeBefore = fixture.list.sizeText();
 
@@ -106,8 +110,12 @@ void TestJoinRequest::refusals()
     QCOMPARE(fixture.list.count(), items);
     QCOMPARE(fixture.list.status(), statusBefore);
     QCOMPARE(fixture.list.sizeText(), sizeBefore);
-    QVERIFY(fixture.progress.visible == adding);
+    QCOMPARE(IsAdding(fixture.context), adding);
     QVERIFY(!QFile::exists(SettingsFilePath()));
+    if (release) {
+        *release = true;
+        StopAdding(fixture.context);
+    }
 }
 
 void TestJoinRequest::greenListOpensOutputSettings()

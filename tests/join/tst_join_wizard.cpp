@@ -458,7 +458,7 @@ void TestJoinWizard::outputThatCannotTakeItsPlaceFails()
         QSKIP("chattr +i is not available here");
 
     JoinWizard wizard(fixture.context);
-    wizard.StartJoinProcess(output, kAudioProfile, QString());
+    wizard.StartJoinProcess(output, kAudioProfile, QString(), false, true); // the user agreed to replace it
     wizard.show();
     QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
     QTRY_COMPARE(fixture.platform.messages.shown.size(), 1);

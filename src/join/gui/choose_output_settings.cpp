@@ -9,6 +9,7 @@
 #include "header_band.h"
 #include "hint_text_box.h"
 #include "join_wizard.h"
+#include "output_name.h"
 #include "link_label.h"
 #include "list_context.h"
 #include "lossless_check_job.h"
@@ -305,7 +306,28 @@ void ChooseOutputSettings::ChooseOutputLocation()
         return;
     RememberDialogFolder(QStringLiteral("JoinFiles"), chosen, initialFolder);
 
+    bool replace = false;
     for (;;) {
+        // Only a regular file, or a new name, can be the output: not a folder, a device or a pipe.
+        if (const std::optional<QString> refusal = WriteTargetRefusal(chosen)) {
+            messages.ask(*refusal, MessageIcon::Exclamation);
+            return;
+        }
+        // The output is ASF whatever its name: a name without an extension gets the list type's,
+        // another extension would name the file for something it is not.
+        const OutputName fitted = FitOutputName(chosen, context_.list->listType());
+        if (fitted.otherExtension) {
+            const QString expected = OutputExtension(context_.list->listType());
+            messages.ask(tr("A %1 list is joined into a .%2 file, which is not a .%3 file.\n"
+                            "Please, name the output file .%2.")
+                             .arg(context_.list->listTypeText(), expected, *fitted.otherExtension),
+                         MessageIcon::Exclamation);
+            chosen = chooseOutputFile(initialFolder);
+            if (chosen.isEmpty())
+                return;
+            continue;
+        }
+        chosen = fitted.path;
         // Only a regular file, or a new name, can be the output: not a folder, a device or a pipe.
         if (const std::optional<QString> refusal = WriteTargetRefusal(chosen)) {
             messages.ask(*refusal, MessageIcon::Exclamation);
@@ -323,22 +345,21 @@ void ChooseOutputSettings::ChooseOutputLocation()
                                                    tr("File Already Exists!"),
                                                    MessageIcon::Exclamation, MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes) {
-            if (!QFile::remove(chosen) && FileExists(chosen)) {
-                messages.ask(tr("The existing file could not be deleted:\n") + chosen,
-                             MessageIcon::Exclamation);
-                return;
-            }
-            continue;
+            // The old file stays untouched until the new one is complete and takes its name; a
+            // cancelled or failed join leaves it as it was.
+            replace = true;
+            break;
         }
         chosen = chooseOutputFile(initialFolder);
         if (chosen.isEmpty())
             return;
     }
 
-    // The list's total size stands for the size of the output.
+    // The list's total size stands for the size of the output; a file it replaces frees its room.
     const qint64 listKilobytes = context_.list->totalKilobytes();
     DiskSpace &disk = *context_.services.diskSpace;
-    const double freeKilobytes = std::nearbyint(disk.freeBytes(chosen) / 1024.0);
+    const qint64 freedBytes = replace ? std::max<qint64>(0, QFileInfo(chosen).size()) : 0;
+    const double freeKilobytes = std::nearbyint((disk.freeBytes(chosen) + double(freedBytes)) / 1024.0);
     if (static_cast<double>(listKilobytes) > freeKilobytes) {
         const MessageAnswer answer =
             messages.ask(tr("You do not have enough free diskspace on drive ") + disk.rootPath(chosen)
@@ -348,6 +369,7 @@ void ChooseOutputSettings::ChooseOutputLocation()
             return;
     }
 
+    replaceApproved_ = replace ? chosen : QString();
     txtOutputLocation->setChosenText(chosen, lblChooseOutputLocation->palette().color(QPalette::WindowText));
 }
 
@@ -374,8 +396,9 @@ void ChooseOutputSettings::JoinFiles()
     cmdJoinFiles->setEnabled(false);
     JoinWizard wizard(context_, mainWindow_);
     const bool keep = keepOriginalStreams();
-    wizard.StartJoinProcess(txtOutputLocation->text(), keep ? QString() : existingProfileName(),
-                            custom ? txtCustomProfile->text() : QString(), keep);
+    const QString output = txtOutputLocation->text();
+    wizard.StartJoinProcess(output, keep ? QString() : existingProfileName(), custom ? txtCustomProfile->text() : QString(),
+                            keep, !replaceApproved_.isEmpty() && output == replaceApproved_);
     accept();
     wizard.exec();
 }

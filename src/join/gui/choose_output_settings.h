@@ -74,6 +74,7 @@ private:
     QPushButton *cmdChooseOutputLocation;
     QPushButton *cmdJoinFiles;
     QPushButton *cmdCancel;
+    QString replaceApproved_; // the output the user agreed to replace
 
     LosslessCheckJob *losslessCheck_; // a child of the dialog
 };

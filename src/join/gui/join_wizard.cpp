@@ -131,7 +131,7 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
 JoinWizard::~JoinWizard() = default;
 
 void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
-                                  const QString &CustomProfilePath, bool keepOriginalStreams)
+                                  const QString &CustomProfilePath, bool keepOriginalStreams, bool replaceExisting)
 {
     outputFile_ = OutputFile;
     try {
@@ -148,6 +148,7 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
         else
             request.profile = ProfileChoice::builtIn(ExistingProfileName);
         request.outputPath = OutputFile;
+        request.replaceExisting = replaceExisting;
         request.encodingThreads =
             EncodingThreadsFromSetting(ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads")));
         request.skipDamaged = ReadSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged")) == QLatin1String("1");

@@ -35,8 +35,12 @@ public:
     // failing step, also one of the check, is reported and leaves the window in its cancelled
     // state. keepOriginalStreams: the files' own streams are copied, without a profile (both
     // profile arguments are then unused).
+    // replaceExisting: the user agreed to replace a file of the output's name; it is replaced
+    // only when the join is complete. Otherwise a file there (even one that appears during the
+    // join) fails the join and stays as it is.
     void StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
-                          const QString &CustomProfilePath, bool keepOriginalStreams = false);
+                          const QString &CustomProfilePath, bool keepOriginalStreams = false,
+                          bool replaceExisting = false);
 
     // The join of this window; nullptr before StartJoinProcess and when it could not be made.
     const JoinJob *job() const { return job_; }
