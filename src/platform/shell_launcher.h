@@ -13,4 +13,6 @@ public:
     virtual bool showProperties(const QString &path) = 0;
     virtual bool showInFolder(const QString &path) = 0;
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // The desktop entry ("vlc.desktop") that opens the file by default; empty when unknown.
+    virtual QString defaultApplication(const QString &path) = 0;
 };

@@ -647,8 +647,23 @@ void MainWindow::ShowFileProperties()
 
 void MainWindow::playSelectedFile()
 {
-    if (const int pos = selectedPosition())
-        context_.services.shell->openFile(list_->filepath(pos));
+    const int pos = selectedPosition();
+    if (!pos)
+        return;
+    const QString path = list_->filepath(pos);
+    ShellLauncher &shell = *context_.services.shell;
+    // Where the desktop knows no other program for the file's type, "opening" it would start
+    // Splicewell again instead of a player.
+    if (shell.defaultApplication(path).startsWith(QLatin1String("splicewell"), Qt::CaseInsensitive)) {
+        const MessageAnswer answer = context_.services.messages->ask(
+            tr("There is no player for this file on your desktop: it would open in Splicewell again.\n\n"
+               "Would you like to open its folder instead?"),
+            MessageIcon::Information, MessageButtons::YesNo);
+        if (answer == MessageAnswer::Yes)
+            shell.showInFolder(path);
+        return;
+    }
+    shell.openFile(path);
 }
 
 void MainWindow::openReadMe()

@@ -14,8 +14,10 @@ share=$prefix/share
 
 desktop-file-validate "$share/applications/splicewell.desktop" || fail "the desktop entry does not validate"
 grep -q '^Exec=splicewell %F$' "$share/applications/splicewell.desktop" || fail "the desktop entry does not pass files"
-grep -q '^MimeType=.*application/x-splicewell-list;' "$share/applications/splicewell.desktop" \
-  || fail "the desktop entry does not claim list files"
+# Only list files: claiming audio and video types made Splicewell their default where no player
+# was installed, and its Play command then opened Splicewell again.
+grep -qx 'MimeType=application/x-splicewell-list;' "$share/applications/splicewell.desktop" \
+  || fail "the desktop entry must claim list files, and only them"
 appstreamcli validate --no-net "$share/metainfo/com.corvane.Splicewell.metainfo.xml" >/dev/null \
   || fail "the AppStream metadata does not validate"
 

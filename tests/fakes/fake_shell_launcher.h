@@ -23,8 +23,11 @@ public:
         return record("startDetached", program, arguments);
     }
 
+    QString defaultApplication(const QString &) override { return defaultEntry; }
+
     QList<Request> requests;
     bool result = true;
+    QString defaultEntry = QStringLiteral("player.desktop");
 
 private:
     bool record(const char *kind, const QString &target, const QStringList &arguments = {})

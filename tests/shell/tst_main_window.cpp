@@ -236,6 +236,33 @@ private slots:
         QCOMPARE(fake_->shell.requests[0].target, temp_.filePath("a.wma"));
     }
 
+    // Where Splicewell is the desktop's default for the file's type, Play would start Splicewell
+    // again: it says so and offers the folder instead.
+    void playNeverStartsSplicewell_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("request"); // what the desktop is asked to do, if anything
+        QTest::newRow("yes, the folder") << int(MessageAnswer::Yes) << "showInFolder";
+        QTest::newRow("no") << int(MessageAnswer::No) << "";
+    }
+    void playNeverStartsSplicewell()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, request);
+        addItems({"a.wma"});
+        window_->listView()->selectPosition(1);
+        fake_->shell.defaultEntry = QStringLiteral("splicewell.desktop");
+        fake_->messages.answers = {MessageAnswer(answer)};
+        QTest::mouseClick(window_->pictureButton("PlayButton"), Qt::LeftButton);
+        QCOMPARE(fake_->messages.shown.size(), 1);
+        QVERIFY(fake_->messages.lastText().contains(QStringLiteral("open its folder")));
+        QCOMPARE(fake_->shell.requests.size(), request.isEmpty() ? 0 : 1);
+        if (!request.isEmpty()) {
+            QCOMPARE(fake_->shell.requests[0].kind, request);
+            QCOMPARE(fake_->shell.requests[0].target, temp_.filePath("a.wma"));
+        }
+    }
+
     void closingQuestion_data()
     {
         QTest::addColumn<int>("answer");

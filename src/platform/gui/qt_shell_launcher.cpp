@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 
 namespace {
@@ -53,4 +54,18 @@ bool QtShellLauncher::showInFolder(const QString &path)
 bool QtShellLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+QString QtShellLauncher::defaultApplication(const QString &path)
+{
+    // What xdg-open would start: the default entry for the file's type, as the desktop keeps it.
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
 }

@@ -9,4 +9,5 @@ public:
     bool showProperties(const QString &path) override;
     bool showInFolder(const QString &path) override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
+    QString defaultApplication(const QString &path) override;
 };
