@@ -166,7 +166,8 @@ void ReadBitRate(MediaItem &item, const QString &bitsPerSecond)
 void ReadSampling(MediaItem &item, const QString &samplingRate, const QString &channels)
 {
     double rate = 0;
-    const bool hasRate = ReadLibraryNumber(samplingRate, &rate);
+    // A rate past what a whole number holds is no rate at all.
+    const bool hasRate = ReadLibraryNumber(samplingRate, &rate) && std::fabs(rate) < 9.2e18;
     double count = 0;
     const bool hasChannels = !channels.isEmpty() && ReadLibraryNumber(channels, &count);
     if (hasRate && rate == 0 && !hasChannels)

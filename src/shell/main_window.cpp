@@ -101,6 +101,9 @@ MainWindow::MainWindow(PlatformServices services, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The undo stack clears itself when it goes with the window's children, after this window
+    // has stopped being a MainWindow: it must not call back into it.
+    history_->stack()->disconnect(this);
     if (tipsWindow_)
         delete tipsWindow_.data();
 }
