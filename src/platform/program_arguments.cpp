@@ -11,6 +11,8 @@ ProgramArguments ReadProgramArguments(const QString &program, const QString &des
                                       QTextStream &err)
 {
     QCommandLineParser parser;
+    // "-foo" is one unknown option, named as typed, not the letters f and o.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(description);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -59,10 +61,77 @@ QStringList ArgumentList(int argc, char *argv[])
     return arguments;
 }
 
-bool HasDisplay()
+namespace {
+
+// Qt's standard options for a window program (QGuiApplication's and QApplication's), the
+// ones that take a value and the ones that stand alone. Qt takes them with one dash or two.
+const char *const kQtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                           "style", "stylesheet", "display", "geometry", "name", "title",
+                                           "visual", "qmljsdebugger"};
+const char *const kQtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+// The option's name without its dashes and any "=value"; empty for what is not an option.
+QString QtOptionName(const QString &argument, bool *valueAttached)
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-") || argument == QLatin1String("--"))
+        return QString();
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    *valueAttached = equals >= 0;
+    return equals >= 0 ? name.left(equals) : name;
+}
+
+template <size_t N>
+bool Names(const char *const (&names)[N], const QString &name)
+{
+    for (const char *known : names)
+        if (name == QLatin1String(known))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QStringList WithoutQtOptions(const QStringList &arguments)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (i == 0) {
+            rest << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) { // everything after it is a file
+            rest << arguments.mid(i);
+            break;
+        }
+        bool valueAttached = false;
+        const QString name = QtOptionName(argument, &valueAttached);
+        if (Names(kQtOptionsWithValue, name)) {
+            if (!valueAttached)
+                ++i; // its value goes with it
+            continue;
+        }
+        if (Names(kQtSwitches, name))
+            continue;
+        rest << argument;
+    }
+    return rest;
+}
+
+bool HasDisplay(const QStringList &arguments)
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    // "-platform offscreen" (or any other) chooses the display itself.
+    for (qsizetype i = 1; i < arguments.size() && arguments.at(i) != QLatin1String("--"); ++i) {
+        bool valueAttached = false;
+        if (QtOptionName(arguments.at(i), &valueAttached) == QLatin1String("platform"))
+            return true;
+    }
+    return false;
 }
 
 QString VersionLine(const QString &program)

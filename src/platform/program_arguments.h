@@ -23,8 +23,11 @@ ProgramArguments ReadProgramArguments(const QString &program, const QString &des
                                       QTextStream &err);
 // The command line as text, from main()'s arguments (file names in the system's encoding).
 QStringList ArgumentList(int argc, char *argv[]);
-// True when a window can be shown: X11 or Wayland is there, or the environment chose a Qt
-// platform itself (QT_QPA_PLATFORM).
-bool HasDisplay();
+// The command line without Qt's standard window options (-style Fusion, -platform xcb, ...),
+// for reading it where QApplication cannot take them itself (there is no display).
+QStringList WithoutQtOptions(const QStringList &arguments);
+// True when a window can be shown: X11 or Wayland is there, or the environment or the command
+// line chose a Qt platform itself (QT_QPA_PLATFORM, -platform).
+bool HasDisplay(const QStringList &arguments);
 // "splicewell 1.2.9"
 QString VersionLine(const QString &program);

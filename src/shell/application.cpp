@@ -16,25 +16,34 @@
 
 int RunSplicewell(int argc, char *argv[])
 {
-    // Help, the version and wrong options are answered before anything needs a display.
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const ProgramArguments arguments = ReadProgramArguments(
-        QStringLiteral("splicewell"),
-        QStringLiteral("Joins several audio files (WMA, MP3, WAV) or video files (WMV, MPG, MPEG) into one."),
-        QStringLiteral("[/debug | LIST.swl | MEDIA...]"),
-        QStringLiteral("/debug writes a debug log. A list file is opened; media files start a list of the type "
-                       "they fit (or are added to the list file given with them)."),
-        ArgumentList(argc, argv), out, err);
-    if (arguments.exitCode)
-        return *arguments.exitCode;
-    if (!HasDisplay()) {
+    const auto read = [&](const QStringList &commandLine) {
+        return ReadProgramArguments(
+            QStringLiteral("splicewell"),
+            QStringLiteral("Joins several audio files (WMA, MP3, WAV) or video files (WMV, MPG, MPEG) into one."),
+            QStringLiteral("[/debug | LIST.swl | MEDIA...]"),
+            QStringLiteral("/debug writes a debug log. A list file is opened; media files start a list of the type "
+                           "they fit (or are added to the list file given with them). Qt's standard options "
+                           "(-style, -platform, ...) are taken too."),
+            commandLine, out, err);
+    };
+    const QStringList commandLine = ArgumentList(argc, argv);
+    if (!HasDisplay(commandLine)) {
+        // Help, the version and wrong options are answered without a display.
+        const ProgramArguments arguments = read(WithoutQtOptions(commandLine));
+        if (arguments.exitCode)
+            return *arguments.exitCode;
         err << "splicewell: no display found; Splicewell needs a desktop. To join files without one, use "
                "splicewell-join.\n";
         return 1;
     }
 
+    // QApplication takes its own options (-style Fusion, -platform xcb, ...) out of argv first.
     QApplication app(argc, argv);
+    const ProgramArguments arguments = read(ArgumentList(argc, argv));
+    if (arguments.exitCode)
+        return *arguments.exitCode;
     QApplication::setApplicationName(QStringLiteral("Splicewell"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/splicewell.svg")));

@@ -67,6 +67,18 @@ for program in splicewell splicewell-profile-editor; do
   [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] && grep -q "no display" <<<"$message" \
     || fail "$program without a display says: $message"
   [ $wrong -eq 2 ] || fail "$program with a wrong option exits $wrong"
+  # Qt's standard options are taken, with or without a display (QApplication takes them when
+  # there is one, "-platform" chooses one); an unknown option is named once, as typed.
+  [ "$(nodisplay "$bin" -style Fusion -reverse --version)" = "$program 1.2.9" ] \
+    || fail "$program refuses Qt's options without a display"
+  [ "$(nodisplay "$bin" -platform offscreen -style=Fusion --version 2>/dev/null)" = "$program 1.2.9" ] \
+    || fail "$program refuses -platform offscreen -style=Fusion"
+  [ "$(QT_QPA_PLATFORM=offscreen "$bin" -style Fusion --version 2>/dev/null)" = "$program 1.2.9" ] \
+    || fail "$program refuses -style Fusion"
+  set +e
+  unknown=$(nodisplay "$bin" -frobnicate 2>&1 >/dev/null | head -n 1)
+  set -e
+  [ "$unknown" = "$program: Unknown option 'frobnicate'." ] || fail "$program names an unknown option as: $unknown"
 done
 [ "$(nodisplay "$build/bin/splicewell-join" --version)" = "splicewell-join 1.2.9" ] || fail "splicewell-join --version"
 echo "desktop files: all checks passed"
