@@ -29,6 +29,8 @@
 namespace {
 constexpr int kSplashWidth = 480;
 constexpr int kSplashHeight = 300;
+// Where the picture's lower panel begins (below its line at 190 to 193).
+constexpr int kPanelTop = 193;
 }
 
 Splashscreen::Splashscreen(PlatformServices services, const QStringList &arguments, QWidget *parent)
@@ -182,4 +184,7 @@ void Splashscreen::paintEvent(QPaintEvent *)
         picture.render(&painter, rect());
     else
         painter.fillRect(rect(), QColor(40, 70, 120));
+    // The texts below the picture are in the palette's colours (near-white under a dark one):
+    // their panel is too, below the picture's amber line.
+    painter.fillRect(QRect(0, kPanelTop, kSplashWidth, kSplashHeight - kPanelTop), palette().color(QPalette::Window));
 }

@@ -211,6 +211,46 @@ private slots:
         QCOMPARE(finishedCount, 1);
     }
 
+    // Under a dark palette the texts below the picture are light: their panel must be dark.
+    void splashTextsFollowThePalette_data()
+    {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("dark") << QColor(32, 32, 32) << QColor(240, 240, 240);
+        QTest::newRow("light") << QColor(239, 239, 239) << QColor(0, 0, 0);
+    }
+    void splashTextsFollowThePalette()
+    {
+        QFETCH(QColor, window);
+        QFETCH(QColor, text);
+        FakePlatform fake;
+        Splashscreen splash(fake.services(), {});
+        QPalette palette = splash.palette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, text);
+        splash.setPalette(palette);
+        const QImage image = splash.grab().toImage();
+        const auto labels = splash.findChildren<QLabel *>();
+        const auto disclaimer = std::find_if(labels.begin(), labels.end(), [](QLabel *label) {
+            return label->text().startsWith(QLatin1String("This program is provided"));
+        });
+        QVERIFY(disclaimer != labels.end());
+        const QRect area = (*disclaimer)->geometry();
+        // The panel behind the text, and the text itself, in the palette's colours.
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int lightness = QColor(image.pixel(x, y)).lightness();
+                darkest = std::min(darkest, lightness);
+                lightest = std::max(lightest, lightness);
+            }
+        }
+        QCOMPARE(QColor(image.pixel(area.right(), area.bottom())).lightness(), window.lightness());
+        QVERIFY2(std::abs(window.lightness() - text.lightness()) > 150, "the palette itself has contrast");
+        QVERIFY2(lightest - darkest > 150, qPrintable(QString("the text is hard to see: %1 to %2").arg(darkest).arg(lightest)));
+    }
+
     void splashTimerFinishesStartup()
     {
         writeTemplate("[NewList]\nDoNotAskMeAgain=1\n");
