@@ -73,10 +73,9 @@ JoinPlan MakeJoinPlan(const JoinRequest &request)
     if (!plan.replaceExisting && LocalPathExists(plan.outputPath))
         throw EncoderError(ErrorOutputExists, QCoreApplication::translate("JoinRequest", "The output file \"%1\" exists already.").arg(plan.outputPath));
     // The finished output takes the place of its name's file, so it must not be one still to be read.
-    for (int i = 0; i < int(plan.items.size()); ++i)
-        if (SameLocalFile(plan.items[size_t(i)].path, plan.outputPath))
-            throw EncoderError(ErrorOutputFailed, QCoreApplication::translate("JoinRequest", "The output file \"%1\" is one of the files to join.").arg(plan.outputPath))
-                .aboutItem(i);
+    if (const int i = IndexOfSameLocalFile(request.items, plan.outputPath); i >= 0)
+        throw EncoderError(ErrorOutputFailed, QCoreApplication::translate("JoinRequest", "The output file \"%1\" is one of the files to join.").arg(plan.outputPath))
+            .aboutItem(i);
 
     plan.tags = request.tags;
     plan.encodingThreads = std::max(0, request.encodingThreads);

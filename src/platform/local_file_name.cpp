@@ -112,6 +112,20 @@ bool SameLocalFile(const QString &a, const QString &b)
         && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+int IndexOfSameLocalFile(const QStringList &paths, const QString &target)
+{
+    struct stat wanted = {};
+    if (::stat(LocalFileName(target).constData(), &wanted) != 0)
+        return -1;
+    for (int i = 0; i < int(paths.size()); ++i) {
+        struct stat status = {};
+        if (!paths.at(i).isEmpty() && ::stat(LocalFileName(paths.at(i)).constData(), &status) == 0
+            && status.st_dev == wanted.st_dev && status.st_ino == wanted.st_ino)
+            return i;
+    }
+    return -1;
+}
+
 qint64 LocalFileSize(const QString &path)
 {
     struct stat status = {};

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // File names are bytes on Linux, and not every name is valid UTF-8 (a file copied from an old
 // Latin-1 system, say). Qt decodes such bytes into U+FFFD and cannot get them back, so a name
@@ -19,6 +20,9 @@ bool HasRawBytes(const QString &name);
 bool LocalPathExists(const QString &path);
 // Whether both paths name the same existing file (links followed).
 bool SameLocalFile(const QString &a, const QString &b);
+// The index of the first of paths that is the file at target (by any name or link), -1 for
+// none; target is looked up once, each path once.
+int IndexOfSameLocalFile(const QStringList &paths, const QString &target);
 // The size of the file at path (links followed), -1 when there is none.
 qint64 LocalFileSize(const QString &path);
 // Whether this user may write the file at path.

@@ -1,5 +1,7 @@
 #include "required_tool.h"
 #include "join_wizard.h"
+#include "choose_output_settings.h"
+#include "join_files.h"
 #include "join_test_list.h"
 
 #include "built_in_profiles.h"
@@ -11,7 +13,9 @@
 #include "test_settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -24,6 +28,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
+#include <unistd.h>
 
 extern "C" {
 #include <libavutil/error.h>
@@ -97,6 +102,7 @@ private slots:
     void failureDuringRunIsNotFinished();
     void outputThatCannotTakeItsPlaceFails();
     void checkingShowsProgressAndCancels();
+    void longListKeepsTheWindowResponsive();
     void showsWhatWasSkipped();
     void progressMaximumBeyondSixteenBits_data();
     void progressMaximumBeyondSixteenBits();
@@ -509,6 +515,91 @@ void TestJoinWizard::checkingShowsProgressAndCancels()
     QVERIFY(!QFile::exists(output));
     QVERIFY(partFiles().isEmpty());
     QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+// From Join Files to the Join Wizard checking the files of a long list, the event loop keeps
+// turning: the checks of every item run on the join's worker, not before the windows appear.
+void TestJoinWizard::longListKeepsTheWindowResponsive()
+{
+    const QString tick = out_->filePath(QStringLiteral("tick.wav"));
+    QVERIFY(TestMedia::makeAudio(tick, 0.05));
+    QVERIFY(QDir().mkpath(out_->filePath(QStringLiteral("many"))));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    constexpr int kFiles = 12000;
+    for (int n = 0; n < kFiles; ++n) {
+        // Links: as many files as a user's list, in the room of one.
+        const QString file = out_->filePath(QStringLiteral("many/tick %1.wav").arg(n));
+        QVERIFY(::link(QFile::encodeName(tick).constData(), QFile::encodeName(file).constData()) == 0);
+        fixture.add(file, QStringLiteral("PCM"), 0, 1);
+    }
+    fixture.refresh();
+    const QString output = out_->filePath(QStringLiteral("ticks.wma"));
+    fixture.platform.fileDialogs.saveAnswers << output;
+
+    // The longest time the event loop did not turn, from before Join Files to the end.
+    QElapsedTimer sinceLastTurn;
+    qint64 longestStall = 0;
+    QTimer monitor;
+    monitor.setInterval(5);
+    connect(&monitor, &QTimer::timeout, this, [&] {
+        longestStall = std::max(longestStall, sinceLastTurn.restart());
+    });
+
+    const auto visible = [](auto *typed) {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<decltype(typed)>(widget); found && found->isVisible())
+                return found;
+        return decltype(typed)(nullptr);
+    };
+    // "Checking files... 1,234 of 12,000", in the locale's digits.
+    const QRegularExpression checking(QStringLiteral("^Checking files\\.\\.\\. ([\\d,.\\s]+) of "));
+    int step = 0;
+    int checkedWhenCancelled = 0;
+    QTimer driver;
+    driver.setInterval(10);
+    // Each step starts what it does on a zero timer: a dialog's own loop then runs it.
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (step == 0) {
+            if (ChooseOutputSettings *dialog = visible(static_cast<ChooseOutputSettings *>(nullptr))) {
+                step = 1;
+                QTimer::singleShot(0, dialog, [dialog] {
+                    dialog->ChooseOutputLocation();
+                    dialog->findChild<QPushButton *>(QStringLiteral("cmdJoinFiles"))->click();
+                });
+            }
+        } else if (step == 1) {
+            JoinWizard *wizard = visible(static_cast<JoinWizard *>(nullptr));
+            if (!wizard)
+                return;
+            const QRegularExpressionMatch match = checking.match(text(*wizard, "HeaderSubText"));
+            const int checked = match.hasMatch() ? match.captured(1).remove(QRegularExpression(QStringLiteral("\\D"))).toInt() : 0;
+            if (checked > 0) {
+                step = 2;
+                checkedWhenCancelled = checked;
+                QTimer::singleShot(0, wizard, [wizard] { control<QPushButton>(*wizard, "CancelButton")->click(); });
+            }
+        } else if (step == 2) {
+            JoinWizard *wizard = visible(static_cast<JoinWizard *>(nullptr));
+            if (wizard && wizard->isFinished()) {
+                step = 3;
+                QTimer::singleShot(0, wizard, [wizard] { control<QPushButton>(*wizard, "CancelButton")->click(); });
+            }
+        }
+    });
+    driver.start();
+    sinceLastTurn.start();
+    monitor.start();
+    RequestJoin(fixture.context, nullptr);
+    monitor.stop();
+    driver.stop();
+
+    QCOMPARE(step, 3);
+    QVERIFY(checkedWhenCancelled < kFiles);
+    QVERIFY(!QFile::exists(output));
+    qInfo("longest stall of the event loop: %lld ms", longestStall);
+    // The goal is a tenth of a second; the bound leaves room for a busy machine and still
+    // catches checks of every item on the window's thread (seconds for such a list).
+    QVERIFY2(longestStall < 1000, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestStall)));
 }
 
 // What the join skipped is in the window when it ends.

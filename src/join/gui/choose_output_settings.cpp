@@ -12,6 +12,7 @@
 #include "output_name.h"
 #include "link_label.h"
 #include "list_context.h"
+#include "local_file_name.h"
 #include "lossless_check_job.h"
 #include "media_list.h"
 #include "message_boxes.h"
@@ -44,13 +45,6 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
-}
-
-QString canonicalOrAbsolute(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
 } // namespace
@@ -277,14 +271,13 @@ void ChooseOutputSettings::CreateNewProfile()
 
 bool ChooseOutputSettings::isListItem(const QString &path) const
 {
-    const QString target = canonicalOrAbsolute(path);
+    // By the file itself, whatever name or link leads to it: one look-up per item.
     const MediaList &list = *context_.list;
-    for (int pos = 1; pos <= list.count(); ++pos) {
-        const QString item = list.filepath(pos);
-        if (!item.isEmpty() && canonicalOrAbsolute(item) == target)
-            return true;
-    }
-    return false;
+    QStringList items;
+    items.reserve(list.count());
+    for (int pos = 1; pos <= list.count(); ++pos)
+        items << list.filepath(pos);
+    return IndexOfSameLocalFile(items, path) >= 0;
 }
 
 QString ChooseOutputSettings::chooseOutputFile(const QString &initialFolder)
