@@ -87,7 +87,7 @@ Supported Filetypes: </source>
 <context>
     <name>Application</name>
     <message>
-        <location filename="../src/shell/application.cpp" line="+50"/>
+        <location filename="../src/shell/application.cpp" line="+59"/>
         <source>Your settings could not be saved to:
 %1
 
@@ -198,7 +198,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+63"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+57"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -225,12 +225,17 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+170"/>
+        <location line="+175"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-169"/>
+        <location line="-173"/>
+        <source>Custom output profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Create a new output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -265,7 +270,7 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>&amp;Join Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -296,7 +301,7 @@ Please, re-install Splicewell, or locate the following file yourself: &quot;spli
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+20"/>
         <source>Create Output File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -626,7 +631,7 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>The output file &quot;%1&quot; is one of the files to join.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1415,13 +1420,13 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../src/shell/main_window.cpp" line="+44"/>
+        <location filename="../src/shell/main_window.cpp" line="+45"/>
         <source>&amp;Preferences</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+146"/>
+        <location line="+149"/>
         <source>&amp;File Properties</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1457,18 +1462,18 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+359"/>
+        <location line="+361"/>
         <source>&amp;Undo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-358"/>
-        <location line="+359"/>
+        <location line="-360"/>
+        <location line="+361"/>
         <source>&amp;Redo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-352"/>
+        <location line="-354"/>
         <source>&amp;Cut Item</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1664,7 +1669,12 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+15"/>
+        <source>Press Down for more options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
         <source>Files to join</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1750,7 +1760,14 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+154"/>
+        <location line="+164"/>
+        <source>There is no player for this file on your desktop: it would open in Splicewell again.
+
+Would you like to open its folder instead?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
         <source>Unable to find (ReadMe.htm) document!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1768,8 +1785,8 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-176"/>
-        <location line="+203"/>
+        <location line="-202"/>
+        <location line="+229"/>
         <source>Would you like to save your list?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2266,12 +2283,12 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     <message>
         <location line="+2"/>
         <location line="+4"/>
-        <location line="+84"/>
+        <location line="+89"/>
         <source>Remove Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-88"/>
+        <location line="-93"/>
         <source>Remove unwanted files...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2286,17 +2303,17 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>Get values from the following column:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Check rows for the following value:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+8"/>
         <source>Action to apply on matching-rows:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2379,17 +2396,17 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>On which column would you like to sort?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>How would you like to sort this column?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+18"/>
         <source>Sort List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2499,7 +2516,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>Splashscreen</name>
     <message>
-        <location filename="../src/shell/splashscreen.cpp" line="+57"/>
+        <location filename="../src/shell/splashscreen.cpp" line="+59"/>
         <source>Visit us at:</source>
         <translation type="unfinished"></translation>
     </message>

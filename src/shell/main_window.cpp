@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -282,6 +283,8 @@ void MainWindow::buildToolbar()
             menu->addActions(b.entries);
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
+            button->installEventFilter(this);
+            button->setAccessibleDescription(tr("Press Down for more options"));
         }
         toolbar->addWidget(button);
         toolbarButtons_ << button;
@@ -569,6 +572,17 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == panel3_ && event->type() == QEvent::MouseButtonRelease) {
         ExplainListStatus(context_);
         return true;
+    }
+    // A toolbar button's arrow opens its menu from the keyboard too: Down, Alt+Down or F4.
+    if (event->type() == QEvent::KeyPress) {
+        auto *button = qobject_cast<QToolButton *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_F4
+            || (key->key() == Qt::Key_Down && (key->modifiers() & ~Qt::AltModifier & ~Qt::KeypadModifier) == 0);
+        if (button && button->menu() && toolbarButtons_.contains(button) && opens) {
+            button->showMenu();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,4 +1,5 @@
 #include "application_settings.h"
+#include "choose_output_settings.h"
 #include "endless_adding.h"
 #include "fake_platform.h"
 #include "link_label.h"
@@ -7,13 +8,19 @@
 #include "media_list.h"
 #include "media_list_view.h"
 #include "picture_button.h"
+#include "preferences_window.h"
+#include "remove_wizard.h"
+#include "sort_wizard.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -203,6 +210,97 @@ private slots:
         QCOMPARE(list().filepath(1), folder.filePath("t00.wav"));
         QVERIFY(!window_->isProgressVisible());
         QCOMPARE(list().countText(), QString("1"));
+    }
+
+    // The arrow of a toolbar button opens its menu from the keyboard.
+    void toolbarMenusOpenFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers();
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers();
+    }
+    void toolbarMenusOpenFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        for (const auto &[position, entries] :
+             {std::pair{4, QStringList{"Add File(s)", "Add Directory"}},
+              std::pair{6, QStringList{"For: Duplicated Files", "For: Dead Files"}}}) {
+            QToolButton *button = window_->toolbarButton(position);
+            button->setFocus();
+            QVERIFY(QTest::qWaitFor([&] { return button->hasFocus(); }));
+            // The menu runs its own loop: read it and close it from there.
+            QStringList shown;
+            QTimer poll;
+            poll.setInterval(10);
+            connect(&poll, &QTimer::timeout, this, [&] {
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                    for (QAction *entry : menu->actions())
+                        shown << entry->text().remove(QLatin1Char('&'));
+                    menu->close();
+                    poll.stop();
+                }
+            });
+            poll.start();
+            QTest::keyClick(button, Qt::Key(key), modifiers);
+            poll.stop();
+            QCOMPARE(shown, entries);
+            QVERIFY(!accessibleName(button).isEmpty());
+        }
+    }
+
+    // Every control of the dialogs has a name a screen reader can say: its own, or that of the
+    // label it belongs to, never "..."; a box with choices is named by its label, not its value.
+    void dialogControlsAreNamed()
+    {
+        addItems({"a.wma", "b.wma"});
+        const auto checkDialog = [](QDialog &dialog, const QStringList &unlabelledBoxes) {
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            int checked = 0;
+            for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+                if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(&dialog)
+                    || widget->inherits("QComboBoxPrivateContainer") || qobject_cast<QAbstractItemView *>(widget)
+                    || widget->parentWidget()->inherits("QComboBox"))
+                    continue;
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+                QVERIFY(face);
+                QString label;
+                for (const auto &relation : face->relations(QAccessible::Label))
+                    label += relation.first->text(QAccessible::Name);
+                const QString name = face->text(QAccessible::Name);
+                const QString what = QStringLiteral("%1 %2 (%3): name \"%4\", label \"%5\"")
+                                         .arg(dialog.windowTitle(), widget->objectName(),
+                                              widget->metaObject()->className(), name, label);
+                QVERIFY2(!(name.isEmpty() && label.isEmpty()), qPrintable(what));
+                QVERIFY2(name != QLatin1String("..."), qPrintable(what));
+                if (qobject_cast<QComboBox *>(widget) && !unlabelledBoxes.contains(widget->objectName()))
+                    QVERIFY2(!label.isEmpty(), qPrintable(what));
+                ++checked;
+            }
+            QVERIFY2(checked >= 3, qPrintable(dialog.windowTitle()));
+            dialog.close();
+        };
+        SortWizard sort(window_->context(), window_);
+        checkDialog(sort, {});
+        RemoveWizard remove(window_->context(), window_);
+        checkDialog(remove, {});
+        PreferencesWindow preferences(window_);
+        checkDialog(preferences, {});
+        // The profile box is chosen by the radio button above it, which names it.
+        ChooseOutputSettings output(window_->context(), window_);
+        checkDialog(output, {QStringLiteral("cmbExistingProfiles")});
+        for (const char *dots : {"cmdChooseCustomProfile", "cmdChooseOutputLocation"}) {
+            auto *button = output.findChild<QAbstractButton *>(QLatin1String(dots));
+            QVERIFY(button);
+            QVERIFY2(accessibleName(button).startsWith(QLatin1String("Choose Output")), dots);
+        }
+        QCOMPARE(accessibleName(output.findChild<QWidget *>(QStringLiteral("txtOutputLocation"))),
+                 QStringLiteral("Choose Output Location:"));
+        QCOMPARE(accessibleName(output.findChild<QWidget *>(QStringLiteral("txtCustomProfile"))),
+                 QStringLiteral("Custom output profile"));
     }
 
     void statusLightMessageFromTheMenu()

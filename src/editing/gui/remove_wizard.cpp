@@ -50,10 +50,15 @@ RemoveWizard::RemoveWizard(ListContext &context, QWidget *parent)
     options->addStretch(1);
 
     QVBoxLayout *body = frame.body();
-    body->addWidget(new QLabel(tr("Get values from the following column:"), this));
+    // Each label names its box for a screen reader (which otherwise reads only the value).
+    auto *columnLabel = new QLabel(tr("Get values from the following column:"), this);
+    columnLabel->setBuddy(columnToCheck_);
+    auto *valueLabel = new QLabel(tr("Check rows for the following value:"), this);
+    valueLabel->setBuddy(valueToCheck_);
+    body->addWidget(columnLabel);
     body->addWidget(columnToCheck_);
     body->addSpacing(8);
-    body->addWidget(new QLabel(tr("Check rows for the following value:"), this));
+    body->addWidget(valueLabel);
     body->addWidget(valueToCheck_);
     body->addSpacing(8);
     body->addWidget(new QLabel(tr("Action to apply on matching-rows:"), this));

@@ -34,10 +34,15 @@ SortWizard::SortWizard(ListContext &context, QWidget *parent)
     sortMethod_->setCurrentIndex(0);
 
     QVBoxLayout *body = frame.body();
-    body->addWidget(new QLabel(tr("On which column would you like to sort?"), this));
+    // Each question names its box for a screen reader (which otherwise reads only the value).
+    auto *fieldLabel = new QLabel(tr("On which column would you like to sort?"), this);
+    fieldLabel->setBuddy(sortField_);
+    auto *methodLabel = new QLabel(tr("How would you like to sort this column?"), this);
+    methodLabel->setBuddy(sortMethod_);
+    body->addWidget(fieldLabel);
     body->addWidget(sortField_);
     body->addSpacing(8);
-    body->addWidget(new QLabel(tr("How would you like to sort this column?"), this));
+    body->addWidget(methodLabel);
     body->addWidget(sortMethod_);
 
     // Enter sorts from wherever the focus is, also from the Cancel button.

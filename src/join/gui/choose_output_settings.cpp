@@ -78,6 +78,9 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     txtCustomProfile->setObjectName(QStringLiteral("txtCustomProfile"));
     cmdChooseCustomProfile = makeButton(QStringLiteral("..."), QStringLiteral("cmdChooseCustomProfile"), this);
     cmdChooseCustomProfile->setToolTip(tr("Choose Output Profile"));
+    // Named for a screen reader by what they do, not by their "..." or their hint.
+    txtCustomProfile->setAccessibleName(tr("Custom output profile"));
+    cmdChooseCustomProfile->setAccessibleName(cmdChooseCustomProfile->toolTip());
     lnkCreateNewProfile = new LinkLabel(tr("Create a new output profile"), this);
     lnkCreateNewProfile->setObjectName(QStringLiteral("lnkCreateNewProfile"));
     lnkCreateNewProfile->setToolTip(
@@ -96,6 +99,8 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     txtOutputLocation->setObjectName(QStringLiteral("txtOutputLocation"));
     cmdChooseOutputLocation = makeButton(QStringLiteral("..."), QStringLiteral("cmdChooseOutputLocation"), this);
     cmdChooseOutputLocation->setToolTip(tr("Choose Output Location"));
+    lblChooseOutputLocation->setBuddy(txtOutputLocation);
+    cmdChooseOutputLocation->setAccessibleName(cmdChooseOutputLocation->toolTip());
 
     cmdJoinFiles = makeButton(tr("&Join Files"), QStringLiteral("cmdJoinFiles"), this);
     QFont bold = cmdJoinFiles->font();
