@@ -68,7 +68,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+28"/>
         <source>All Supported Files (%1)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2516,7 +2516,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>Splashscreen</name>
     <message>
-        <location filename="../src/shell/splashscreen.cpp" line="+59"/>
+        <location filename="../src/shell/splashscreen.cpp" line="+60"/>
         <source>Visit us at:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2543,6 +2543,18 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     <message>
         <location line="+8"/>
         <source>Version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+80"/>
+        <source>... and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>These files are not of the list&apos;s type (%1) and were left out:
+
+%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

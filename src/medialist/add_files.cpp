@@ -70,6 +70,17 @@ ListType ListTypeForFiles(const QStringList &paths)
     return allAudio ? ListType::Audio : ListType::Video;
 }
 
+std::optional<ListType> MediaFileListType(const QString &path)
+{
+    for (const ListType type : {ListType::Audio, ListType::Video}) {
+        const QStringList suffixes = AddFilesFolderPatterns(type).remove(QStringLiteral("*")).split(QLatin1Char(';'));
+        if (std::any_of(suffixes.cbegin(), suffixes.cend(),
+                        [&path](const QString &suffix) { return path.endsWith(suffix, Qt::CaseInsensitive); }))
+            return type;
+    }
+    return std::nullopt;
+}
+
 QString AddFilesAllSupportedFilter(ListType listType)
 {
     const QString patterns = AddFilesFolderPatterns(listType);

@@ -2,6 +2,7 @@
 #include "list_type.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QMimeData;
 struct ListContext;
@@ -26,5 +27,8 @@ void AddFilesFromDirectory(ListContext &context);
 void AddDroppedFiles(ListContext &context, const QStringList &paths);
 // The list type media files fit: WMA when every one is a .wma, .mp3 or .wav file, else WMV.
 ListType ListTypeForFiles(const QStringList &paths);
+// The list type whose files a path's extension names (.mp3: WMA, .mpg: WMV); nothing for
+// any other name.
+std::optional<ListType> MediaFileListType(const QString &path);
 // The local paths a drop carries (a file manager's URI list), in the drop's order.
 QStringList DroppedPaths(const QMimeData *data);

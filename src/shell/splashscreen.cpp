@@ -9,6 +9,7 @@
 #include "list_file_commands.h"
 #include "list_layout.h"
 #include "main_window.h"
+#include "media_list.h"
 #include "message_boxes.h"
 #include "new_list_dialog.h"
 #include "product_info.h"
@@ -164,10 +165,34 @@ bool Splashscreen::openStartupFiles()
     }
     if (media.isEmpty())
         return opened;
+    // The list takes the type of the first media file (or keeps the opened list's); files of
+    // the other type would be items it cannot join, so they are left out, and named.
+    ListType type = opened ? context.list->listType() : ListType::None;
+    for (qsizetype i = 0; type == ListType::None && i < media.size(); ++i)
+        type = MediaFileListType(media.at(i)).value_or(ListType::None);
+    if (type == ListType::None)
+        type = ListTypeForFiles(media);
+    QStringList kept;
+    QStringList leftOut;
+    for (const QString &path : std::as_const(media)) {
+        const std::optional<ListType> fileType = MediaFileListType(path);
+        (fileType && *fileType != type ? leftOut : kept) << path;
+    }
     if (!opened)
-        StartNewList(context, ListTypeForFiles(media));
+        StartNewList(context, type);
+    if (!leftOut.isEmpty()) {
+        constexpr qsizetype kNamed = 10;
+        QStringList names;
+        for (qsizetype i = 0; i < std::min(kNamed, leftOut.size()); ++i)
+            names << QFileInfo(leftOut.at(i)).fileName();
+        if (leftOut.size() > kNamed)
+            names << tr("... and %1 more").arg(leftOut.size() - kNamed);
+        services_.messages->ask(tr("These files are not of the list's type (%1) and were left out:\n\n%2")
+                                    .arg(ListTypeName(type), names.join(QLatin1Char('\n'))),
+                                MessageIcon::Exclamation);
+    }
     // As if they had been dropped on the list, with the adding display and Cancel.
-    AddDroppedFiles(context, media);
+    AddDroppedFiles(context, kept);
     return true;
 }
 

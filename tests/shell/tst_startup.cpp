@@ -318,17 +318,25 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("boundToList");
-        QTest::newRow("list file") << QStringList{"party.swl"} << "WMV" << QStringList{"x.wmv", "y.mpg"} << true;
+        QTest::addColumn<QStringList>("leftOut");
+        QTest::newRow("list file") << QStringList{"party.swl"} << "WMV" << QStringList{"x.wmv", "y.mpg"} << true
+                                   << QStringList();
         QTest::newRow("list file by its first line") << QStringList{"party.list"} << "WMV"
-                                                      << QStringList{"x.wmv", "y.mpg"} << true;
+                                                      << QStringList{"x.wmv", "y.mpg"} << true << QStringList();
         QTest::newRow("audio files") << QStringList{"b.mp3", "a.WAV", "c.wma"} << "WMA"
-                                     << QStringList{"b.mp3", "a.WAV", "c.wma"} << false;
-        QTest::newRow("video among them") << QStringList{"b.mp3", "clip.mpg"} << "WMV"
-                                          << QStringList{"b.mp3", "clip.mpg"} << false;
+                                     << QStringList{"b.mp3", "a.WAV", "c.wma"} << false << QStringList();
+        // The first file's type is the list's; the files of the other type are left out, named.
+        QTest::newRow("video after audio") << QStringList{"b.mp3", "clip.mpg", "c.wma", "d.WMV"} << "WMA"
+                                           << QStringList{"b.mp3", "c.wma"} << false << QStringList{"clip.mpg", "d.WMV"};
+        QTest::newRow("audio after video") << QStringList{"b.wmv", "a.wma"} << "WMV" << QStringList{"b.wmv"} << false
+                                           << QStringList{"a.wma"};
         QTest::newRow("list file and media") << QStringList{"party.swl", "z.wmv"} << "WMV"
-                                             << QStringList{"x.wmv", "y.mpg", "z.wmv"} << true;
+                                             << QStringList{"x.wmv", "y.mpg", "z.wmv"} << true << QStringList();
+        QTest::newRow("list file and the other type") << QStringList{"party.swl", "z.wma", "w.mpeg"} << "WMV"
+                                                      << QStringList{"x.wmv", "y.mpg", "w.mpeg"} << true
+                                                      << QStringList{"z.wma"};
         QTest::newRow("several list files open the first") << QStringList{"party.swl", "other.swl"} << "WMV"
-                                                           << QStringList{"x.wmv", "y.mpg"} << true;
+                                                           << QStringList{"x.wmv", "y.mpg"} << true << QStringList();
     }
     void filesOnTheCommandLineReplaceTheQuestion()
     {
@@ -336,6 +344,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QStringList, names);
         QFETCH(bool, boundToList);
+        QFETCH(QStringList, leftOut);
         // Without files the New List dialog would ask; with them it must not.
         writeTemplate("[Splashscreen]\nDoNotShowAtStartup=1\n[NewList]\nDoNotAskMeAgain=0\nListType=WMA\n");
         const QByteArray list = "SWL List v1.0\r\n<WMV>\r\n"
@@ -374,6 +383,12 @@ private slots:
             QCOMPARE(shown.filepath(1), home_->filePath(names.constFirst()));
         QCOMPARE(shown.countText(), QString::number(names.size()));
         QVERIFY(!splash.mainWindow()->isProgressVisible());
+        // One message names every file left out; none when all fit.
+        QCOMPARE(fake.messages.shown.size(), leftOut.isEmpty() ? 0 : 1);
+        for (const QString &name : leftOut)
+            QVERIFY2(fake.messages.lastText().contains(name), qPrintable(fake.messages.lastText()));
+        if (!leftOut.isEmpty())
+            QVERIFY(fake.messages.lastText().startsWith("These files are not of the list's type (" + type + ")"));
     }
 
     void welcomeTipIsUsedAtFirstStartEvenWhenTipsAreHidden()
