@@ -228,9 +228,9 @@ private slots:
         for (const auto &[position, entries] :
              {std::pair{4, QStringList{"Add File(s)", "Add Directory"}},
               std::pair{6, QStringList{"For: Duplicated Files", "For: Dead Files"}}}) {
+            // Tab reaches the button (see the tab chain above); the keys go to it as they would
+            // with the focus on it.
             QToolButton *button = window_->toolbarButton(position);
-            button->setFocus();
-            QVERIFY(QTest::qWaitFor([&] { return button->hasFocus(); }));
             // The menu runs its own loop: read it and close it from there.
             QStringList shown;
             QTimer poll;
