@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QStringView>
 #include <algorithm>
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +92,16 @@ namespace {
 
 constexpr qint64 kChunkBytes = 256 * 1024;
 
+// The next piece of the device: no larger than what is left of it, where that is known, so a
+// small list costs no buffer of a piece's full size.
+QByteArray ReadChunk(QIODevice &device)
+{
+    if (!device.isSequential() && device.atEnd())
+        return QByteArray();
+    const qint64 left = device.bytesAvailable();
+    return device.read(left > 0 ? std::min(kChunkBytes, left) : kChunkBytes);
+}
+
 // The lines of a list file, read a piece at a time: a line ends at CR LF or at a lone CR (a
 // lone LF is part of the line).
 class LineStream
@@ -133,7 +144,7 @@ private:
     {
         if (ended_)
             return false;
-        const QByteArray more = device_.read(kChunkBytes);
+        const QByteArray more = ReadChunk(device_);
         if (more.isEmpty()) {
             ended_ = true;
             return false;
@@ -168,7 +179,7 @@ bool ParseListFileDevice(QIODevice &device, ListFileContents *contents, QString 
     SkipMark(device, start);
     QStringDecoder probe(QStringDecoder::Utf8);
     QString decoded; // decode() only converts when its result is taken
-    for (QByteArray chunk = device.read(kChunkBytes); !chunk.isEmpty() && !probe.hasError(); chunk = device.read(kChunkBytes))
+    for (QByteArray chunk = ReadChunk(device); !chunk.isEmpty() && !probe.hasError(); chunk = ReadChunk(device))
         decoded = probe.decode(chunk);
     // A sequence cut off at the end is no UTF-8 either: a plain byte after it shows that.
     decoded = probe.decode(QByteArray("\n"));
