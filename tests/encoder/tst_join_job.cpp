@@ -379,13 +379,19 @@ void TestJoinJob::showsEachItemsOwnFirstAndLastPicture()
     QCOMPARE(qsizetype(brightness.size()), times.size());
     constexpr double kFrame = 1.0 / 25;
     QVERIFY2(qAbs(double(times.size()) * kFrame - laid) <= kFrame, qPrintable(QString::number(times.size())));
+    // The length players show: the pictures' within a frame, and past them at most the one block
+    // of 2,048 samples the WMA encoder pads its last frame to, and ASF's whole milliseconds.
     const double duration = probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
-    QVERIFY2(qAbs(duration - laid) <= kFrame, qPrintable(QString::number(duration)));
+    constexpr double kAudioBlock = 2048.0 / 44100;
+    QVERIFY2(duration >= laid - kFrame && duration <= laid + kFrame + kAudioBlock + 0.002,
+             qPrintable(QString::number(duration)));
 
-    // The pictures from each chapter's start to the next one's.
+    // The pictures from each chapter's start to the next one's. ASF stamps are whole
+    // milliseconds and the writer starts the pictures a little after the sound (2 ms here).
+    constexpr double kStampSlack = 0.005;
     const auto frameAt = [&](double time) {
         qsizetype at = 0;
-        while (at + 1 < times.size() && times[at + 1] <= time + 0.001)
+        while (at + 1 < times.size() && times[at + 1] <= time + kStampSlack)
             ++at;
         return at;
     };
@@ -393,7 +399,7 @@ void TestJoinJob::showsEachItemsOwnFirstAndLastPicture()
         const qsizetype first = frameAt(starts[i]);
         const qsizetype end = i + 1 < clips.size() ? frameAt(starts[i + 1]) : times.size();
         const QByteArray where = QStringLiteral("item %1 at %2 s, frames %3 to %4").arg(i).arg(starts[i]).arg(first).arg(end).toUtf8();
-        QVERIFY2(qAbs(times[first] - starts[i]) < 0.002, (where + ": first picture at " + QByteArray::number(times[first])).constData());
+        QVERIFY2(qAbs(times[first] - starts[i]) <= kStampSlack, (where + ": first picture at " + QByteArray::number(times[first])).constData());
         QVERIFY2(brightness[size_t(first)] > 200, (where + " begins with " + QByteArray::number(brightness[size_t(first)])).constData());
         QVERIFY2(brightness[size_t(end - 1)] < 40, (where + " ends with " + QByteArray::number(brightness[size_t(end - 1)])).constData());
         for (qsizetype frame = first + 1; frame < end - 1; ++frame)
