@@ -127,4 +127,60 @@ inline std::vector<double> FrameBrightness(const QString &path)
     return means;
 }
 
+// A clip of 30 frames a second whose pictures are mid grey but the first (white) and the last
+// (black), with a tone of audioSeconds (none when 0); .wmv (wmv2/wmav2) or .mpg (MPEG-1).
+// Variable: frames 10 to 14 and the two before the last are left out, the others keep their times
+// (in .wmv; an MPEG program stream closes the gaps).
+inline bool MakeMarkedClip(const QString &path, double seconds, bool variable, double audioSeconds)
+{
+    const int frames = int(std::lround(seconds * 30));
+    QString filter = QStringLiteral("drawbox=c=white:t=fill:enable='eq(n,0)',drawbox=c=black:t=fill:enable='eq(n,%1)'")
+                         .arg(frames - 1);
+    if (variable)
+        filter += QStringLiteral(",select='not(between(n,10,14))*not(between(n,%1,%2))'").arg(frames - 3).arg(frames - 2);
+    QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("color=c=gray:size=160x120:rate=30:duration=%1").arg(seconds)};
+    if (audioSeconds > 0)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(audioSeconds);
+    args << QStringLiteral("-vf") << filter << QStringLiteral("-fps_mode")
+         << (variable ? QStringLiteral("vfr") : QStringLiteral("cfr"));
+    if (path.endsWith(QLatin1String(".wmv"))) {
+        args << QStringLiteral("-c:v") << QStringLiteral("wmv2") << QStringLiteral("-b:v") << QStringLiteral("500k");
+        if (audioSeconds > 0)
+            args << QStringLiteral("-c:a") << QStringLiteral("wmav2");
+    } else {
+        args << QStringLiteral("-c:v") << QStringLiteral("mpeg1video") << QStringLiteral("-b:v") << QStringLiteral("800k");
+        if (audioSeconds > 0)
+            args << QStringLiteral("-c:a") << QStringLiteral("mp2");
+        args << QStringLiteral("-f") << QStringLiteral("mpeg");
+    }
+    args << path;
+    return TestMedia::run(args);
+}
+
+// A marked clip as a join's table row names it: "NAME.wmv 3.0 variable audio=1.5" (the audio
+// as long as the video when not named, none for audio=0).
+struct MarkedClip
+{
+    QString name;
+    double seconds = 0;
+    bool variable = false;
+    double audioSeconds = 0;
+
+    static MarkedClip parse(const QString &text)
+    {
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        MarkedClip clip;
+        clip.name = words.value(0);
+        clip.seconds = words.value(1).toDouble();
+        clip.variable = words.contains(QStringLiteral("variable"));
+        clip.audioSeconds = clip.seconds;
+        for (const QString &word : words)
+            if (word.startsWith(QLatin1String("audio=")))
+                clip.audioSeconds = word.mid(6).toDouble();
+        return clip;
+    }
+};
+
 } // namespace EncoderTestTools

@@ -37,6 +37,21 @@ QList<double> FlashOnsets(const QString &path, double frameRate)
     return onsets;
 }
 
+// When each decoded picture is shown, in seconds, in decoding order (as FrameBrightness).
+QList<double> FrameTimes(const QString &path)
+{
+    QByteArray text;
+    RunProgram(QStringLiteral("ffprobe"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                QStringLiteral("-show_entries"), QStringLiteral("frame=best_effort_timestamp_time"), QStringLiteral("-of"),
+                QStringLiteral("csv=p=0"), path},
+               &text);
+    QList<double> times;
+    for (const QString &line : QString::fromLatin1(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        times << line.trimmed().toDouble();
+    return times;
+}
+
 QList<double> BeepOnsets(const QString &path, int sampleRate)
 {
     const std::vector<qint16> samples = DecodedSamples(path, sampleRate, 1);
@@ -66,6 +81,8 @@ private slots:
     void joinsVideoFiles();
     void takesThePictureOfTheFirstItem();
     void keepsAudioAndVideoTogetherAtJoins();
+    void showsEachItemsOwnFirstAndLastPicture_data();
+    void showsEachItemsOwnFirstAndLastPicture();
     void joinsTheItemsInTheirOrder_data();
     void joinsTheItemsInTheirOrder();
     void stopRightAfterStartLeavesNothing();
@@ -319,6 +336,75 @@ void TestJoinJob::keepsAudioAndVideoTogetherAtJoins()
         QVERIFY2(qAbs(starts[i] - 2.0 * i) < 0.05, qPrintable(QString::number(starts[i])));
         QVERIFY2(qAbs(flashes[i] - starts[i]) < 0.045, qPrintable(QStringLiteral("%1 vs %2").arg(flashes[i]).arg(starts[i])));
         QVERIFY2(qAbs(beeps[i] - flashes[i]) < 0.06, qPrintable(QStringLiteral("beep %1, flash %2").arg(beeps[i]).arg(flashes[i])));
+    }
+}
+
+void TestJoinJob::showsEachItemsOwnFirstAndLastPicture_data()
+{
+    QTest::addColumn<QStringList>("clips"); // as MarkedClip::parse reads them
+    QTest::newRow("wmv after a variable-rate wmv")
+        << QStringList{QStringLiteral("mark_vfr.wmv 3.0 variable"), QStringLiteral("mark.wmv 3.0")};
+    QTest::newRow("mpeg after a variable-rate wmv")
+        << QStringList{QStringLiteral("mark_vfr.wmv 3.0 variable"), QStringLiteral("mark.mpg 3.0")};
+    QTest::newRow("five, silent, short audio, lengths between frames")
+        << QStringList{QStringLiteral("mark.mpg 3.0"), QStringLiteral("mark_vfr.wmv 3.0 variable"),
+                       QStringLiteral("mark_silent.wmv 1.1 audio=0"), QStringLiteral("mark_short.wmv 2.0 variable audio=0.7"),
+                       QStringLiteral("mark.wmv 3.0")};
+}
+
+// In the written file, each chapter starts on the item's own first picture, the last picture
+// before the next chapter is the item's own last, and the whole lasts as long as the items.
+void TestJoinJob::showsEachItemsOwnFirstAndLastPicture()
+{
+    QFETCH(QStringList, clips);
+    QStringList inputs;
+    double laid = 0;
+    for (const QString &text : clips) {
+        const MarkedClip clip = MarkedClip::parse(text);
+        if (!QFile::exists(path(clip.name)))
+            QVERIFY(MakeMarkedClip(path(clip.name), clip.seconds, clip.variable, clip.audioSeconds));
+        inputs << path(clip.name);
+        laid += clip.seconds;
+    }
+    const QString output = path(QStringLiteral("marked.wmv"));
+    JoinJob job(Plan(inputs, true, kVideoDefault, output));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+
+    const QJsonObject probe = Probe(output);
+    const QList<double> starts = ChapterStarts(probe);
+    const std::vector<double> brightness = FrameBrightness(output);
+    const QList<double> times = FrameTimes(output);
+    QCOMPARE(starts.size(), clips.size());
+    QCOMPARE(qsizetype(brightness.size()), times.size());
+    constexpr double kFrame = 1.0 / 25;
+    QVERIFY2(qAbs(double(times.size()) * kFrame - laid) <= kFrame, qPrintable(QString::number(times.size())));
+    // The length players show: the pictures' within a frame, and past them at most the one block
+    // of 2,048 samples the WMA encoder pads its last frame to, and ASF's whole milliseconds.
+    const double duration = probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    constexpr double kAudioBlock = 2048.0 / 44100;
+    QVERIFY2(duration >= laid - kFrame && duration <= laid + kFrame + kAudioBlock + 0.002,
+             qPrintable(QString::number(duration)));
+
+    // The pictures from each chapter's start to the next one's. ASF stamps are whole
+    // milliseconds and the writer starts the pictures a little after the sound (2 ms here).
+    constexpr double kStampSlack = 0.005;
+    const auto frameAt = [&](double time) {
+        qsizetype at = 0;
+        while (at + 1 < times.size() && times[at + 1] <= time + kStampSlack)
+            ++at;
+        return at;
+    };
+    for (int i = 0; i < clips.size(); ++i) {
+        const qsizetype first = frameAt(starts[i]);
+        const qsizetype end = i + 1 < clips.size() ? frameAt(starts[i + 1]) : times.size();
+        const QByteArray where = QStringLiteral("item %1 at %2 s, frames %3 to %4").arg(i).arg(starts[i]).arg(first).arg(end).toUtf8();
+        QVERIFY2(qAbs(times[first] - starts[i]) <= kStampSlack, (where + ": first picture at " + QByteArray::number(times[first])).constData());
+        QVERIFY2(brightness[size_t(first)] > 200, (where + " begins with " + QByteArray::number(brightness[size_t(first)])).constData());
+        QVERIFY2(brightness[size_t(end - 1)] < 40, (where + " ends with " + QByteArray::number(brightness[size_t(end - 1)])).constData());
+        for (qsizetype frame = first + 1; frame < end - 1; ++frame)
+            QVERIFY2(brightness[size_t(frame)] > 40 && brightness[size_t(frame)] < 200,
+                     (where + ": frame " + QByteArray::number(frame) + " is " + QByteArray::number(brightness[size_t(frame)])).constData());
     }
 }
 

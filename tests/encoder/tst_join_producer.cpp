@@ -111,6 +111,8 @@ private slots:
     void padsTheShorterStreamOfEachFile();
     void interleavesFilesWithOneStream();
     void holdsTheLastPictureOfAVariableRateFile();
+    void showsEachFilesOwnFirstAndLastPicture_data();
+    void showsEachFilesOwnFirstAndLastPicture();
 
 private:
     QTemporaryDir dir_;
@@ -213,8 +215,9 @@ void TestJoinProducer::padsTheShorterStreamOfEachFile()
     // 2 s (video longer than its 1 s of audio), 1 s of video without audio, 0.5 s of audio.
     QCOMPARE(joined.itemStarts, (std::vector<int64_t>{0, 88200, 132300}));
     QCOMPARE(joined.itemFirstFrames, (std::vector<int64_t>{0, 50, 75}));
-    QCOMPARE(qint64(joined.samples.size()) / 2, 132300 + 22050);
-    QCOMPARE(joined.silence, 44100 + 44100);
+    // The audio-only file ends on the output frame nearest its 0.5 s: 88 frames in all.
+    QCOMPARE(qint64(joined.samples.size()) / 2, 88 * 1764);
+    QCOMPARE(joined.silence, 44100 + 44100 + (88 * 1764 - 132300 - 22050));
     // The silence of the first file is where its tone ended.
     QVERIFY(std::all_of(joined.samples.begin() + 44100 * 2, joined.samples.begin() + 88200 * 2, [](qint16 s) { return s == 0; }));
 
@@ -225,7 +228,7 @@ void TestJoinProducer::padsTheShorterStreamOfEachFile()
         QVERIFY(end > first);
         next = end;
     }
-    QCOMPARE(next, int64_t(88)); // 154350 samples at 25 frames per second, rounded up
+    QCOMPARE(next, int64_t(88)); // 3.5 s at 25 frames per second
     // The audio-only file shows black, the others their white pictures (with black bars for 16:9).
     for (size_t i = 0; i < joined.pictureRanges.size(); ++i) {
         if (joined.pictureRanges[i].first >= 75)
@@ -254,7 +257,8 @@ void TestJoinProducer::interleavesFilesWithOneStream()
 }
 
 // The last picture of a variable-rate file has no duration of its own; it stays until the
-// container says the video ends, so the next file starts when this one has ended.
+// container says the video ends, so the next file starts when this one has ended: on the output
+// frame nearest to it.
 void TestJoinProducer::holdsTheLastPictureOfAVariableRateFile()
 {
     // Ten pictures 40 ms apart, the last one held for 130 ms: 490 ms in all, by the header.
@@ -272,8 +276,71 @@ void TestJoinProducer::holdsTheLastPictureOfAVariableRateFile()
 
     const Collected joined = Produce({variable, audio}, SmallVideoFormat());
     QVERIFY(joined.ended);
-    QCOMPARE(joined.itemStarts, (std::vector<int64_t>{0, 21609})); // 0.49 s at 44.1 kHz
-    QCOMPARE(joined.itemFirstFrames, (std::vector<int64_t>{0, 13}));
+    // 0.49 s is nearest to frame 12 (0.48 s); held for a typical frame only, it would end at
+    // 0.44 s, frame 11.
+    QCOMPARE(joined.itemFirstFrames, (std::vector<int64_t>{0, 12}));
+    QCOMPARE(joined.itemStarts, (std::vector<int64_t>{0, 12 * 1764}));
+}
+
+void TestJoinProducer::showsEachFilesOwnFirstAndLastPicture_data()
+{
+    QTest::addColumn<QStringList>("clips"); // as MarkedClip::parse reads them
+    QTest::newRow("wmv after a variable-rate wmv")
+        << QStringList{QStringLiteral("vfr.wmv 3.0 variable"), QStringLiteral("cfr.wmv 3.0")};
+    QTest::newRow("mpeg after a variable-rate wmv")
+        << QStringList{QStringLiteral("vfr.wmv 3.0 variable"), QStringLiteral("cfr.mpg 3.0")};
+    QTest::newRow("constant rate")
+        << QStringList{QStringLiteral("cfr.wmv 3.0"), QStringLiteral("cfr.mpg 3.0"), QStringLiteral("cfr.wmv 3.0")};
+    QTest::newRow("five, lengths between frames, silent, short audio")
+        << QStringList{QStringLiteral("vfr11.wmv 1.1 variable"), QStringLiteral("silent11.wmv 1.1 audio=0"),
+                       QStringLiteral("short20.mpg 2.0 audio=1.0"), QStringLiteral("vfr11short.wmv 1.1 variable audio=0.5"),
+                       QStringLiteral("cfr10.mpg 1.0")};
+}
+
+// Every file starts on the output frame where the lengths before it add up to, with its own
+// first picture, and ends with its own last one; audio and pictures start and end together.
+void TestJoinProducer::showsEachFilesOwnFirstAndLastPicture()
+{
+    QFETCH(QStringList, clips);
+    QStringList paths;
+    QList<double> seconds;
+    for (const QString &text : clips) {
+        const MarkedClip clip = MarkedClip::parse(text);
+        const QString path = dir_.filePath(clip.name);
+        if (!QFile::exists(path))
+            QVERIFY(MakeMarkedClip(path, clip.seconds, clip.variable, clip.audioSeconds));
+        paths << path;
+        seconds << clip.seconds;
+    }
+    const Collected joined = Produce(paths, SmallVideoFormat());
+    QVERIFY(joined.ended);
+
+    // The brightness of the picture each output frame shows.
+    std::vector<double> shown;
+    for (size_t i = 0; i < joined.pictureRanges.size(); ++i) {
+        const auto [first, end] = joined.pictureRanges[i];
+        QCOMPARE(first, int64_t(shown.size()));
+        shown.insert(shown.end(), size_t(end - first), joined.pictureBrightness[i]);
+    }
+    QCOMPARE(joined.itemFirstFrames.size(), size_t(clips.size()));
+    double laid = 0;
+    for (int i = 0; i < clips.size(); ++i) {
+        const int64_t first = joined.itemFirstFrames[size_t(i)];
+        const int64_t end = i + 1 < clips.size() ? joined.itemFirstFrames[size_t(i) + 1] : int64_t(shown.size());
+        const QByteArray where = QStringLiteral("file %1, frames %2 to %3").arg(i).arg(first).arg(end).toUtf8();
+        // Nearest to the frame its start falls in (the ASF stamps' milliseconds aside).
+        QVERIFY2(qAbs(double(first) - laid * 25) <= 0.55, where.constData());
+        QCOMPARE(joined.itemStarts[size_t(i)], first * 1764);
+        QVERIFY2(end - first >= 2, where.constData());
+        QVERIFY2(shown[size_t(first)] > 200, (where + " begins with " + QByteArray::number(shown[size_t(first)])).constData());
+        QVERIFY2(shown[size_t(end - 1)] < 40, (where + " ends with " + QByteArray::number(shown[size_t(end - 1)])).constData());
+        for (int64_t frame = first + 1; frame < end - 1; ++frame)
+            QVERIFY2(shown[size_t(frame)] > 40 && shown[size_t(frame)] < 200,
+                     (where + ": frame " + QByteArray::number(frame) + " is " + QByteArray::number(shown[size_t(frame)])).constData());
+        laid += seconds[i];
+    }
+    QVERIFY2(qAbs(double(shown.size()) - laid * 25) <= 0.55, QByteArray::number(qulonglong(shown.size())).constData());
+    QCOMPARE(qint64(joined.samples.size()) / 2, qint64(shown.size()) * 1764);
 }
 
 QTEST_GUILESS_MAIN(TestJoinProducer)

@@ -18,6 +18,9 @@ constexpr int64_t kLookAheadBytes = 32 * 1024 * 1024;
 // The longest a last picture without a duration of its own is held past the end of the streams
 // to meet the length the container gives.
 constexpr int64_t kLongestHeldPicture = kMicroseconds;
+// Audio codecs fill their last frame (2048 samples of WMA at 22.05 kHz last 93 ms), and a
+// file's audio may run on past its video by that much: in a video join, that is left out.
+constexpr int64_t kLongestAudioOverhang = 100000;
 
 // Less than this missing from what an item promises is the codec's and container's rounding.
 constexpr double kLengthToleranceSeconds = 0.5;
@@ -25,6 +28,12 @@ constexpr double kLengthToleranceShare = 0.01;
 // A damaged item that loses more than this share of what it promises fails the join (unless
 // damaged items are to be joined as far as they go); a smaller loss is reported.
 constexpr double kLargestToleratedLoss = 0.1;
+
+// Samples of an audio unit.
+int64_t Length(const MediaUnit &unit)
+{
+    return unit.kind == MediaUnit::Kind::Silence ? unit.count : unit.frame->nb_samples;
+}
 
 QString SecondsText(double seconds)
 {
@@ -65,7 +74,29 @@ bool JoinProducer::deliver(MediaUnit &&unit)
     return !sinkGone_;
 }
 
-bool JoinProducer::emitSilence(int64_t samples)
+bool JoinProducer::queueAudio(MediaUnit &&unit, int64_t &counted)
+{
+    const int64_t length = Length(unit);
+    if (length <= 0)
+        return true;
+    counted += length;
+    queuedSamples_ += length;
+    audioQueue_.push_back(std::move(unit));
+    while (!audioQueue_.empty()) {
+        const int64_t frontLength = Length(audioQueue_.front());
+        if (queuedSamples_ - frontLength < holdBack_)
+            break;
+        queuedSamples_ -= frontLength;
+        releasedSamples_ += frontLength;
+        MediaUnit out = std::move(audioQueue_.front());
+        audioQueue_.pop_front();
+        if (!deliver(std::move(out)))
+            return false;
+    }
+    return true;
+}
+
+bool JoinProducer::queueSilence(int64_t samples, int64_t &counted)
 {
     // In steps of a second at most, so a stop is never stuck behind a long stretch of silence.
     while (samples > 0) {
@@ -73,19 +104,45 @@ bool JoinProducer::emitSilence(int64_t samples)
         unit.kind = MediaUnit::Kind::Silence;
         unit.count = std::min<int64_t>(samples, format_.sampleRate);
         samples -= unit.count;
-        if (!deliver(std::move(unit)))
+        if (!queueAudio(std::move(unit), counted))
             return false;
     }
     return true;
 }
 
-bool JoinProducer::emitSamples(std::vector<FramePtr> frames, int64_t &counted)
+bool JoinProducer::queueSamples(std::vector<FramePtr> frames, int64_t &counted)
 {
     for (FramePtr &frame : frames) {
-        counted += frame->nb_samples;
         MediaUnit unit;
         unit.kind = MediaUnit::Kind::Samples;
         unit.frame = std::move(frame);
+        if (!queueAudio(std::move(unit), counted))
+            return false;
+    }
+    return true;
+}
+
+bool JoinProducer::releaseAudio(int64_t samples)
+{
+    while (samples > 0) {
+        MediaUnit unit;
+        if (audioQueue_.empty()) {
+            unit.kind = MediaUnit::Kind::Silence;
+            unit.count = std::min<int64_t>(samples, format_.sampleRate);
+        } else {
+            unit = std::move(audioQueue_.front());
+            audioQueue_.pop_front();
+            queuedSamples_ -= Length(unit);
+            // Only the front of the last one may be wanted: the rest is the item's end, left out.
+            if (Length(unit) > samples) {
+                if (unit.kind == MediaUnit::Kind::Silence)
+                    unit.count = samples;
+                else
+                    unit.frame->nb_samples = int(samples);
+            }
+        }
+        samples -= Length(unit);
+        releasedSamples_ += Length(unit);
         if (!deliver(std::move(unit)))
             return false;
     }
@@ -108,11 +165,14 @@ bool JoinProducer::emitPicture(const AVFrame *picture, int64_t endFrame, bool fi
     return deliver(std::move(unit));
 }
 
-int64_t JoinProducer::frameAt(int64_t samplePosition, int64_t microseconds) const
+int64_t JoinProducer::framesIn(int64_t microseconds) const
 {
-    const int64_t numerator = samplePosition * kMicroseconds + microseconds * format_.sampleRate;
-    const int64_t denominator = int64_t(format_.sampleRate) * kMicroseconds * format_.frameRate.den;
-    return std::max<int64_t>(0, av_rescale_rnd(numerator, format_.frameRate.num, denominator, AV_ROUND_NEAR_INF));
+    return av_rescale_rnd(microseconds, format_.frameRate.num, kMicroseconds * format_.frameRate.den, AV_ROUND_NEAR_INF);
+}
+
+int64_t JoinProducer::samplesAtFrame(int64_t frame) const
+{
+    return av_rescale_rnd(frame, int64_t(format_.sampleRate) * format_.frameRate.den, format_.frameRate.num, AV_ROUND_DOWN);
 }
 
 int64_t JoinProducer::frameAtOrAfter(int64_t samplePosition) const
@@ -176,14 +236,22 @@ bool JoinProducer::joinItem(int index)
     const JoinItem &item = items_[size_t(index)];
     // An audio join needs the file's audio; a video join takes whatever of the two it has.
     SourceDecoder decoder(item.path, true, format_.hasVideo, !format_.hasVideo, &pictureBuffers_);
-    const int64_t start = position_;
     const int rate = format_.sampleRate;
+    // A video join starts each file on an output frame, its audio with it.
+    const int64_t firstFrame = nextFrame_;
+    const int64_t start = format_.hasVideo ? samplesAtFrame(firstFrame) : position_;
+    audioQueue_.clear();
+    queuedSamples_ = 0;
+    releasedSamples_ = 0;
+    holdBack_ = format_.hasVideo
+        ? av_rescale(kLongestAudioOverhang, rate, kMicroseconds) + 2 * (samplesAtFrame(1) + 1)
+        : 0;
 
     MediaUnit mark;
     mark.kind = MediaUnit::Kind::ItemStart;
     mark.item = index;
     mark.position = start;
-    mark.first = format_.hasVideo ? frameAtOrAfter(start) : 0;
+    mark.first = firstFrame;
     if (!deliver(std::move(mark)))
         return false;
 
@@ -214,14 +282,12 @@ bool JoinProducer::joinItem(int index)
     if (firstVideo == AV_NOPTS_VALUE)
         firstVideo = decoder.videoStartMicroseconds();
 
-    int64_t audioSamples = 0;
+    int64_t audioSamples = 0; // the item's audio so far, lead and gaps included
     int64_t zero = 0; // the item's own time origin, in microseconds of its time stamps
     if (both) {
         zero = std::min(firstAudio, firstVideo);
-        const int64_t lead = av_rescale(firstAudio - zero, rate, kMicroseconds);
-        if (!emitSilence(lead))
+        if (!queueSilence(av_rescale(firstAudio - zero, rate, kMicroseconds), audioSamples))
             return false;
-        audioSamples += std::max<int64_t>(0, lead);
     } else if (decoder.hasVideo()) {
         zero = firstVideo;
     }
@@ -238,7 +304,12 @@ bool JoinProducer::joinItem(int index)
     const bool silentFile = format_.hasVideo && !decoder.hasAudio();
     const bool blackFile = format_.hasVideo && !decoder.hasVideo();
     FramePtr frame;
+    // A picture is handed over once the one after the next has come: its last frames may yet
+    // have to make room for the file's last picture, in the file's last output frame.
     FramePtr held; // the latest decoded picture, not yet converted
+    FramePtr previous; // the picture before it, shown up to previousEnd
+    int64_t previousEnd = 0;
+    bool previousIsFirst = false;
     int64_t videoEnd = 0;
     int64_t lastTime = -1;
     bool lastDurationKnown = true;
@@ -258,9 +329,9 @@ bool JoinProducer::joinItem(int index)
         if (kind == SourceDecoder::FrameKind::End)
             break;
         if (kind == SourceDecoder::FrameKind::Audio) {
-            if (!emitSamples(resampler.convert(frame.get()), audioSamples))
+            if (!queueSamples(resampler.convert(frame.get()), audioSamples))
                 return false;
-            if (blackFile && !emitPicture(black_.get(), frameAtOrAfter(start + audioSamples), true))
+            if (blackFile && !emitPicture(black_.get(), frameAtOrAfter(start + releasedSamples_), true))
                 return false;
             continue;
         }
@@ -270,31 +341,36 @@ bool JoinProducer::joinItem(int index)
         const bool durationKnown = frame->pkt_duration > 0;
         const int64_t duration =
             durationKnown ? av_rescale_q(frame->pkt_duration, videoTimeBase, AV_TIME_BASE_Q) : typicalFrame;
-        // Output frames before this picture's time show the picture before it.
+        // Output frames before this picture's time show the picture before it; the file's first
+        // picture gets its first frame, whatever comes close behind it.
         if (held) {
-            const int64_t target = frameAt(start, time);
-            if (target > nextFrame_ && !emitPicture(held.get(), target))
+            if (previous && !emitPicture(previous.get(), previousEnd))
                 return false;
+            previousIsFirst = !previous;
+            previousEnd = std::max(firstFrame + framesIn(time), previousIsFirst ? firstFrame + 1 : 0);
+            previous = std::move(held);
         }
         if (silentFile) {
             const int64_t lag = av_rescale(std::max<int64_t>(0, time), rate, kMicroseconds) - audioSamples;
-            if (!emitSilence(lag))
+            if (!queueSilence(lag, audioSamples))
                 return false;
-            audioSamples += std::max<int64_t>(0, lag);
         }
         held = std::move(frame);
         lastTime = time;
         lastDurationKnown = durationKnown;
         videoEnd = std::max(videoEnd, time + duration);
     }
-    if (!emitSamples(resampler.flush(), audioSamples))
+    if (!queueSamples(resampler.flush(), audioSamples))
         return false;
     // A picture without a duration of its own (the last of a variable-rate file, say) is shown
     // until the container says the video ends, not just for a typical frame's time; but only
     // when that is near where the streams end. A header that claims much more (damaged, or
     // written by a broken tool) would pad the item with its last picture for as long as it
-    // says: the streams are taken, and the claim is reported.
-    if (held && !lastDurationKnown) {
+    // says: the streams are taken, and the claim is reported. With audio beside it, the
+    // container's end is the audio's too (ASF gives every stream the file's length), padding
+    // of the audio's last frame and all: there the last picture lasts a frame, and the audio,
+    // when it runs on much longer, holds it.
+    if (held && !lastDurationKnown && !decoder.hasAudio()) {
         const int64_t containerEnd = decoder.videoEndMicroseconds();
         if (containerEnd != AV_NOPTS_VALUE) {
             const int64_t claimed = containerEnd - zero;
@@ -308,31 +384,45 @@ bool JoinProducer::joinItem(int index)
 
     // Pad the shorter of audio and video up to the longer.
     const int64_t videoSamples = av_rescale_rnd(videoEnd, rate, kMicroseconds, AV_ROUND_UP);
-    const int64_t length = std::max(audioSamples, videoSamples);
-    checkItemLength(index, decoder, length);
-    const int64_t end = start + length;
-    if (format_.hasVideo) {
-        const int64_t endFrame = frameAtOrAfter(end);
-        const AVFrame *picture = held ? held.get() : black_.get();
-        const int64_t framesPerChunk = std::max<int64_t>(1, format_.frameRate.num / format_.frameRate.den / 2);
-        // Alternate between the two in half-second steps so the output stays interleaved.
-        while (audioSamples < length || nextFrame_ < endFrame) {
-            const bool videoBehind = nextFrame_ < endFrame
-                && (audioSamples >= length
-                    || nextFrame_ * format_.frameRate.den * rate <= (start + audioSamples) * format_.frameRate.num);
-            if (videoBehind) {
-                if (!emitPicture(picture, std::min(endFrame, nextFrame_ + framesPerChunk), !held))
-                    return false;
-            } else {
-                const int64_t samples = std::min<int64_t>(length - audioSamples, rate / 2);
-                if (!emitSilence(samples))
-                    return false;
-                audioSamples += samples;
-            }
-        }
-    } else if (!emitSilence(length - audioSamples)) {
-        return false;
+    checkItemLength(index, decoder, std::max(audioSamples, videoSamples));
+    if (!format_.hasVideo) {
+        if (!releaseAudio(audioSamples - releasedSamples_))
+            return false;
+        position_ = start + audioSamples;
+        return true;
     }
+
+    // Audio that runs on past the video by no more than a codec's last frame is the codec's
+    // padding, not the file's: the file lasts as long as its video.
+    const int64_t audioMicroseconds = av_rescale(audioSamples, kMicroseconds, rate);
+    const int64_t length = held && audioMicroseconds <= videoEnd + kLongestAudioOverhang
+        ? videoEnd
+        : std::max(videoEnd, audioMicroseconds);
+    laidMicroseconds_ += length;
+    // Where the files so far end together, unrounded, to the nearest frame; never so soon that
+    // the file's first or last picture would go unseen.
+    const int64_t shortest = nextFrame_ + (held ? 1 : 0) + (previous && previousIsFirst ? 1 : 0);
+    const int64_t endFrame = std::max(framesIn(laidMicroseconds_), shortest);
+    if (previous && !emitPicture(previous.get(), std::min(previousEnd, held ? endFrame - 1 : endFrame)))
+        return false;
+    const int64_t end = samplesAtFrame(endFrame);
+    const int64_t itemSamples = end - start;
+    const AVFrame *picture = held ? held.get() : black_.get();
+    const int64_t framesPerChunk = std::max<int64_t>(1, format_.frameRate.num / format_.frameRate.den / 2);
+    // Alternate between the two in half-second steps so the output stays interleaved.
+    while (releasedSamples_ < itemSamples || nextFrame_ < endFrame) {
+        const bool videoBehind = nextFrame_ < endFrame
+            && (releasedSamples_ >= itemSamples
+                || nextFrame_ * format_.frameRate.den * rate <= (start + releasedSamples_) * format_.frameRate.num);
+        if (videoBehind) {
+            if (!emitPicture(picture, std::min(endFrame, nextFrame_ + framesPerChunk), !held))
+                return false;
+        } else if (!releaseAudio(std::min<int64_t>(itemSamples - releasedSamples_, rate / 2))) {
+            return false;
+        }
+    }
+    audioQueue_.clear();
+    queuedSamples_ = 0;
     position_ = end;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "output_format.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -15,7 +16,10 @@ class SourceDecoder;
 // Decodes the files one after the other and lays them end to end on one time line: every
 // decoded sample in order, pictures at the output frame rate, and each file padded (silence,
 // or its last picture held) to the longer of its audio and video, so the next file starts with
-// both together.
+// both together. In a video join every file starts on an output frame with its own first
+// picture and ends with its own last one; a file lasts as long as its video (or its audio, when
+// that runs on past the video by more than a codec's padding), and the files' lengths are
+// added unrounded, so the output's length is theirs to within a frame however many there are.
 class JoinProducer
 {
 public:
@@ -34,12 +38,21 @@ public:
 private:
     bool joinItem(int index);
     bool deliver(MediaUnit &&unit);
-    bool emitSilence(int64_t samples);
+    // The item's audio goes through a queue that holds back its newest samples in a video
+    // join, so that what runs on past the video's end can still be left out; counted adds up
+    // the samples queued.
+    bool queueAudio(MediaUnit &&unit, int64_t &counted);
+    bool queueSilence(int64_t samples, int64_t &counted);
+    bool queueSamples(std::vector<FramePtr> frames, int64_t &counted);
+    // Hands over samples from the queue (silence once it is empty); the rest stays queued.
+    bool releaseAudio(int64_t samples);
     // A decoded picture, or a fitted one (black).
     bool emitPicture(const AVFrame *picture, int64_t endFrame, bool fitted = false);
-    bool emitSamples(std::vector<FramePtr> frames, int64_t &counted);
-    // Output frame nearest to a time given as an item-start sample position plus microseconds.
-    int64_t frameAt(int64_t samplePosition, int64_t microseconds) const;
+    // Output frames in a number of microseconds, to the nearest.
+    int64_t framesIn(int64_t microseconds) const;
+    // The sample position an output frame starts at (rounded down, so the frame at or after it
+    // is that frame).
+    int64_t samplesAtFrame(int64_t frame) const;
     // First output frame at or after a sample position.
     int64_t frameAtOrAfter(int64_t samplePosition) const;
     bool stopped() const { return stopRequested_.load(std::memory_order_relaxed) || sinkGone_; }
@@ -58,6 +71,11 @@ private:
     bool sinkGone_ = false;
     int64_t position_ = 0;  // samples laid down so far
     int64_t nextFrame_ = 0; // first output frame not yet given a picture
+    int64_t laidMicroseconds_ = 0; // a video join's files' lengths, added without rounding
+    std::deque<MediaUnit> audioQueue_; // the current item's samples not yet handed over
+    int64_t queuedSamples_ = 0;
+    int64_t releasedSamples_ = 0; // of the current item, handed over
+    int64_t holdBack_ = 0; // samples the queue keeps back
     FramePtr black_; // of the output size, made once
     SampleBufferPool sampleBuffers_; // for every file's converter
     PictureBufferPool pictureBuffers_; // for every file's video decoder
