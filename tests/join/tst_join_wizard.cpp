@@ -95,6 +95,7 @@ private slots:
     void joinFinishes_data();
     void joinFinishes();
     void cancelRightAfterStart();
+    void cancelledReplaceKeepsTheOldFile();
     void usesTheEncodingThreadsSetting_data();
     void usesTheEncodingThreadsSetting();
     void startFailureEndsCancelled_data();
@@ -314,6 +315,35 @@ void TestJoinWizard::cancelRightAfterStart()
     verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
     QVERIFY(!QFile::exists(output));
     QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+// Yes to the overwrite question, then Cancel while the join writes: the old file is still
+// there, byte for byte, and nothing of the join is left.
+void TestJoinWizard::cancelledReplaceKeepsTheOldFile()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    for (int n = 0; n < 20; ++n)
+        fixture.add(media(QStringLiteral("long.wav")), QStringLiteral("PCM"), 20);
+    fixture.refresh();
+    const QString output = out_->filePath(QStringLiteral("kept.wma"));
+    const QByteArray old("the user's old file\n");
+    {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, kAudioProfile, QString(), false, true); // the user agreed to replace it
+    wizard.show();
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.job()->state() == JoinState::Running && !partFiles().isEmpty(), 60000);
+    control<QPushButton>(wizard, "CancelButton")->click();
+    QVERIFY(wizard.isFinished());
+    verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QTRY_VERIFY(partFiles().isEmpty());
 }
 
 void TestJoinWizard::usesTheEncodingThreadsSetting_data()
