@@ -26,12 +26,6 @@ int UsageError(const QString &message)
     return 2;
 }
 
-bool IsAudioPath(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("wma") || suffix == QLatin1String("mp3") || suffix == QLatin1String("wav");
-}
-
 bool IsListFile(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("swl"), Qt::CaseInsensitive) == 0;
@@ -135,7 +129,7 @@ int RunCheckCommand(const QStringList &arguments)
         RefreshListTotals(context);
     } else {
         if (!type)
-            type = std::all_of(inputs.cbegin(), inputs.cend(), IsAudioPath) ? ListType::Audio : ListType::Video;
+            type = ListTypeForFiles(inputs);
         StartNewList(context, *type);
         for (const QString &input : std::as_const(inputs))
             AppendItemFromPath(context, QFileInfo(input).absoluteFilePath());

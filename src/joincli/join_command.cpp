@@ -1,5 +1,7 @@
 #include "join_command.h"
 
+#include "add_files.h"
+
 #include "local_file_name.h"
 
 #include "built_in_profiles.h"
@@ -67,12 +69,6 @@ int Failure(const QString &message)
     Err() << "splicewell-join: " << message << '\n';
     Err().flush();
     return ExitFailed;
-}
-
-bool IsAudioPath(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("wma") || suffix == QLatin1String("mp3") || suffix == QLatin1String("wav");
 }
 
 bool IsListFile(const QString &path)
@@ -210,7 +206,7 @@ std::optional<QString> ResolveInputs(JoinOptions &options, QStringList &files)
     if (files.isEmpty())
         return QStringLiteral("nothing to join");
     if (!options.type)
-        options.type = std::all_of(files.cbegin(), files.cend(), IsAudioPath) ? ListType::Audio : ListType::Video;
+        options.type = ListTypeForFiles(files);
     return std::nullopt;
 }
 

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
+#include <vector>
 
 // The list has no item limit of its own: adding goes on past 32,767 items, since positions are
 // plain ints and nothing in the program stores them in 16 bits.
@@ -40,23 +41,64 @@ QString JoinPath(const QString &folder, const QString &name)
 
 } // namespace
 
+namespace {
+
+// One entry of the add dialog's filter: a kind of file and its patterns.
+struct FileKind
+{
+    const char *name;
+    const char *patterns;
+};
+
+const std::vector<FileKind> &FileKinds(ListType listType)
+{
+    static const std::vector<FileKind> audio = {
+        {QT_TRANSLATE_NOOP("AddFiles", "WMA Files"), "*.wma"},
+        {QT_TRANSLATE_NOOP("AddFiles", "MP3 Files"), "*.mp3"},
+        {QT_TRANSLATE_NOOP("AddFiles", "WAV Files"), "*.wav"},
+        {QT_TRANSLATE_NOOP("AddFiles", "FLAC Files"), "*.flac"},
+        {QT_TRANSLATE_NOOP("AddFiles", "Ogg Vorbis Files"), "*.ogg;*.oga"},
+        {QT_TRANSLATE_NOOP("AddFiles", "Opus Files"), "*.opus"},
+        {QT_TRANSLATE_NOOP("AddFiles", "AAC and ALAC Files"), "*.m4a;*.m4b;*.aac"},
+        {QT_TRANSLATE_NOOP("AddFiles", "AIFF Files"), "*.aif;*.aiff"},
+        {QT_TRANSLATE_NOOP("AddFiles", "Matroska Audio Files"), "*.mka"},
+    };
+    static const std::vector<FileKind> video = {
+        {QT_TRANSLATE_NOOP("AddFiles", "WMV Files"), "*.wmv"},
+        {QT_TRANSLATE_NOOP("AddFiles", "MPEG Files"), "*.mpg;*.mpeg"},
+        {QT_TRANSLATE_NOOP("AddFiles", "MP4 Files"), "*.mp4;*.m4v"},
+        {QT_TRANSLATE_NOOP("AddFiles", "Matroska and WebM Files"), "*.mkv;*.webm"},
+        {QT_TRANSLATE_NOOP("AddFiles", "QuickTime Files"), "*.mov"},
+        {QT_TRANSLATE_NOOP("AddFiles", "AVI Files"), "*.avi"},
+        {QT_TRANSLATE_NOOP("AddFiles", "MPEG Transport Stream Files"), "*.ts;*.m2ts;*.mts"},
+        {QT_TRANSLATE_NOOP("AddFiles", "3GP Files"), "*.3gp"},
+        {QT_TRANSLATE_NOOP("AddFiles", "ASF Files"), "*.asf"},
+    };
+    static const std::vector<FileKind> none;
+    switch (listType) {
+    case ListType::Audio:
+        return audio;
+    case ListType::Video:
+        return video;
+    case ListType::None:
+        break;
+    }
+    return none;
+}
+
+} // namespace
+
 QString AddFilesDialogFilter(ListType listType)
 {
-    // Built from the shown descriptions and the fixed patterns, so that the "All Supported
-    // Files" entry stays the one AddFilesAllSupportedFilter names in any language.
-    QString entries;
-    if (listType == ListType::Audio) {
-        entries = QCoreApplication::translate("AddFiles", "WMA Files") + QStringLiteral("|*.wma|")
-            + QCoreApplication::translate("AddFiles", "MP3 Files") + QStringLiteral("|*.mp3|")
-            + QCoreApplication::translate("AddFiles", "WAV Files") + QStringLiteral("|*.wav|");
-    } else if (listType == ListType::Video) {
-        entries = QCoreApplication::translate("AddFiles", "WMV Files") + QStringLiteral("|*.wmv|")
-            + QCoreApplication::translate("AddFiles", "MPEG Files") + QStringLiteral("|*.mpg;*.mpeg|");
-    } else {
+    // "All Supported Files" first, so the dialog opens on every file the list takes, then one
+    // entry per kind. Built from the shown descriptions and the fixed patterns, so that the
+    // "All Supported Files" entry stays the one AddFilesAllSupportedFilter names in any language.
+    if (listType == ListType::None)
         return {};
-    }
-    return entries + AddFilesAllSupportedFilter(listType) + u'|' + AddFilesFolderPatterns(listType) + u'|'
-        + QCoreApplication::translate("AddFiles", "All Files (*.*)") + QStringLiteral("|*.*");
+    QString filter = AddFilesAllSupportedFilter(listType) + u'|' + AddFilesFolderPatterns(listType) + u'|';
+    for (const FileKind &kind : FileKinds(listType))
+        filter += QCoreApplication::translate("AddFiles", kind.name) + u'|' + QLatin1String(kind.patterns) + u'|';
+    return filter + QCoreApplication::translate("AddFiles", "All Files (*.*)") + QStringLiteral("|*.*");
 }
 
 ListType ListTypeForFiles(const QStringList &paths)
@@ -89,15 +131,10 @@ QString AddFilesAllSupportedFilter(ListType listType)
 
 QString AddFilesFolderPatterns(ListType listType)
 {
-    switch (listType) {
-    case ListType::Audio:
-        return QStringLiteral("*.wma;*.mp3;*.wav");
-    case ListType::Video:
-        return QStringLiteral("*.wmv;*.mpg;*.mpeg");
-    case ListType::None:
-        break;
-    }
-    return {};
+    QStringList patterns;
+    for (const FileKind &kind : FileKinds(listType))
+        patterns << QLatin1String(kind.patterns);
+    return patterns.join(u';');
 }
 
 QStringList ListMatchingFiles(const QString &folder, const QString &patterns)

@@ -114,6 +114,9 @@ void TestAddFiles::initTestCase()
         {media_.text, QStringLiteral("notes.txt")}, {media_.wma, QStringLiteral("sub/inner.wma")},
         {media_.wmv, QStringLiteral("Movie.WMV")},  {media_.mpg, QStringLiteral("clip.mpeg")},
         {media_.mpg, QStringLiteral("Another.MPG")}, {media_.wma, QStringLiteral("wma")},
+        // Kinds of file today's collections hold (the content does not matter to the patterns).
+        {media_.wav, QStringLiteral("d.Flac")},     {media_.mpg, QStringLiteral("Phone.mp4")},
+        {media_.mpg, QStringLiteral("cam.MTS")},    {media_.wav, QStringLiteral("e.m4b")},
     };
     for (const auto &copy : copies)
         QVERIFY(QFile::copy(copy.first, mixed_ + QLatin1Char('/') + copy.second));
@@ -229,12 +232,17 @@ void TestAddFiles::dialogFilterOfListType_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("filter");
+    // Every file the list takes first, then one entry per kind.
     QTest::newRow("WMA") << "WMA"
-                         << "WMA Files|*.wma|MP3 Files|*.mp3|WAV Files|*.wav|All Supported Files "
-                            "(*.wma;*.mp3;*.wav)|*.wma;*.mp3;*.wav|All Files (*.*)|*.*";
+                         << "All Supported Files (*.wma;*.mp3;*.wav;*.flac;*.ogg;*.oga;*.opus;*.m4a;*.m4b;*.aac;*.aif;*.aiff;*.mka)|*.wma;*.mp3;*.wav;*.flac;*.ogg;*.oga;*.opus;*.m4a;*.m4b;*.aac;*.aif;*.aiff;*.mka|"
+                            "WMA Files|*.wma|MP3 Files|*.mp3|WAV Files|*.wav|FLAC Files|*.flac|Ogg Vorbis Files|*.ogg;*.oga|"
+                            "Opus Files|*.opus|AAC and ALAC Files|*.m4a;*.m4b;*.aac|AIFF Files|*.aif;*.aiff|"
+                            "Matroska Audio Files|*.mka|All Files (*.*)|*.*";
     QTest::newRow("WMV") << "WMV"
-                         << "WMV Files|*.wmv|MPEG Files|*.mpg;*.mpeg|All Supported Files "
-                            "(*.wmv;*.mpg;*.mpeg)|*.wmv;*.mpg;*.mpeg|All Files (*.*)|*.*";
+                         << "All Supported Files (*.wmv;*.mpg;*.mpeg;*.mp4;*.m4v;*.mkv;*.webm;*.mov;*.avi;*.ts;*.m2ts;*.mts;*.3gp;*.asf)|*.wmv;*.mpg;*.mpeg;*.mp4;*.m4v;*.mkv;*.webm;*.mov;*.avi;*.ts;*.m2ts;*.mts;*.3gp;*.asf|"
+                            "WMV Files|*.wmv|MPEG Files|*.mpg;*.mpeg|MP4 Files|*.mp4;*.m4v|Matroska and WebM Files|*.mkv;*.webm|"
+                            "QuickTime Files|*.mov|AVI Files|*.avi|MPEG Transport Stream Files|*.ts;*.m2ts;*.mts|"
+                            "3GP Files|*.3gp|ASF Files|*.asf|All Files (*.*)|*.*";
 }
 
 void TestAddFiles::dialogFilterOfListType()
@@ -255,10 +263,10 @@ void TestAddFiles::directoryAddsMatchingFilesInNameOrder_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("WMA") << "WMA" << "Browse for a directory...\nSupported Filetypes: *.wma;*.mp3;*.wav"
-                         << QStringList{"a.wma", "B.WAV", "c.Mp3"};
-    QTest::newRow("WMV") << "WMV" << "Browse for a directory...\nSupported Filetypes: *.wmv;*.mpg;*.mpeg"
-                         << QStringList{"Another.MPG", "clip.mpeg", "Movie.WMV"};
+    QTest::newRow("WMA") << "WMA" << "Browse for a directory...\nSupported Filetypes: *.wma;*.mp3;*.wav;*.flac;*.ogg;*.oga;*.opus;*.m4a;*.m4b;*.aac;*.aif;*.aiff;*.mka"
+                         << QStringList{"a.wma", "B.WAV", "c.Mp3", "d.Flac", "e.m4b"};
+    QTest::newRow("WMV") << "WMV" << "Browse for a directory...\nSupported Filetypes: *.wmv;*.mpg;*.mpeg;*.mp4;*.m4v;*.mkv;*.webm;*.mov;*.avi;*.ts;*.m2ts;*.mts;*.3gp;*.asf"
+                         << QStringList{"Another.MPG", "cam.MTS", "clip.mpeg", "Movie.WMV", "Phone.mp4"};
 }
 
 void TestAddFiles::directoryAddsMatchingFilesInNameOrder()

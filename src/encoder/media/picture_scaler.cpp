@@ -78,6 +78,38 @@ void AvoidSlowGathers()
     });
 }
 
+// The scaler's matrix for a picture's colour space; pictures that do not say are taken as BT.601.
+int SwsColorspace(AVColorSpace space)
+{
+    switch (space) {
+    case AVCOL_SPC_BT709:
+        return SWS_CS_ITU709;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
+        return SWS_CS_BT2020;
+    case AVCOL_SPC_SMPTE240M:
+        return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_FCC:
+        return SWS_CS_FCC;
+    default:
+        return SWS_CS_ITU601;
+    }
+}
+
+bool FullRange(const AVFrame *picture)
+{
+    switch (picture->format) {
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+    case AV_PIX_FMT_YUVJ440P:
+    case AV_PIX_FMT_YUVJ411P:
+        return true;
+    default:
+        return picture->color_range == AVCOL_RANGE_JPEG;
+    }
+}
+
 } // namespace
 
 PictureScaler::PictureScaler(int width, int height, AVPixelFormat format)
@@ -137,7 +169,7 @@ FramePtr PictureScaler::convert(const AVFrame *input)
 {
     const AVRational aspect = input->sample_aspect_ratio;
     if (!sws_ || input->width != inWidth_ || input->height != inHeight_ || input->format != inFormat_
-        || av_cmp_q(aspect, inAspect_) != 0) {
+        || av_cmp_q(aspect, inAspect_) != 0 || input->colorspace != inColorspace_ || input->color_range != inRange_) {
         AvoidSlowGathers();
         placement_ = Fit(input->width, input->height, aspect, width_, height_);
         sws_.reset(sws_getContext(input->width, input->height, AVPixelFormat(input->format), placement_.width,
@@ -147,10 +179,19 @@ FramePtr PictureScaler::convert(const AVFrame *input)
                                                     .arg(input->width)
                                                     .arg(input->height)
                                                     .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(input->format)))));
+        // The output is written as standard-definition video (BT.601, limited range); a picture
+        // coded in another matrix (BT.709 HD, BT.2020) or in full range (many phones) is converted
+        // into it, so its colours are not shifted.
+        const int *outMatrix = sws_getCoefficients(SWS_CS_ITU601);
+        if (!(av_pix_fmt_desc_get(AVPixelFormat(input->format))->flags & AV_PIX_FMT_FLAG_RGB))
+            sws_setColorspaceDetails(sws_.get(), sws_getCoefficients(SwsColorspace(input->colorspace)),
+                                     FullRange(input) ? 1 : 0, outMatrix, 0, 0, 1 << 16, 1 << 16);
         inWidth_ = input->width;
         inHeight_ = input->height;
         inFormat_ = input->format;
         inAspect_ = aspect;
+        inColorspace_ = input->colorspace;
+        inRange_ = input->color_range;
     }
     // Borders only where the picture does not cover the frame.
     FramePtr out = blankFrame(placement_.width < width_ || placement_.height < height_);

@@ -37,4 +37,6 @@ private:
     int inHeight_ = 0;
     int inFormat_ = -1;
     AVRational inAspect_{0, 1};
+    AVColorSpace inColorspace_ = AVCOL_SPC_UNSPECIFIED;
+    AVColorRange inRange_ = AVCOL_RANGE_UNSPECIFIED;
 };

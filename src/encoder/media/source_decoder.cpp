@@ -3,6 +3,7 @@
 #include "local_file_name.h"
 
 #include "picture_buffer_pool.h"
+#include "picture_rotation.h"
 
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
@@ -87,7 +88,7 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
         throw EncoderError(ErrorNothingDecodable, unreadable + QLatin1Char('.'));
 
     if (wantAudio) {
-        const int index = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        const int index = findAudioStream();
         if (index >= 0)
             openDecoder(audio_, index);
         if (requireAudio && !hasAudio()) {
@@ -102,10 +103,34 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
         const int index = findVideoStream();
         if (index >= 0)
             openDecoder(video_, index);
+        if (hasVideo())
+            videoTurns_ = QuarterTurnsClockwise(format_->streams[video_.streamIndex]);
     }
     if (!hasAudio() && !hasVideo())
         throw EncoderError(ErrorNothingDecodable,
                            QCoreApplication::translate("SourceDecoder", "The file \"%1\" holds audio or video in a format Splicewell cannot decode.").arg(path));
+}
+
+int SourceDecoder::findAudioStream() const
+{
+    // Of several audio tracks (languages, a commentary), the one marked as the default, else the
+    // first: what a player plays. A track Splicewell cannot decode is passed over for one it can.
+    int first = -1;
+    int firstDecodable = -1;
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+        const AVStream *stream = format_->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
+            continue;
+        if (first < 0)
+            first = int(i);
+        if (!avcodec_find_decoder(stream->codecpar->codec_id))
+            continue;
+        if (stream->disposition & AV_DISPOSITION_DEFAULT)
+            return int(i);
+        if (firstDecodable < 0)
+            firstDecodable = int(i);
+    }
+    return firstDecodable >= 0 ? firstDecodable : first;
 }
 
 int SourceDecoder::findVideoStream() const
@@ -167,6 +192,16 @@ int64_t SourceDecoder::videoStartMicroseconds() const
     return hasVideo() ? StartMicroseconds(format_->streams[video_.streamIndex]) : 0;
 }
 
+int64_t SourceDecoder::audioStatedSamples(int rate) const
+{
+    if (!hasAudio() || !format_->iformat || !QByteArray(format_->iformat->name).split(',').contains("mp4"))
+        return -1;
+    const AVStream *stream = format_->streams[audio_.streamIndex];
+    if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
+        return -1;
+    return av_rescale_q(stream->duration, stream->time_base, AVRational{1, rate});
+}
+
 AVRational SourceDecoder::audioTimeBase() const
 {
     return hasAudio() ? format_->streams[audio_.streamIndex]->time_base : AVRational{1, 1};
@@ -179,12 +214,16 @@ AVRational SourceDecoder::videoTimeBase() const
 
 int SourceDecoder::videoWidth() const
 {
-    return hasVideo() ? video_.context->width : 0;
+    if (!hasVideo())
+        return 0;
+    return videoTurns_ % 2 ? video_.context->height : video_.context->width;
 }
 
 int SourceDecoder::videoHeight() const
 {
-    return hasVideo() ? video_.context->height : 0;
+    if (!hasVideo())
+        return 0;
+    return videoTurns_ % 2 ? video_.context->width : video_.context->height;
 }
 
 AVRational SourceDecoder::videoFrameRate() const
@@ -316,6 +355,17 @@ void SourceDecoder::checkYield(const Decoder &decoder, const QString &kind) cons
 }
 
 SourceDecoder::FrameKind SourceDecoder::next(AVFrame *frame)
+{
+    const FrameKind kind = nextDecoded(frame);
+    if (kind == FrameKind::Video && videoTurns_ != 0) {
+        FramePtr upright = RotatePicture(frame, videoTurns_);
+        av_frame_unref(frame);
+        av_frame_move_ref(frame, upright.get());
+    }
+    return kind;
+}
+
+SourceDecoder::FrameKind SourceDecoder::nextDecoded(AVFrame *frame)
 {
     av_frame_unref(frame);
     for (;;) {

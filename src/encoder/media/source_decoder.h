@@ -31,7 +31,8 @@ public:
     int64_t videoStartMicroseconds() const;
     AVRational audioTimeBase() const;
     AVRational videoTimeBase() const;
-    // The picture's size and frame rate as the file gives them (0 when it does not).
+    // The picture's size as shown (upright) and frame rate as the file gives them (0 when it
+    // does not).
     int videoWidth() const;
     int videoHeight() const;
     AVRational videoFrameRate() const;
@@ -46,6 +47,10 @@ public:
     // time stamps (stream start plus its duration, else the file's); AV_NOPTS_VALUE when the
     // container does not say or only guessed it from the bit rate.
     int64_t videoEndMicroseconds() const;
+    // The audio's length as an MP4 or QuickTime file states it exactly (its edit list leaves out
+    // the codec's priming and the padding of its last frame), in samples at rate; -1 when the
+    // file is of another kind or does not say.
+    int64_t audioStatedSamples(int rate) const;
     // The file's descriptive tags (the container's, else its audio stream's); no title.
     MediaTags tags() const;
     QString path() const { return path_; }
@@ -53,6 +58,7 @@ public:
     // The next decoded frame into frame (unreferenced first). Corrupt packets are skipped the
     // way players skip them, and counted; a stream that yields nothing but errors throws
     // EncoderError.
+    // Pictures come upright: one a phone stored lying down is turned as the file says.
     FrameKind next(AVFrame *frame);
 
     // Packets skipped because they would not decode.
@@ -75,6 +81,8 @@ private:
     };
 
     void openDecoder(Decoder &decoder, int streamIndex);
+    FrameKind nextDecoded(AVFrame *frame);
+    int findAudioStream() const;
     int findVideoStream() const;
     // Receives a frame from decoder if one is ready.
     bool receive(Decoder &decoder, AVFrame *frame);
@@ -89,6 +97,7 @@ private:
     InputFormatPtr format_;
     Decoder audio_;
     Decoder video_;
+    int videoTurns_ = 0; // quarter turns clockwise that show the pictures upright
     PacketPtr packet_;
     Decoder *pending_ = nullptr; // the decoder that was last fed
     bool endOfInput_ = false;

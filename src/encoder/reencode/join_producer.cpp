@@ -243,9 +243,12 @@ bool JoinProducer::joinItem(int index)
     audioQueue_.clear();
     queuedSamples_ = 0;
     releasedSamples_ = 0;
+    // An audio join holds back the end of a file whose container states its exact length, so
+    // that the padding of the codec's last frame can still be left out.
+    const int64_t statedSamples = format_.hasVideo ? -1 : decoder.audioStatedSamples(rate);
     holdBack_ = format_.hasVideo
         ? av_rescale(kLongestAudioOverhang, rate, kMicroseconds) + 2 * (samplesAtFrame(1) + 1)
-        : 0;
+        : (statedSamples >= 0 ? av_rescale(kLongestAudioOverhang, rate, kMicroseconds) : 0);
 
     MediaUnit mark;
     mark.kind = MediaUnit::Kind::ItemStart;
@@ -386,9 +389,16 @@ bool JoinProducer::joinItem(int index)
     const int64_t videoSamples = av_rescale_rnd(videoEnd, rate, kMicroseconds, AV_ROUND_UP);
     checkItemLength(index, decoder, std::max(audioSamples, videoSamples));
     if (!format_.hasVideo) {
-        if (!releaseAudio(audioSamples - releasedSamples_))
+        // What runs past the stated length by no more than is held back is the last frame's
+        // padding (AAC fills its last 1,024 samples).
+        const int64_t kept = statedSamples >= 0 && audioSamples > statedSamples && audioSamples - statedSamples <= holdBack_
+            ? statedSamples
+            : audioSamples;
+        if (!releaseAudio(kept - releasedSamples_))
             return false;
-        position_ = start + audioSamples;
+        audioQueue_.clear();
+        queuedSamples_ = 0;
+        position_ = start + kept;
         return true;
     }
 
