@@ -52,6 +52,12 @@ for option in $options; do
   grep -qx -- "$option" <<<"$offered" || fail "the completion does not offer $option"
 done
 [ "$(complete_words splicewell-join --type W | sort | tr '\n' ' ')" = "WMA WMV " ] || fail "--type is not completed"
+# Media files of every kind the lists take are completed, in any case of letters; others are not.
+kinds=$(mktemp -d)
+touch "$kinds"/{a.FLAC,b.opus,c.m4b,d.MKV,e.mts,f.swl,g.txt,h.wma}
+[ "$(cd "$kinds" && complete_words splicewell-join '' | sort | tr '\n' ' ')" = "a.FLAC b.opus c.m4b d.MKV e.mts f.swl h.wma " ] \
+  || fail "media files are not completed: $(cd "$kinds" && complete_words splicewell-join '' | tr '\n' ' ')"
+rm -rf "$kinds"
 # Help and the version are answered without a display; without one, the window programs say
 # so in one line instead of aborting.
 nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
