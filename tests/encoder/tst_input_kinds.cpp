@@ -178,6 +178,10 @@ void TestInputKinds::videoKinds_data()
     QTest::newRow("mkv bt709") << "v.mkv"
                                << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-vf", "scale=out_color_matrix=bt709",
                                               "-colorspace", "bt709", "-c:a", "libvorbis"};
+    QTest::newRow("mkv hdr10 bt2020") << "hdr.mkv"
+                                      << QStringList{"-c:v", "libx265", "-vf", "scale=out_color_matrix=bt2020,format=yuv420p10le",
+                                                     "-colorspace", "bt2020nc", "-color_primaries", "bt2020", "-color_trc",
+                                                     "smpte2084", "-x265-params", "log-level=error", "-c:a", "libopus"};
     QTest::newRow("webm vp8") << "v.webm" << QStringList{"-c:v", "libvpx", "-c:a", "libvorbis"};
     QTest::newRow("webm vp9") << "v9.webm" << QStringList{"-c:v", "libvpx-vp9", "-c:a", "libopus"};
     QTest::newRow("mov full range") << "v.mov" << QStringList{"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"} + aac;
@@ -207,13 +211,14 @@ void TestInputKinds::videoKinds()
     QVERIFY2(std::fabs(second - 1.0) <= 0.041, qPrintable(QString::number(second, 'f', 6)));
 
     // The middle of the picture in the middle of the first item: the colour it was made in
-    // (48, 128, 192), to within what two lossy codings do to it.
+    // (48, 128, 192), to within what two lossy codings do to it: a picture read in the wrong matrix
+    // (BT.709 as BT.601) is 5 levels off.
     const QByteArray rgb = Picture(output, 0.5, 16, 12, "rgb24");
     QCOMPARE(rgb.size(), 16 * 12 * 3);
     const int centre = (6 * 16 + 8) * 3;
     const int expected[3] = {0x30, 0x80, 0xC0};
     for (int channel = 0; channel < 3; ++channel)
-        QVERIFY2(std::abs(int(uint8_t(rgb.at(centre + channel))) - expected[channel]) <= 10,
+        QVERIFY2(std::abs(int(uint8_t(rgb.at(centre + channel))) - expected[channel]) <= 4,
                  qPrintable(QStringLiteral("channel %1: %2").arg(channel).arg(int(uint8_t(rgb.at(centre + channel))))));
 }
 

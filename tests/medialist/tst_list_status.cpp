@@ -8,6 +8,8 @@
 #include "media_fixtures.h"
 #include "media_list.h"
 
+#include <QFile>
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -46,6 +48,10 @@ void TestListStatus::initTestCase()
     SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media fixtures");
     QVERIFY(dir_.isValid());
     QVERIFY(media_.make(dir_.path()));
+    // Files whose names lie about what they hold: a WAV named as FLAC joins (FFmpeg reads what
+    // is there), a text named as FLAC is named by the light.
+    QVERIFY(QFile::copy(media_.wav, dir_.filePath(QStringLiteral("wave.flac"))));
+    QVERIFY(QFile::copy(media_.text, dir_.filePath(QStringLiteral("song.flac"))));
 }
 
 void TestListStatus::cleanupTestCase()
@@ -124,6 +130,14 @@ void TestListStatus::clickMessages_data()
            "Possible Reasons:\n-There are not enough items in your list.\n\n"
            "These items cannot be joined:\n-Item 1 (" + QFileInfo(media_.text).fileName()
                + "): no audio stream with a sampling rate and channels"
+        << int(MessageIcon::Critical);
+    QTest::newRow("green, a name that lies about a joinable file")
+        << QStringList{dir_.filePath(QStringLiteral("wave.flac")), media_.mp3}
+        << "Status: Green\n\nThis status indicates that there is nothing wrong with your list." << int(MessageIcon::Information);
+    QTest::newRow("red, a name that lies about a text")
+        << QStringList{media_.wma, dir_.filePath(QStringLiteral("song.flac"))}
+        << "Status: Red\n\nThis status indicates that there are some (problems) with your list.\n\n"
+           "These items cannot be joined:\n-Item 2 (song.flac): no audio stream with a sampling rate and channels"
         << int(MessageIcon::Critical);
     const QString text = QFileInfo(media_.text).fileName();
     QTest::newRow("red, names the first three")
