@@ -6,8 +6,8 @@
 #
 # usage: bench/join_bench.sh [BUILD_DIR]     (default: build; ROUNDS=3 in the environment)
 # Workload: 20 tracks of 180 s (MP3, WMA, WAV at 22.05/44.1/48 kHz, one hour) joined with the
-# default WMA profile, and 8 clips of 30 s at 640x480 (WMV and MPEG-1) joined with the default
-# WMV profile (320x240). Prints the medians, the ratios to ffmpeg, the speed-up from one
+# default WMA profile, 8 clips of 30 s at 640x480 (WMV and MPEG-1) joined with the default
+# WMV profile (320x240), and 3 clips of 8 s at 1920x1080 (MPEG-1) joined at their own size. Prints the medians, the ratios to ffmpeg, the speed-up from one
 # encoder to all cores, and peak memory.
 set -euo pipefail
 
@@ -50,6 +50,40 @@ for i in $(seq 1 8); do
     fi
     clips+=("$file")
 done
+
+# Where video users live: three 8-second 1920x1080 MPEG-1 clips joined at their own size (a
+# profile whose picture is "same as the first item", WMV 8 at 4 Mbps, key frame every 5 s).
+hd=()
+for i in 1 2 3; do
+    file="$work/hd$i.mpg"
+    "${ff[@]}" -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=8" \
+        -f lavfi -i "sine=frequency=$((300 + 50 * i)):sample_rate=44100:duration=8" \
+        -c:v mpeg1video -b:v 12000k -c:a mp2 -b:a 192k -f mpeg "$file"
+    hd+=("$file")
+done
+cat >"$work/hd.prx" <<'PRX'
+<profile version="589824" storageformat="1" name="HD, same size as the first item" description="">
+  <streamconfig majortype="{73647561-0000-0010-8000-00AA00389B71}" streamnumber="1" streamname="Audio Stream"
+                inputname="Audio409" bitrate="128016" bufferwindow="-1" reliabletransport="0" decodercomplexity="" rfc1766langid="en-us">
+    <wmmediatype subtype="{00000161-0000-0010-8000-00AA00389B71}" bfixedsizesamples="1" btemporalcompression="0" lsamplesize="5945">
+      <waveformatex wFormatTag="353" nChannels="2" nSamplesPerSec="44100" nAvgBytesPerSec="16000" nBlockAlign="5945"
+                    wBitsPerSample="16" codecdata="008800000F0000000000"/>
+    </wmmediatype>
+  </streamconfig>
+  <streamconfig majortype="{73646976-0000-0010-8000-00AA00389B71}" streamnumber="2" streamname="Video Stream"
+                inputname="Video409" bitrate="4000000" bufferwindow="5000" reliabletransport="0" decodercomplexity="AU" rfc1766langid="en-us">
+    <videomediaprops maxkeyframespacing="50000000" quality="75"/>
+    <wmmediatype subtype="{32564D57-0000-0010-8000-00AA00389B71}" bfixedsizesamples="0" btemporalcompression="1" lsamplesize="0">
+      <videoinfoheader dwbitrate="4000000" dwbiterrorrate="0" avgtimeperframe="400000">
+        <rcsource left="0" top="0" right="0" bottom="0"/>
+        <rctarget left="0" top="0" right="0" bottom="0"/>
+        <bitmapinfoheader biwidth="0" biheight="0" biplanes="1" bibitcount="24" bicompression="WMV2"
+                          bisizeimage="0" bixpelspermeter="0" biypelspermeter="0" biclrused="0" biclrimportant="0"/>
+      </videoinfoheader>
+    </wmmediatype>
+  </streamconfig>
+</profile>
+PRX
 
 # runs a command under /usr/bin/time; sets $seconds and $peak_kb
 measure() {
@@ -110,14 +144,20 @@ ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v wmv
          -ar 44100 -ac 2 "$work/ff_video.wmv")
 compare "video, 8 x 30 s 640x480" "$work/sw_video.wmv" "${clips[@]}"
 
+# --- 1080p at its own size: WMV 8 4 Mbps 1920x1080 25 fps + WMA 8 128 Kbps 44.1 kHz stereo
+mapfile -d '' inputs < <(ffmpeg_inputs "${hd[@]}")
+ff_args=("${inputs[@]}" -filter_complex "[0:v][0:a][1:v][1:a][2:v][2:a]concat=n=3:v=1:a=1[v][a]" -map "[v]" -map "[a]"
+         -c:v wmv2 -b:v 4000k -g 125 -c:a wmav2 -b:a 128k -ar 44100 -ac 2 "$work/ff_hd.wmv")
+compare "video, 3 x 8 s 1920x1080" "$work/sw_hd.wmv" --custom-profile "$work/hd.prx" "${hd[@]}"
+
 echo
 printf '%-28s %10s %10s %10s %6s %6s %7s %10s %7s %11s %11s %11s\n' "median of $rounds" "ffmpeg" "1 encoder" "$cores enc." \
     "1/ff" "$cores/ff" "speedup" "1 enc cpu" "vs cpu" "ff peak" "1 peak" "$cores peak"
 printf '%s\n' "${results[@]}"
 echo
-echo "1/ff, $cores/ff: splicewell's time over ffmpeg's (goal on 2 cores: $cores/ff at most 0.50)"
-echo "speedup: 1 encoder's time over $cores encoders' (goal on 2 cores: at least 1.7x)"
+echo "1/ff, $cores/ff: splicewell's time over ffmpeg's (goal on 2 cores: $cores/ff at most 0.40, 1080p 0.50)"
+echo "speedup: 1 encoder's time over $cores encoders' (goal on 2 cores: at least 1.5x)"
 echo "1 enc cpu: processor time (user + system) of the 1-encoder run, which already decodes on a thread of"
 echo "  its own beside the encoder; vs cpu: that time over $cores encoders' wall time, the speed-up over doing"
 echo "  the whole join on one core"
-echo "peak: maximum resident set size over the rounds (goal: at most 150 MB at 2 encoders, 40 MB more each further one)"
+echo "peak: maximum resident set size over the rounds (goal: at most 150 MB at 2 encoders, 250 MB at 1080p)"
