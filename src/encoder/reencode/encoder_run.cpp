@@ -2,6 +2,8 @@
 
 #include "encoder_capabilities.h"
 #include "join_producer.h"
+#include "loudness_meter.h"
+#include "loudness_plan.h"
 #include "output_file.h"
 #include "output_writer.h"
 #include "segment.h"
@@ -12,8 +14,13 @@
 #include "source_decoder.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <system_error>
@@ -85,9 +92,13 @@ void EncoderRun::prepare()
             throw error.aboutItem(index);
         }
         seconds += item.probedSeconds;
-        countChecked();
+        // With the loudness to even out, a file is checked once it is measured too.
+        if (!plan_.loudness.on())
+            countChecked();
     }
     inputSeconds_ = seconds;
+    if (plan_.loudness.on() && !evenOutLoudness())
+        return;
 
     plan_.tags = shared.outputTags(plan_.tags, plan_.outputPath);
 
@@ -98,6 +109,109 @@ void EncoderRun::prepare()
     writer_ = std::make_unique<OutputWriter>(plan_, output_->io());
     liveWriter_ = writer_.get();
     setPrepared();
+}
+
+bool EncoderRun::evenOutLoudness()
+{
+    const int count = int(plan_.items.size());
+    const LoudnessMeter meter(plan_.settings.sampleRate, plan_.settings.channels);
+    std::vector<ItemLoudness> measured(static_cast<size_t>(count));
+    std::mutex mutex;
+    std::condition_variable changed;
+    int next = 0;  // the next item to measure
+    int done = 0;  // items measured
+    int busy = 0;  // measuring threads still going
+    std::optional<EncoderError> failure;
+
+    // Each thread takes the next item not yet taken; the counting is left to this one, the
+    // thread the run reports on.
+    const auto measureItems = [&] {
+        for (;;) {
+            int index = 0;
+            {
+                const std::lock_guard lock(mutex);
+                if (next >= count || failure || stopRequested_)
+                    break;
+                index = next++;
+            }
+            std::optional<EncoderError> error;
+            std::optional<ItemLoudness> loudness;
+            try {
+                loudness = meter.measure(plan_.items[size_t(index)].path, !plan_.settings.hasVideo, stopRequested_);
+            } catch (const EncoderError &thrown) {
+                error = thrown.aboutItem(index);
+            } catch (const std::exception &thrown) {
+                error = UnexpectedError(thrown.what()).aboutItem(index);
+            }
+            const std::lock_guard lock(mutex);
+            if (error && !failure)
+                failure = error;
+            if (loudness)
+                measured[size_t(index)] = *loudness;
+            ++done;
+            changed.notify_all();
+        }
+        const std::lock_guard lock(mutex);
+        --busy;
+        changed.notify_all();
+    };
+
+    std::vector<std::thread> threads;
+    const int wanted = std::min(threads_, count);
+    try {
+        for (int i = 0; i < wanted; ++i) {
+            {
+                const std::lock_guard lock(mutex);
+                ++busy;
+            }
+            threads.emplace_back(measureItems);
+        }
+    } catch (const std::system_error &) {
+        const std::lock_guard lock(mutex);
+        --busy; // the thread that did not start; the others carry on without it
+    }
+    if (threads.empty())
+        measureItems();
+
+    int counted = 0;
+    {
+        std::unique_lock lock(mutex);
+        while (busy > 0) {
+            changed.wait(lock);
+            const int reached = done;
+            lock.unlock();
+            for (; counted < reached; ++counted)
+                if (!stopRequested_)
+                    countChecked();
+            lock.lock();
+        }
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    if (failure)
+        throw *failure;
+    if (stopRequested_)
+        return false;
+    for (; counted < count; ++counted)
+        countChecked();
+
+    const LoudnessPlan loudness = PlanLoudness(measured, plan_.loudness);
+    for (int index = 0; index < count; ++index) {
+        const ItemGain &gain = loudness.gains[size_t(index)];
+        plan_.items[size_t(index)].gainDb = gain.gainDb;
+        if (!gain.heldByPeak)
+            continue;
+        JoinWarning warning;
+        warning.kind = JoinWarning::Kind::LoudnessHeldByPeak;
+        warning.item = index;
+        warning.amount = gain.reachedLufs;
+        warning.description =
+            QCoreApplication::translate("EncoderRun", "'%1' reached %2 LUFS instead of %3 LUFS: its peak allows no more")
+                .arg(QFileInfo(plan_.items[size_t(index)].path).fileName(), QString::number(gain.reachedLufs, 'f', 1),
+                     QString::number(loudness.targetLufs, 'f', 1));
+        warn(warning);
+    }
+    return true;
 }
 
 int64_t EncoderRun::bytesWritten() const

@@ -32,6 +32,10 @@ private:
     void finishOutput() override;
     void abandonOutput() override;
     void interrupt() override;
+    // Measures the items' loudness side by side (each counted as checked when measured) and
+    // gives each its gain, naming those the peak ceiling holds below the target. Throws
+    // EncoderError; false when stopped.
+    bool evenOutLoudness();
     void decode(SegmentSplitter &splitter);
     void encodeSegments();
 
