@@ -29,29 +29,6 @@ constexpr double kLevelTolerance = 0.5;
 // What the encoder may add to a peak held at the ceiling.
 constexpr double kPeakTolerance = 0.5;
 
-// A stereo tone of 1 kHz at a constant level in dBFS, which is also its loudness in LUFS (the
-// EBU's own test signal); burstDbfs, when given, is its level in a 10 ms burst in the middle.
-QString ToneFilter(double seconds, double levelDbfs, std::optional<double> burstDbfs = std::nullopt)
-{
-    const double amplitude = std::pow(10.0, levelDbfs / 20);
-    QString level = QString::number(amplitude, 'g', 10);
-    if (burstDbfs) {
-        const double middle = seconds / 2;
-        level = QStringLiteral("if(between(t,%1,%2),%3,%4)")
-                    .arg(middle)
-                    .arg(middle + 0.01)
-                    .arg(QString::number(std::pow(10.0, *burstDbfs / 20), 'g', 10), level);
-    }
-    const QString channel = QStringLiteral("%1*sin(2*PI*1000*t)").arg(level);
-    return QStringLiteral("aevalsrc=exprs='%1|%1':s=44100:d=%2").arg(channel).arg(seconds);
-}
-
-bool MakeTone(const QString &path, double seconds, double levelDbfs, std::optional<double> burstDbfs = std::nullopt)
-{
-    return TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           ToneFilter(seconds, levelDbfs, burstDbfs), QStringLiteral("-c:a"), QStringLiteral("pcm_f32le"), path});
-}
-
 // A clip with pictures and such a tone.
 bool MakeToneClip(const QString &path, double seconds, double levelDbfs)
 {
@@ -61,43 +38,6 @@ bool MakeToneClip(const QString &path, double seconds, double levelDbfs)
                            QStringLiteral("-c:v"), QStringLiteral("wmv2"), QStringLiteral("-b:v"), QStringLiteral("300k"),
                            QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-b:a"), QStringLiteral("192k"),
                            path});
-}
-
-struct Measured
-{
-    double integrated = NAN;
-    double truePeak = NAN;
-};
-
-// The ffmpeg program's EBU R128 reading of a file's audio from one time to another (seconds).
-Measured MeasureWithFfmpeg(const QString &path, double from = 0, double to = -1)
-{
-    QString filter = QStringLiteral("ebur128=peak=true:framelog=verbose");
-    if (to > from)
-        filter = QStringLiteral("atrim=start=%1:end=%2,asetpts=PTS-STARTPTS,").arg(from, 0, 'f', 6).arg(to, 0, 'f', 6) + filter;
-    QByteArray text;
-    Measured measured;
-    const bool ran = TestMedia::runProgram(QStringLiteral("ffmpeg"),
-                          {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-i"), path,
-                           QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-af"), filter,
-                           QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
-                          &text, true);
-    if (!ran)
-        return measured;
-    // The summary comes last: "I: -16.0 LUFS" ... "True peak:" "Peak: -1.2 dBFS".
-    const QString output = QString::fromUtf8(text);
-    const int summary = output.lastIndexOf(QLatin1String("Summary:"));
-    if (summary < 0)
-        return measured;
-    const QString tail = output.mid(summary);
-    const QRegularExpressionMatch integrated = QRegularExpression(QStringLiteral("I:\\s+(-?[0-9.]+|-inf) LUFS")).match(tail);
-    const QRegularExpressionMatch peak =
-        QRegularExpression(QStringLiteral("True peak:\\s+Peak:\\s+(-?[0-9.]+|-inf) dBFS")).match(tail);
-    if (integrated.hasMatch())
-        measured.integrated = integrated.captured(1).toDouble();
-    if (peak.hasMatch())
-        measured.truePeak = peak.captured(1).toDouble();
-    return measured;
 }
 
 double Median(QList<double> values)
@@ -270,7 +210,7 @@ void TestLoudness::measuresAsTheReferenceMeterDoes()
                                 QStringLiteral("peak.wav")}) {
         const std::optional<ItemLoudness> ours = meter.measure(path(name), true, running);
         QVERIFY(ours);
-        const Measured reference = MeasureWithFfmpeg(path(name));
+        const LoudnessReading reference = ReadLoudness(path(name));
         QVERIFY2(std::abs(ours->integratedLufs - reference.integrated) < 0.1,
                  qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(ours->integratedLufs).arg(reference.integrated)));
         QVERIFY2(std::abs(ours->truePeakDbtp - reference.truePeak) < 0.2,
@@ -279,11 +219,11 @@ void TestLoudness::measuresAsTheReferenceMeterDoes()
     // The mono tone is measured as the join hears it: converted to stereo the usual way.
     const std::optional<ItemLoudness> converted = meter.measure(mono, true, running);
     QVERIFY(converted);
-    const Measured referenceStereo = [&] {
+    const LoudnessReading referenceStereo = [&] {
         const QString stereo = path(QStringLiteral("mono_as_stereo.wav"));
         TestMedia::run({QStringLiteral("-i"), mono, QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"),
                         QStringLiteral("44100"), QStringLiteral("-c:a"), QStringLiteral("pcm_f32le"), stereo});
-        return MeasureWithFfmpeg(stereo);
+        return ReadLoudness(stereo);
     }();
     QVERIFY2(std::abs(converted->integratedLufs - referenceStereo.integrated) < 0.1,
              qPrintable(QStringLiteral("%1 against %2").arg(converted->integratedLufs).arg(referenceStereo.integrated)));
@@ -350,20 +290,20 @@ void TestLoudness::joinedItemsReachTheTarget()
     QFETCH(QStringList, heldNames);
 
     QStringList files;
-    QList<Measured> inputs;
+    QList<LoudnessReading> inputs;
     for (const QString &name : names) {
         files << path(name);
-        inputs << MeasureWithFfmpeg(files.last());
+        inputs << ReadLoudness(files.last());
         QVERIFY2(std::isfinite(inputs.last().integrated), qPrintable(name));
     }
     // The levels each item should reach, by the reference meter's reading of the inputs.
     QList<double> levels;
-    for (const Measured &input : inputs)
+    for (const LoudnessReading &input : inputs)
         levels << input.integrated;
     const double targetLufs = target == QLatin1String("match") ? Median(levels) : target.toDouble();
     QList<double> expected;
     QList<bool> held;
-    for (const Measured &input : inputs) {
+    for (const LoudnessReading &input : inputs) {
         const double headroom = kTruePeakCeilingDbtp - input.truePeak;
         const double gain = std::min(targetLufs - input.integrated, headroom);
         // The table's items are clearly on one side of the ceiling or the other.
@@ -408,7 +348,7 @@ void TestLoudness::joinedItemsReachTheTarget()
         const QJsonObject chapter = chapters.at(i).toObject();
         const double start = chapter.value(QStringLiteral("start_time")).toString().toDouble();
         const double end = chapter.value(QStringLiteral("end_time")).toString().toDouble();
-        const Measured got = MeasureWithFfmpeg(output, start, end);
+        const LoudnessReading got = ReadLoudness(output, start, end);
         const QByteArray what = QStringLiteral("%1: %2 LUFS, peak %3 dBTP; expected %4 LUFS")
                                     .arg(names[i])
                                     .arg(got.integrated)
