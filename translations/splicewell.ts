@@ -198,7 +198,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+57"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+58"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -225,12 +225,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+175"/>
+        <location line="+235"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-173"/>
+        <location line="-233"/>
         <source>Custom output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -256,6 +256,27 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+2"/>
+        <source>Even out loudness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Loudness target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Match the items to each other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+163"/>
+        <source>%1 LUFS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-160"/>
         <source>Choose Output Location:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -280,7 +301,7 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+82"/>
         <source>Only a WMA or WMV list can be joined without re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -290,7 +311,17 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+35"/>
+        <source>Not available when the original streams are kept: changing the loudness needs re-encoding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Brings every item to the same loudness (EBU R128) with one constant gain for each; an item whose peak would pass -1 dBTP gets as much gain as its peak allows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+65"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -407,6 +438,14 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
     <message>
         <location line="+3"/>
         <source>The frame rate %1 fps is outside %2 to %3 fps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EncoderRun</name>
+    <message>
+        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+209"/>
+        <source>&apos;%1&apos; reached %2 LUFS instead of %3 LUFS: its peak allows no more</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -553,12 +592,17 @@ Please, rename the file and add it to the list again.</source>
 <context>
     <name>JoinProducer</name>
     <message>
-        <location filename="../src/encoder/reencode/join_producer.cpp" line="+103"/>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+80"/>
+        <source>The encoder takes samples whose level cannot be changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+123"/>
         <source>The join ran out of memory.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+51"/>
         <source>nothing of its %1 s can be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -635,6 +679,11 @@ Please, rename the file and add it to the list again.</source>
         <source>The output file &quot;%1&quot; is one of the files to join.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+9"/>
+        <source>The loudness cannot be evened out when the files&apos; own streams are kept: that needs re-encoding.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JoinRun</name>
@@ -654,18 +703,18 @@ Please, rename the file and add it to the list again.</source>
     <message>
         <location filename="../src/join/gui/join_wizard.cpp" line="+48"/>
         <location line="+2"/>
-        <location line="+277"/>
+        <location line="+279"/>
         <source>Join Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-277"/>
-        <location line="+196"/>
+        <location line="-279"/>
+        <location line="+198"/>
         <source>Your files are being joined...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-191"/>
+        <location line="-193"/>
         <source>Elapsed time:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -696,7 +745,7 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+143"/>
+        <location line="+145"/>
         <source>Checking files... %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -921,7 +970,7 @@ Error Details:
 <context>
     <name>ListFileFormat</name>
     <message>
-        <location filename="../src/listfile/list_file_format.cpp" line="+190"/>
+        <location filename="../src/listfile/list_file_format.cpp" line="+201"/>
         <source>line %1 is longer than an item&apos;s line can be (%2 KB)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1414,6 +1463,14 @@ This status indicates that there are some (problems) with your list.</source>
     <message>
         <location line="+83"/>
         <source>The lossless join read its files out of order.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoudnessMeter</name>
+    <message>
+        <location filename="../src/encoder/loudness/loudness_meter.cpp" line="+81"/>
+        <source>The join ran out of memory.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -105,6 +105,7 @@ private slots:
     void checkingShowsProgressAndCancels();
     void longListKeepsTheWindowResponsive();
     void showsWhatWasSkipped();
+    void namesTheItemsThePeakHeld();
     void progressMaximumBeyondSixteenBits_data();
     void progressMaximumBeyondSixteenBits();
     void windowAtLoad();
@@ -661,6 +662,38 @@ void TestJoinWizard::showsWhatWasSkipped()
                  .hasMatch(),
              qPrintable(warnings->text()));
     verifyEnded(wizard, FormatKilobytes(std::llround(QFileInfo(out_->filePath(QStringLiteral("despite.wma"))).size() / 1024.0)),
+                true);
+}
+
+// Evening out the loudness, an item whose peak keeps it below the target is named with the
+// loudness it reached; the others are not.
+void TestJoinWizard::namesTheItemsThePeakHeld()
+{
+    const auto tone = [this](const QString &name, const QString &level) {
+        const QString channel = QStringLiteral("%1*sin(2*PI*1000*t)").arg(level);
+        return TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("aevalsrc=exprs='%1|%1':s=44100:d=2").arg(channel), out_->filePath(name)});
+    };
+    // About -30 LUFS; and about -26 LUFS with a 10 ms burst at full scale.
+    QVERIFY(tone(QStringLiteral("soft.wav"), QStringLiteral("0.0316")));
+    QVERIFY(tone(QStringLiteral("burst.wav"), QStringLiteral("if(between(t,1,1.01),1,0.05)")));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(out_->filePath(QStringLiteral("soft.wav")), QStringLiteral("Wave"), 2);
+    fixture.add(out_->filePath(QStringLiteral("burst.wav")), QStringLiteral("Wave"), 2);
+    fixture.refresh();
+
+    JoinWizard wizard(fixture.context);
+    auto *warnings = control<QLabel>(wizard, "WarningsLabel");
+    wizard.StartJoinProcess(out_->filePath(QStringLiteral("evened.wma")), kAudioProfile, QString(), false, false,
+                            LoudnessTarget::level(-16));
+    wizard.show();
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
+    QVERIFY(!warnings->isHidden());
+    QVERIFY2(QRegularExpression(QStringLiteral("^'burst.wav' reached -\\d+\\.\\d LUFS instead of -16.0 LUFS: its peak allows no more$"))
+                 .match(warnings->text())
+                 .hasMatch(),
+             qPrintable(warnings->text()));
+    verifyEnded(wizard, FormatKilobytes(std::llround(QFileInfo(out_->filePath(QStringLiteral("evened.wma"))).size() / 1024.0)),
                 true);
 }
 
