@@ -9,10 +9,16 @@
 # default WMA profile, and 8 clips of 30 s at 640x480 (WMV and MPEG-1) joined with the default
 # WMV profile (320x240). Prints the medians, the ratios to ffmpeg, the speed-up from one
 # encoder to all cores, and peak memory.
+# Third: the audio join with its loudness evened out (--loudness -16), which measures every track
+# while the files are checked, against the same join without, both with one encoder per core,
+# taking turns; prints the medians and what the measuring adds (goal on 2 cores: at most 15%).
+# VARIANTS="audio video loudness" in the environment picks the workloads (default: all three).
 set -euo pipefail
 
 build_dir=${1:-build}
 rounds=${ROUNDS:-3}
+variants=${VARIANTS:-audio video loudness}
+wants() { [[ " $variants " == *" $1 "* ]]; }
 join="$build_dir/bin/splicewell-join"
 [[ -x $join ]] || { echo "no $join; build the splicewell-join target first" >&2; exit 1; }
 command -v ffmpeg >/dev/null || { echo "ffmpeg is needed" >&2; exit 1; }
@@ -38,7 +44,7 @@ for i in $(seq 1 20); do
 done
 
 clips=()
-for i in $(seq 1 8); do
+wants video && for i in $(seq 1 8); do
     video="testsrc2=size=640x480:rate=$((i % 2 ? 25 : 30)):duration=30"
     audio="sine=frequency=$((300 + 50 * i)):sample_rate=44100:duration=30"
     if ((i % 2)); then
@@ -90,14 +96,17 @@ results=()
 echo "Joining, $rounds rounds, $cores cores ..."
 
 # --- audio: default WMA profile (WMA 8, 128 Kbps, 44.1 kHz stereo)
+if wants audio; then
 filter=""
 for i in $(seq 0 19); do filter+="[$i:a]"; done
 filter+="concat=n=20:v=0:a=1,aresample=44100,aformat=channel_layouts=stereo[a]"
 mapfile -d '' inputs < <(ffmpeg_inputs "${tracks[@]}")
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[a]" -c:a wmav2 -b:a 128k -ar 44100 -ac 2 "$work/ff_audio.wma")
 compare "audio, 20 x 180 s" "$work/sw_audio.wma" "${tracks[@]}"
+fi
 
 # --- video: default WMV profile (WMV 8 320x240 25 fps 704 Kbps + WMA 8 64 Kbps 44.1 kHz stereo)
+if wants video; then
 filter=""
 for i in $(seq 0 7); do
     filter+="[$i:v]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25[v$i];"
@@ -109,8 +118,27 @@ mapfile -d '' inputs < <(ffmpeg_inputs "${clips[@]}")
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v wmv2 -b:v 704k -c:a wmav2 -b:a 64k
          -ar 44100 -ac 2 "$work/ff_video.wmv")
 compare "video, 8 x 30 s 640x480" "$work/sw_video.wmv" "${clips[@]}"
+fi
+
+# --- loudness: the audio join evened out to -16 LUFS against the same join as it is. Each run is
+# a process of its own, so nothing measured in one is remembered in the next.
+loudness_line=""
+if wants loudness; then
+    plain=() evened=()
+    for round in $(seq 1 "$rounds"); do
+        measure "$join" --threads auto --overwrite -o "$work/sw_plain.wma" "${tracks[@]}"
+        plain+=("$seconds")
+        measure "$join" --threads auto --loudness -16 --overwrite -o "$work/sw_evened.wma" "${tracks[@]}"
+        evened+=("$seconds")
+        echo "  loudness, round $round: as it is ${plain[-1]} s, evened out ${evened[-1]} s"
+    done
+    loudness_line=$(awk -v p="$(median "${plain[@]}")" -v e="$(median "${evened[@]}")" -v c="$cores" -v n="$rounds" 'BEGIN {
+        printf "audio, 20 x 180 s, %d encoders, median of %d: as it is %.2f s, --loudness -16 %.2f s, measuring adds %.1f%% (goal on 2 cores: at most 15%%)",
+            c, n, p, e, 100 * (e - p) / p }')
+fi
 
 echo
+if ((${#results[@]})); then
 printf '%-28s %10s %10s %10s %6s %6s %7s %10s %7s %11s %11s %11s\n' "median of $rounds" "ffmpeg" "1 encoder" "$cores enc." \
     "1/ff" "$cores/ff" "speedup" "1 enc cpu" "vs cpu" "ff peak" "1 peak" "$cores peak"
 printf '%s\n' "${results[@]}"
@@ -121,3 +149,5 @@ echo "1 enc cpu: processor time (user + system) of the 1-encoder run, which alre
 echo "  its own beside the encoder; vs cpu: that time over $cores encoders' wall time, the speed-up over doing"
 echo "  the whole join on one core"
 echo "peak: maximum resident set size over the rounds (goal: at most 150 MB at 2 encoders, 40 MB more each further one)"
+fi
+[[ -z $loudness_line ]] || { echo; echo "$loudness_line"; }
