@@ -51,7 +51,17 @@ ItemLoudness Item(double integrated, double truePeak)
 {
     ItemLoudness item;
     item.integratedLufs = integrated;
+    item.samplePeakDbfs = truePeak;
     item.truePeakDbtp = truePeak;
+    return item;
+}
+
+// An item measured without its true peak.
+ItemLoudness SampledItem(double integrated, double samplePeak)
+{
+    ItemLoudness item;
+    item.integratedLufs = integrated;
+    item.samplePeakDbfs = samplePeak;
     return item;
 }
 
@@ -72,6 +82,8 @@ private slots:
     void readsTargets();
     void plansOneGainForEachItem_data();
     void plansOneGainForEachItem();
+    void namesTheItemsNeedingTheirTruePeak_data();
+    void namesTheItemsNeedingTheirTruePeak();
     void measuresAsTheReferenceMeterDoes();
     void measuresAChangedFileAgain();
     void joinedItemsReachTheTarget_data();
@@ -197,6 +209,43 @@ void TestLoudness::plansOneGainForEachItem()
     }
 }
 
+void TestLoudness::namesTheItemsNeedingTheirTruePeak_data()
+{
+    QTest::addColumn<std::vector<ItemLoudness>>("items");
+    QTest::addColumn<LoudnessTarget>("target");
+    QTest::addColumn<double>("overshoot");
+    QTest::addColumn<QList<int>>("needing");
+
+    const double silent = -HUGE_VAL;
+    // -16: gains of +14, -6 and +2; the sample peaks end at -14, -6 and -2.5.
+    const std::vector items{SampledItem(-30, -28), SampledItem(-10, 0), SampledItem(-18, -4.5)};
+    QTest::newRow("off: none") << items << LoudnessTarget::off() << 3.0 << QList<int>{};
+    QTest::newRow("-16, no overshoot: none") << items << LoudnessTarget::level(-16) << 0.0
+                                                                  << QList<int>{};
+    QTest::newRow("-16, 2 dB overshoot: the one within reach") << items << LoudnessTarget::level(-16) << 2.0 << QList<int>{2};
+    QTest::newRow("-16, 6 dB overshoot: two within reach") << items << LoudnessTarget::level(-16) << 6.0 << QList<int>{1, 2};
+    QTest::newRow("-5: all") << items << LoudnessTarget::level(-5) << 3.0 << QList<int>{0, 1, 2};
+    // The median of -30, -10, -18 is -18: gains +12, -8, 0.
+    QTest::newRow("matched") << items << LoudnessTarget::match() << 4.0 << QList<int>{2};
+    QTest::newRow("a true peak already measured") << std::vector{Item(-20, -2), SampledItem(-20, -2)}
+                                                 << LoudnessTarget::level(-16) << 3.0 << QList<int>{1};
+    QTest::newRow("silence never") << std::vector{SampledItem(silent, silent), SampledItem(-20, -2)}
+                                   << LoudnessTarget::match() << 3.0 << QList<int>{1};
+}
+
+void TestLoudness::namesTheItemsNeedingTheirTruePeak()
+{
+    QFETCH(std::vector<ItemLoudness>, items);
+    QFETCH(LoudnessTarget, target);
+    QFETCH(double, overshoot);
+    QFETCH(QList<int>, needing);
+
+    QList<int> named;
+    for (const size_t index : ItemsNeedingTruePeak(items, target, overshoot))
+        named << int(index);
+    QCOMPARE(named, needing);
+}
+
 void TestLoudness::measuresAsTheReferenceMeterDoes()
 {
     // The items as the default profile's output takes them (44.1 kHz stereo), and a mono item
@@ -215,7 +264,27 @@ void TestLoudness::measuresAsTheReferenceMeterDoes()
                  qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(ours->integratedLufs).arg(reference.integrated)));
         QVERIFY2(std::abs(ours->truePeakDbtp - reference.truePeak) < 0.2,
                  qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(ours->truePeakDbtp).arg(reference.truePeak)));
+        // The sample peak is at most the true peak, and the true peak at most the overshoot
+        // above it.
+        QVERIFY(ours->samplePeakDbfs <= ours->truePeakDbtp + 1e-6);
+        QVERIFY2(ours->truePeakDbtp <= ours->samplePeakDbfs + meter.truePeakOvershootDb(),
+                 qPrintable(QStringLiteral("%1: %2 over %3").arg(name).arg(ours->truePeakDbtp).arg(ours->samplePeakDbfs)));
     }
+    // The overshoot the meter's filter allows: some, but not without bounds.
+    QVERIFY2(meter.truePeakOvershootDb() > 0 && meter.truePeakOvershootDb() < 12,
+             qPrintable(QString::number(meter.truePeakOvershootDb())));
+
+    // Asked for the sample peak only, the true peak is left unmeasured (at another rate, so
+    // nothing measured above is remembered).
+    const LoudnessMeter sampling(48000, 2);
+    const std::optional<ItemLoudness> sampled = sampling.measure(path(QStringLiteral("peak.wav")), true, running,
+                                                                 LoudnessMeter::Peak::Sample);
+    QVERIFY(sampled);
+    QVERIFY(std::isnan(sampled->truePeakDbtp));
+    QVERIFY2(std::abs(sampled->samplePeakDbfs) < 0.2, qPrintable(QString::number(sampled->samplePeakDbfs)));
+    // Asked again with the true peak, it is measured after all.
+    const std::optional<ItemLoudness> full = sampling.measure(path(QStringLiteral("peak.wav")), true, running);
+    QVERIFY(full && std::isfinite(full->truePeakDbtp));
     // The mono tone is measured as the join hears it: converted to stereo the usual way.
     const std::optional<ItemLoudness> converted = meter.measure(mono, true, running);
     QVERIFY(converted);
@@ -238,7 +307,7 @@ void TestLoudness::measuresAsTheReferenceMeterDoes()
 
     // Stopped, it gives nothing.
     const std::atomic<bool> stopped{true};
-    const LoudnessMeter other(48000, 2); // nothing remembered at this rate
+    const LoudnessMeter other(32000, 2); // nothing remembered at this rate
     QVERIFY(!other.measure(path(QStringLiteral("quiet.wav")), true, stopped));
 }
 

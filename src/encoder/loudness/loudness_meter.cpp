@@ -54,13 +54,40 @@ void LoudnessMeter::ForgetAll()
     remembered.clear();
 }
 
-std::optional<ItemLoudness> LoudnessMeter::measure(const QString &path, bool requireAudio,
-                                                   const std::atomic<bool> &stop) const
+double LoudnessMeter::truePeakOvershootDb() const
 {
+    static std::mutex mutex;
+    static QHash<int, double> known; // by sample rate
+    const std::lock_guard lock(mutex);
+    if (const auto found = known.constFind(sampleRate_); found != known.constEnd())
+        return *found;
+    const MeterStatePtr state(ebur128_init(1, unsigned(sampleRate_), EBUR128_MODE_TRUE_PEAK));
+    if (!state)
+        throw EncoderError(AVERROR(ENOMEM), QCoreApplication::translate("LoudnessMeter", "The join ran out of memory."));
+    // One full-scale sample, then silence: each sample's peak is the largest of the filter's
+    // phases at one tap. Their sum bounds what any signal of that sample peak can reach.
+    constexpr int kLongestFilter = 512;
+    double sum = 0;
+    for (int i = 0; i < kLongestFilter; ++i) {
+        const float sample = i == 0 ? 1.0f : 0.0f;
+        double peak = 0;
+        if (ebur128_add_frames_float(state.get(), &sample, 1) != EBUR128_SUCCESS
+            || ebur128_prev_true_peak(state.get(), 0, &peak) != EBUR128_SUCCESS)
+            return known[sampleRate_] = HUGE_VAL; // unknown: every true peak is measured
+        sum += peak;
+    }
+    return known[sampleRate_] = Decibels(std::max(1.0, sum));
+}
+
+std::optional<ItemLoudness> LoudnessMeter::measure(const QString &path, bool requireAudio,
+                                                   const std::atomic<bool> &stop, Peak peak) const
+{
+    const bool truePeak = peak == Peak::True;
     const QString key = MeasurementKey(path, sampleRate_, channels_);
     if (!key.isEmpty()) {
         const std::lock_guard lock(rememberedMutex);
-        if (const auto found = remembered.constFind(key); found != remembered.constEnd())
+        if (const auto found = remembered.constFind(key);
+            found != remembered.constEnd() && (!truePeak || !std::isnan(found->truePeakDbtp)))
             return *found;
     }
 
@@ -76,7 +103,8 @@ std::optional<ItemLoudness> LoudnessMeter::measure(const QString &path, bool req
     if (!decoder || !decoder->hasAudio())
         return loudness;
 
-    const MeterStatePtr state(ebur128_init(unsigned(channels_), unsigned(sampleRate_), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
+    const MeterStatePtr state(ebur128_init(unsigned(channels_), unsigned(sampleRate_),
+                                           EBUR128_MODE_I | (truePeak ? EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_SAMPLE_PEAK)));
     if (!state)
         throw EncoderError(AVERROR(ENOMEM), QCoreApplication::translate("LoudnessMeter", "The join ran out of memory."));
 
@@ -106,13 +134,18 @@ std::optional<ItemLoudness> LoudnessMeter::measure(const QString &path, bool req
     double integrated = -HUGE_VAL;
     if (ebur128_loudness_global(state.get(), &integrated) == EBUR128_SUCCESS)
         loudness.integratedLufs = integrated;
-    double peak = 0;
+    double samplePeak = 0;
+    double highestTruePeak = 0;
     for (unsigned channel = 0; channel < unsigned(channels_); ++channel) {
         double channelPeak = 0;
-        if (ebur128_true_peak(state.get(), channel, &channelPeak) == EBUR128_SUCCESS)
-            peak = std::max(peak, channelPeak);
+        if (ebur128_sample_peak(state.get(), channel, &channelPeak) == EBUR128_SUCCESS)
+            samplePeak = std::max(samplePeak, channelPeak);
+        if (truePeak && ebur128_true_peak(state.get(), channel, &channelPeak) == EBUR128_SUCCESS)
+            highestTruePeak = std::max(highestTruePeak, channelPeak);
     }
-    loudness.truePeakDbtp = Decibels(peak);
+    loudness.samplePeakDbfs = Decibels(samplePeak);
+    if (truePeak)
+        loudness.truePeakDbtp = Decibels(highestTruePeak);
 
     if (!key.isEmpty()) {
         const std::lock_guard lock(rememberedMutex);

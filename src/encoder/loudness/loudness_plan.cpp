@@ -15,7 +15,39 @@ double Median(std::vector<double> values)
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
+
+// The level the items are brought to; not finite when there is none.
+double TargetLufs(const std::vector<ItemLoudness> &items, const LoudnessTarget &target)
+{
+    if (target.kind == LoudnessTarget::Kind::Level)
+        return target.lufs;
+    if (target.kind == LoudnessTarget::Kind::Off)
+        return -HUGE_VAL;
+    std::vector<double> levels;
+    for (const ItemLoudness &item : items)
+        if (item.measurable())
+            levels.push_back(item.integratedLufs);
+    return levels.empty() ? -HUGE_VAL : Median(std::move(levels));
+}
 } // namespace
+
+std::vector<size_t> ItemsNeedingTruePeak(const std::vector<ItemLoudness> &items, const LoudnessTarget &target,
+                                         double overshootDb)
+{
+    std::vector<size_t> needing;
+    const double targetLufs = TargetLufs(items, target);
+    if (!std::isfinite(targetLufs))
+        return needing;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ItemLoudness &item = items[i];
+        if (!item.measurable() || !std::isnan(item.truePeakDbtp))
+            continue;
+        const double gain = targetLufs - item.integratedLufs;
+        if (item.samplePeakDbfs + overshootDb + gain > kTruePeakCeilingDbtp)
+            needing.push_back(i);
+    }
+    return needing;
+}
 
 LoudnessPlan PlanLoudness(const std::vector<ItemLoudness> &items, const LoudnessTarget &target)
 {
@@ -23,20 +55,9 @@ LoudnessPlan PlanLoudness(const std::vector<ItemLoudness> &items, const Loudness
     plan.gains.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         plan.gains[i].reachedLufs = items[i].integratedLufs;
-    if (!target.on())
+    plan.targetLufs = TargetLufs(items, target);
+    if (!std::isfinite(plan.targetLufs))
         return plan;
-
-    if (target.kind == LoudnessTarget::Kind::Match) {
-        std::vector<double> levels;
-        for (const ItemLoudness &item : items)
-            if (item.measurable())
-                levels.push_back(item.integratedLufs);
-        if (levels.empty())
-            return plan;
-        plan.targetLufs = Median(std::move(levels));
-    } else {
-        plan.targetLufs = target.lufs;
-    }
 
     for (size_t i = 0; i < items.size(); ++i) {
         const ItemLoudness &item = items[i];

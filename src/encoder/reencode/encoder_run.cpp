@@ -13,8 +13,8 @@
 #include "shared_tags.h"
 #include "source_decoder.h"
 
-#include <QFileInfo>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -111,15 +111,16 @@ void EncoderRun::prepare()
     setPrepared();
 }
 
-bool EncoderRun::evenOutLoudness()
+bool EncoderRun::measureLoudness(const std::vector<size_t> &which, bool truePeak, bool counting,
+                                 std::vector<ItemLoudness> &measured)
 {
-    const int count = int(plan_.items.size());
+    const int count = int(which.size());
     const LoudnessMeter meter(plan_.settings.sampleRate, plan_.settings.channels);
-    std::vector<ItemLoudness> measured(static_cast<size_t>(count));
+    const LoudnessMeter::Peak peak = truePeak ? LoudnessMeter::Peak::True : LoudnessMeter::Peak::Sample;
     std::mutex mutex;
     std::condition_variable changed;
-    int next = 0;  // the next item to measure
-    int done = 0;  // items measured
+    int next = 0;  // the next of which to measure
+    int done = 0;  // measured
     int busy = 0;  // measuring threads still going
     std::optional<EncoderError> failure;
 
@@ -127,27 +128,27 @@ bool EncoderRun::evenOutLoudness()
     // thread the run reports on.
     const auto measureItems = [&] {
         for (;;) {
-            int index = 0;
+            size_t index = 0;
             {
                 const std::lock_guard lock(mutex);
                 if (next >= count || failure || stopRequested_)
                     break;
-                index = next++;
+                index = which[size_t(next++)];
             }
             std::optional<EncoderError> error;
             std::optional<ItemLoudness> loudness;
             try {
-                loudness = meter.measure(plan_.items[size_t(index)].path, !plan_.settings.hasVideo, stopRequested_);
+                loudness = meter.measure(plan_.items[index].path, !plan_.settings.hasVideo, stopRequested_, peak);
             } catch (const EncoderError &thrown) {
-                error = thrown.aboutItem(index);
+                error = thrown.aboutItem(int(index));
             } catch (const std::exception &thrown) {
-                error = UnexpectedError(thrown.what()).aboutItem(index);
+                error = UnexpectedError(thrown.what()).aboutItem(int(index));
             }
             const std::lock_guard lock(mutex);
             if (error && !failure)
                 failure = error;
             if (loudness)
-                measured[size_t(index)] = *loudness;
+                measured[index] = *loudness;
             ++done;
             changed.notify_all();
         }
@@ -170,8 +171,14 @@ bool EncoderRun::evenOutLoudness()
         const std::lock_guard lock(mutex);
         --busy; // the thread that did not start; the others carry on without it
     }
-    if (threads.empty())
+    if (threads.empty() && count > 0) {
+        // Not even one thread: this one measures them all.
+        {
+            const std::lock_guard lock(mutex);
+            ++busy;
+        }
         measureItems();
+    }
 
     int counted = 0;
     {
@@ -180,7 +187,7 @@ bool EncoderRun::evenOutLoudness()
             changed.wait(lock);
             const int reached = done;
             lock.unlock();
-            for (; counted < reached; ++counted)
+            for (; counting && counted < reached; ++counted)
                 if (!stopRequested_)
                     countChecked();
             lock.lock();
@@ -192,8 +199,26 @@ bool EncoderRun::evenOutLoudness()
         throw *failure;
     if (stopRequested_)
         return false;
-    for (; counted < count; ++counted)
+    for (; counting && counted < count; ++counted)
         countChecked();
+    return true;
+}
+
+bool EncoderRun::evenOutLoudness()
+{
+    const int count = int(plan_.items.size());
+    std::vector<ItemLoudness> measured(static_cast<size_t>(count));
+    std::vector<size_t> all(static_cast<size_t>(count));
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    // The loudness and sample peak of every item first; the true peak, many times costlier,
+    // then of those items only that the gain could bring near the ceiling.
+    if (!measureLoudness(all, false, true, measured))
+        return false;
+    const LoudnessMeter meter(plan_.settings.sampleRate, plan_.settings.channels);
+    const std::vector<size_t> peaky = ItemsNeedingTruePeak(measured, plan_.loudness, meter.truePeakOvershootDb());
+    if (!peaky.empty() && !measureLoudness(peaky, true, false, measured))
+        return false;
 
     const LoudnessPlan loudness = PlanLoudness(measured, plan_.loudness);
     for (int index = 0; index < count; ++index) {
