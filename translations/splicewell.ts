@@ -444,7 +444,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>EncoderRun</name>
     <message>
-        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+209"/>
+        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+234"/>
         <source>&apos;%1&apos; reached %2 LUFS instead of %3 LUFS: its peak allows no more</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1469,7 +1469,8 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LoudnessMeter</name>
     <message>
-        <location filename="../src/encoder/loudness/loudness_meter.cpp" line="+81"/>
+        <location filename="../src/encoder/loudness/loudness_meter.cpp" line="+66"/>
+        <location line="+43"/>
         <source>The join ran out of memory.</source>
         <translation type="unfinished"></translation>
     </message>
