@@ -37,8 +37,9 @@ const char kUsage[] =
     "       splicewell-join [--type WMA|WMV] --list-profiles\n"
     "       splicewell-join --check [--type WMA|WMV] (MEDIA... | LIST.swl)\n"
     "INPUT is media files, joined in the order given, or one .swl list file.\n"
-    "--loudness evens out the files' loudness (EBU R128): TARGET is a level in LUFS (-14, -16, -18, -23),\n"
-    "match brings them to the median of their own; a file's true peak stays at or below -1 dBTP.\n";
+    "--loudness evens out the files' loudness (EBU R128): TARGET is a level in LUFS from -40 to -5\n"
+    "(-14, -16, -18, -23, ...), match brings them to the median of their own; no file's true peak\n"
+    "is raised past -1 dBTP.\n";
 
 // From this many files on, the check of the files before the join shows its progress.
 constexpr int kLongList = 100;
