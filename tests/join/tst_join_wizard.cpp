@@ -103,6 +103,7 @@ private slots:
     void failureDuringRunIsNotFinished();
     void outputThatCannotTakeItsPlaceFails();
     void checkingShowsProgressAndCancels();
+    void measuringLoudnessShowsProgressAndCancels();
     void longListKeepsTheWindowResponsive();
     void showsWhatWasSkipped();
     void namesTheItemsThePeakHeld();
@@ -537,6 +538,47 @@ void TestJoinWizard::checkingShowsProgressAndCancels()
     QCOMPARE(bar->maximum(), kFiles);
     QCOMPARE(bar->value(), checked());
     QCOMPARE(wizard.windowTitle(), QStringLiteral("Join Wizard"));
+
+    control<QPushButton>(wizard, "CancelButton")->click();
+    QVERIFY(wizard.isFinished());
+    verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
+    QVERIFY(wizard.job()->checkedFiles() < kFiles);
+    QCOMPARE(wizard.job()->state(), JoinState::Stopped);
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(partFiles().isEmpty());
+    QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
+// Evening out the loudness, the check measures every file: counted as each is measured, and
+// Cancel stops it with nothing written.
+void TestJoinWizard::measuringLoudnessShowsProgressAndCancels()
+{
+    // Long files, so the measuring takes a while; each its own name for one file.
+    const QString master = out_->filePath(QStringLiteral("long.wav"));
+    QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=frequency=300:sample_rate=8000:duration=600"), master}));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    constexpr int kFiles = 6;
+    for (int n = 0; n < kFiles; ++n) {
+        const QString file = out_->filePath(QStringLiteral("long%1.wav").arg(n));
+        QCOMPARE(::link(QFile::encodeName(master).constData(), QFile::encodeName(file).constData()), 0);
+        fixture.add(file, QStringLiteral("PCM"), 600);
+    }
+    fixture.refresh();
+    const QString output = out_->filePath(QStringLiteral("evened.wma"));
+
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, kAudioProfile, QString(), false, false, LoudnessTarget::level(-16));
+    wizard.show();
+    auto *bar = control<QProgressBar>(wizard, "ProgressBar");
+    const QRegularExpression checking(QStringLiteral("^Checking files\\.\\.\\. (\\d+) of 6$"));
+    const auto checked = [&] {
+        const QRegularExpressionMatch match = checking.match(text(wizard, "HeaderSubText"));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(checked() > 0 && checked() < kFiles, 60000);
+    QCOMPARE(bar->maximum(), kFiles);
+    QCOMPARE(bar->value(), checked());
 
     control<QPushButton>(wizard, "CancelButton")->click();
     QVERIFY(wizard.isFinished());
