@@ -7,12 +7,19 @@
 # usage: bench/join_bench.sh [BUILD_DIR]     (default: build; ROUNDS=3 in the environment)
 # Workload: 20 tracks of 180 s (MP3, WMA, WAV at 22.05/44.1/48 kHz, one hour) joined with the
 # default WMA profile, 8 clips of 30 s at 640x480 (WMV and MPEG-1) joined with the default
-# WMV profile (320x240), and 3 clips of 8 s at 1920x1080 (MPEG-1) joined at their own size. Prints the medians, the ratios to ffmpeg, the speed-up from one
-# encoder to all cores, and peak memory.
+# WMV profile (320x240), and 3 clips of 8 s at 1920x1080 (MPEG-1) joined at their own size.
+# Prints the medians, the ratios to ffmpeg, the speed-up from one encoder to all cores, and peak
+# memory.
+# Third: the audio join with its loudness evened out (--loudness -16), which measures every track
+# while the files are checked, against the same join without, both with one encoder per core,
+# taking turns; prints the medians and what the measuring adds (goal on 2 cores: at most 15%).
+# VARIANTS="audio video hd loudness" in the environment picks the workloads (default: all four).
 set -euo pipefail
 
 build_dir=${1:-build}
 rounds=${ROUNDS:-3}
+variants=${VARIANTS:-audio video hd loudness}
+wants() { [[ " $variants " == *" $1 "* ]]; }
 join="$build_dir/bin/splicewell-join"
 [[ -x $join ]] || { echo "no $join; build the splicewell-join target first" >&2; exit 1; }
 command -v ffmpeg >/dev/null || { echo "ffmpeg is needed" >&2; exit 1; }
@@ -38,7 +45,7 @@ for i in $(seq 1 20); do
 done
 
 clips=()
-for i in $(seq 1 8); do
+wants video && for i in $(seq 1 8); do
     video="testsrc2=size=640x480:rate=$((i % 2 ? 25 : 30)):duration=30"
     audio="sine=frequency=$((300 + 50 * i)):sample_rate=44100:duration=30"
     if ((i % 2)); then
@@ -54,7 +61,7 @@ done
 # Where video users live: three 8-second 1920x1080 MPEG-1 clips joined at their own size (a
 # profile whose picture is "same as the first item", WMV 8 at 4 Mbps, key frame every 5 s).
 hd=()
-for i in 1 2 3; do
+wants hd && for i in 1 2 3; do
     file="$work/hd$i.mpg"
     "${ff[@]}" -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=8" \
         -f lavfi -i "sine=frequency=$((300 + 50 * i)):sample_rate=44100:duration=8" \
@@ -124,14 +131,17 @@ results=()
 echo "Joining, $rounds rounds, $cores cores ..."
 
 # --- audio: default WMA profile (WMA 8, 128 Kbps, 44.1 kHz stereo)
+if wants audio; then
 filter=""
 for i in $(seq 0 19); do filter+="[$i:a]"; done
 filter+="concat=n=20:v=0:a=1,aresample=44100,aformat=channel_layouts=stereo[a]"
 mapfile -d '' inputs < <(ffmpeg_inputs "${tracks[@]}")
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[a]" -c:a wmav2 -b:a 128k -ar 44100 -ac 2 "$work/ff_audio.wma")
 compare "audio, 20 x 180 s" "$work/sw_audio.wma" "${tracks[@]}"
+fi
 
 # --- video: default WMV profile (WMV 8 320x240 25 fps 704 Kbps + WMA 8 64 Kbps 44.1 kHz stereo)
+if wants video; then
 filter=""
 for i in $(seq 0 7); do
     filter+="[$i:v]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25[v$i];"
@@ -143,14 +153,35 @@ mapfile -d '' inputs < <(ffmpeg_inputs "${clips[@]}")
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v wmv2 -b:v 704k -c:a wmav2 -b:a 64k
          -ar 44100 -ac 2 "$work/ff_video.wmv")
 compare "video, 8 x 30 s 640x480" "$work/sw_video.wmv" "${clips[@]}"
+fi
+
+# --- loudness: the audio join evened out to -16 LUFS against the same join as it is. Each run is
+# a process of its own, so nothing measured in one is remembered in the next.
+loudness_line=""
+if wants loudness; then
+    plain=() evened=()
+    for round in $(seq 1 "$rounds"); do
+        measure "$join" --threads auto --overwrite -o "$work/sw_plain.wma" "${tracks[@]}"
+        plain+=("$seconds")
+        measure "$join" --threads auto --loudness -16 --overwrite -o "$work/sw_evened.wma" "${tracks[@]}"
+        evened+=("$seconds")
+        echo "  loudness, round $round: as it is ${plain[-1]} s, evened out ${evened[-1]} s"
+    done
+    loudness_line=$(awk -v p="$(median "${plain[@]}")" -v e="$(median "${evened[@]}")" -v c="$cores" -v n="$rounds" 'BEGIN {
+        printf "audio, 20 x 180 s, %d encoders, median of %d: as it is %.2f s, --loudness -16 %.2f s, measuring adds %.1f%% (goal on 2 cores: at most 15%%)",
+            c, n, p, e, 100 * (e - p) / p }')
+fi
 
 # --- 1080p at its own size: WMV 8 4 Mbps 1920x1080 25 fps + WMA 8 128 Kbps 44.1 kHz stereo
+if wants hd; then
 mapfile -d '' inputs < <(ffmpeg_inputs "${hd[@]}")
 ff_args=("${inputs[@]}" -filter_complex "[0:v][0:a][1:v][1:a][2:v][2:a]concat=n=3:v=1:a=1[v][a]" -map "[v]" -map "[a]"
          -c:v wmv2 -b:v 4000k -g 125 -c:a wmav2 -b:a 128k -ar 44100 -ac 2 "$work/ff_hd.wmv")
 compare "video, 3 x 8 s 1920x1080" "$work/sw_hd.wmv" --custom-profile "$work/hd.prx" "${hd[@]}"
+fi
 
 echo
+if ((${#results[@]})); then
 printf '%-28s %10s %10s %10s %6s %6s %7s %10s %7s %11s %11s %11s\n' "median of $rounds" "ffmpeg" "1 encoder" "$cores enc." \
     "1/ff" "$cores/ff" "speedup" "1 enc cpu" "vs cpu" "ff peak" "1 peak" "$cores peak"
 printf '%s\n' "${results[@]}"
@@ -161,3 +192,5 @@ echo "1 enc cpu: processor time (user + system) of the 1-encoder run, which alre
 echo "  its own beside the encoder; vs cpu: that time over $cores encoders' wall time, the speed-up over doing"
 echo "  the whole join on one core"
 echo "peak: maximum resident set size over the rounds (goal: at most 150 MB at 2 encoders, 250 MB at 1080p)"
+fi
+[[ -z $loudness_line ]] || { echo; echo "$loudness_line"; }

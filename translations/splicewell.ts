@@ -28,7 +28,7 @@
 <context>
     <name>AddFiles</name>
     <message>
-        <location filename="../src/medialist/add_files.cpp" line="+34"/>
+        <location filename="../src/medialist/add_files.cpp" line="+33"/>
         <source>Adding File...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -38,7 +38,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/medialist/add_files.cpp" line="+22"/>
+        <location filename="../src/medialist/add_files.cpp" line="+16"/>
         <source>WMA Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -53,37 +53,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>FLAC Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Ogg Vorbis Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Opus Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>AAC and ALAC Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>AIFF Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Matroska Audio Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>WMV Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -93,42 +63,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>MP4 Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Matroska and WebM Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>QuickTime Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>AVI Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>MPEG Transport Stream Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>3GP Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>ASF Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+26"/>
+        <location line="+5"/>
         <source>All Files (*.*)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -138,7 +73,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+43"/>
         <source>Add File(s)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -263,7 +198,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+57"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+58"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -290,12 +225,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+175"/>
+        <location line="+235"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-173"/>
+        <location line="-233"/>
         <source>Custom output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -321,6 +256,27 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+2"/>
+        <source>Even out loudness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Loudness target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Match the items to each other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+163"/>
+        <source>%1 LUFS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-160"/>
         <source>Choose Output Location:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -345,7 +301,7 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+82"/>
         <source>Only a WMA or WMV list can be joined without re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -355,7 +311,17 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+35"/>
+        <source>Not available when the original streams are kept: changing the loudness needs re-encoding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Brings every item to the same loudness (EBU R128) with one constant gain for each; an item whose peak would pass -1 dBTP gets as much gain as its peak allows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+65"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -472,6 +438,14 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
     <message>
         <location line="+3"/>
         <source>The frame rate %1 fps is outside %2 to %3 fps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EncoderRun</name>
+    <message>
+        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+234"/>
+        <source>&apos;%1&apos; reached %2 LUFS instead of %3 LUFS: its peak allows no more</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -618,13 +592,17 @@ Please, rename the file and add it to the list again.</source>
 <context>
     <name>JoinProducer</name>
     <message>
-        <location filename="../src/encoder/media/picture_rotation.cpp" line="+21"/>
-        <location filename="../src/encoder/reencode/join_producer.cpp" line="+160"/>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+80"/>
+        <source>The encoder takes samples whose level cannot be changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+123"/>
         <source>The join ran out of memory.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/encoder/reencode/join_producer.cpp" line="+51"/>
+        <location line="+51"/>
         <source>nothing of its %1 s can be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -701,6 +679,11 @@ Please, rename the file and add it to the list again.</source>
         <source>The output file &quot;%1&quot; is one of the files to join.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+9"/>
+        <source>The loudness cannot be evened out when the files&apos; own streams are kept: that needs re-encoding.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JoinRun</name>
@@ -720,18 +703,18 @@ Please, rename the file and add it to the list again.</source>
     <message>
         <location filename="../src/join/gui/join_wizard.cpp" line="+48"/>
         <location line="+2"/>
-        <location line="+277"/>
+        <location line="+279"/>
         <source>Join Wizard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-277"/>
-        <location line="+196"/>
+        <location line="-279"/>
+        <location line="+198"/>
         <source>Your files are being joined...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-191"/>
+        <location line="-193"/>
         <source>Elapsed time:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -762,7 +745,7 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+143"/>
+        <location line="+145"/>
         <source>Checking files... %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1484,6 +1467,15 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
 </context>
 <context>
+    <name>LoudnessMeter</name>
+    <message>
+        <location filename="../src/encoder/loudness/loudness_meter.cpp" line="+66"/>
+        <location line="+43"/>
+        <source>The join ran out of memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <location filename="../src/shell/main_window.cpp" line="+45"/>
@@ -1976,15 +1968,14 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>PictureScaler</name>
     <message>
-        <location filename="../src/encoder/media/picture_scaler.cpp" line="+151"/>
+        <location filename="../src/encoder/media/picture_scaler.cpp" line="+119"/>
         <location line="+8"/>
-        <location line="+51"/>
+        <location line="+42"/>
         <source>Converting video failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/encoder/media/picture_rotation.cpp" line="+38"/>
-        <location filename="../src/encoder/media/picture_scaler.cpp" line="-32"/>
+        <location line="-23"/>
         <source>Pictures of %1x%2 (%3) cannot be converted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2481,7 +2472,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>SourceDecoder</name>
     <message>
-        <location filename="../src/encoder/media/source_decoder.cpp" line="+50"/>
+        <location filename="../src/encoder/media/source_decoder.cpp" line="+49"/>
         <source>The file &quot;%1&quot; is not an audio or video file Splicewell can read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2521,12 +2512,12 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+10"/>
         <source>The file &quot;%1&quot; holds audio or video in a format Splicewell cannot decode.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+31"/>
         <location line="+3"/>
         <source>The file &quot;%1&quot; cannot be decoded</source>
         <translation type="unfinished"></translation>
@@ -2537,7 +2528,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+108"/>
         <location line="+15"/>
         <source>The file &quot;%1&quot; is damaged at %2</source>
         <translation type="unfinished"></translation>
@@ -2563,7 +2554,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+25"/>
         <source>audio</source>
         <comment>none of its audio can be decoded</comment>
         <translation type="unfinished"></translation>

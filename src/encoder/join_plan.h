@@ -1,4 +1,5 @@
 #pragma once
+#include "loudness_target.h"
 #include "media_tags.h"
 #include "profile_settings.h"
 
@@ -14,6 +15,9 @@ struct JoinItem
     QString path;
     QString chapterTitle;
     double probedSeconds = 0; // the container's length, for estimates only
+    // The constant gain the item's audio is joined with, in dB; set while the files are checked
+    // when the loudness is evened out.
+    double gainDb = 0;
 };
 
 // Everything a join needs, checked (MakeJoinPlan makes one from what the user asked for).
@@ -35,4 +39,6 @@ struct JoinPlan
     // Whether a damaged file is joined as far as it can be read (the loss is reported) instead of
     // failing the join when it yields nothing or much less than it promises.
     bool skipDamaged = false;
+    // What the items' loudness is evened out to (re-encoding joins only).
+    LoudnessTarget loudness;
 };

@@ -80,5 +80,10 @@ JoinPlan MakeJoinPlan(const JoinRequest &request)
     plan.tags = request.tags;
     plan.encodingThreads = std::max(0, request.encodingThreads);
     plan.skipDamaged = request.skipDamaged;
+    // Copied packets cannot be made louder or softer.
+    if (request.loudness.on() && plan.keepOriginalStreams)
+        throw EncoderError(ErrorLoudnessNotOffered,
+                           QCoreApplication::translate("JoinRequest", "The loudness cannot be evened out when the files' own streams are kept: that needs re-encoding."));
+    plan.loudness = request.loudness;
     return plan;
 }

@@ -31,6 +31,7 @@ struct JoinRequest
     bool replaceExisting = true; // whether the output may take the place of a file of its name
     int encodingThreads = 0;     // encoders side by side; 0: one for each core
     bool skipDamaged = false;    // join damaged files as far as they can be read
+    LoudnessTarget loudness;     // what the items' loudness is evened out to; not with the files' own streams
     // Title, artist and album as given; empty ones are filled from the output's name and what the
     // files agree on.
     MediaTags tags;

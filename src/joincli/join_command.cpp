@@ -35,10 +35,13 @@ namespace {
 const char kUsage[] =
     "usage: splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx | --copy] [--overwrite]\n"
     "                       [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]\n"
-    "                       [--threads N|auto] [--skip-damaged] -o OUTPUT INPUT...\n"
+    "                       [--threads N|auto] [--skip-damaged] [--loudness TARGET|match] -o OUTPUT INPUT...\n"
     "       splicewell-join [--type WMA|WMV] --list-profiles\n"
     "       splicewell-join --check [--type WMA|WMV] (MEDIA... | LIST.swl)\n"
-    "INPUT is media files, joined in the order given, or one .swl list file.\n";
+    "INPUT is media files, joined in the order given, or one .swl list file.\n"
+    "--loudness evens out the files' loudness (EBU R128): TARGET is a level in LUFS from -40 to -5\n"
+    "(-14, -16, -18, -23, ...), match brings them to the median of their own; no file's true peak\n"
+    "is raised past -1 dBTP.\n";
 
 // From this many files on, the check of the files before the join shows its progress.
 constexpr int kLongList = 100;
@@ -92,6 +95,7 @@ struct JoinOptions
     int threads = 0; // encoders side by side; 0: one for each core
     bool copy = false; // keep the files' own streams
     bool skipDamaged = false; // join damaged files as far as they go
+    LoudnessTarget loudness; // what the files' loudness is evened out to
     QStringList inputs;
 };
 
@@ -142,6 +146,18 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
             options.copy = true;
         else if (argument == QLatin1String("--skip-damaged"))
             options.skipDamaged = true;
+        else if (argument == QLatin1String("--loudness")) {
+            QString text;
+            error = value(text);
+            const std::optional<LoudnessTarget> target = LoudnessTarget::FromText(text);
+            if (!error && target)
+                options.loudness = *target;
+            else if (!error)
+                error = QStringLiteral("--loudness must be match or a level in LUFS from %1 to %2 (for example -16), not \"%3\"")
+                            .arg(LoudnessTarget::kLowestLevel)
+                            .arg(LoudnessTarget::kHighestLevel)
+                            .arg(text);
+        }
         else if (argument == QLatin1String("--"))
             options.inputs += arguments.mid(i + 1), i = int(arguments.size());
         else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
@@ -161,6 +177,9 @@ std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions 
     // A copy has no profile: the output has the files' own streams.
     if (options.copy && (!options.profileName.isEmpty() || !options.customProfile.isEmpty()))
         return QStringLiteral("--copy keeps the files' own streams; it takes no --profile or --custom-profile");
+    // Copied packets keep their level.
+    if (options.copy && options.loudness.on())
+        return QStringLiteral("--copy keeps the files' own streams; their loudness cannot be evened out (--loudness)");
     return std::nullopt;
 }
 
@@ -326,6 +345,7 @@ int Join(const JoinOptions &options, const QStringList &files)
     request.replaceExisting = options.overwrite;
     request.encodingThreads = options.threads;
     request.skipDamaged = options.skipDamaged;
+    request.loudness = options.loudness;
     request.tags.title = options.title;
     request.tags.artist = options.artist;
     request.tags.album = options.album;
@@ -353,7 +373,8 @@ int Join(const JoinOptions &options, const QStringList &files)
     }
 
     const bool terminal = ::isatty(STDERR_FILENO);
-    const bool longList = files.size() >= kLongList;
+    // Measuring the loudness reads every file through, which takes a while even for a few.
+    const bool longList = files.size() >= kLongList || options.loudness.on();
     // What the join told last; the display's own tick shows it with the time that has passed.
     bool checking = true;
     int checkedFiles = 0;

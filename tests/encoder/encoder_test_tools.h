@@ -7,10 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace EncoderTestTools {
@@ -182,5 +184,67 @@ struct MarkedClip
         return clip;
     }
 };
+
+// A stereo tone of 1 kHz at a constant level in dBFS, which is also its loudness in LUFS (the
+// EBU's own test signal); burstDbfs, when given, is its level in a 10 ms burst in the middle.
+inline QString ToneFilter(double seconds, double levelDbfs, std::optional<double> burstDbfs = std::nullopt)
+{
+    const double amplitude = std::pow(10.0, levelDbfs / 20);
+    QString level = QString::number(amplitude, 'g', 10);
+    if (burstDbfs) {
+        const double middle = seconds / 2;
+        level = QStringLiteral("if(between(t,%1,%2),%3,%4)")
+                    .arg(middle)
+                    .arg(middle + 0.01)
+                    .arg(QString::number(std::pow(10.0, *burstDbfs / 20), 'g', 10), level);
+    }
+    const QString channel = QStringLiteral("%1*sin(2*PI*1000*t)").arg(level);
+    return QStringLiteral("aevalsrc=exprs='%1|%1':s=44100:d=%2").arg(channel).arg(seconds);
+}
+
+inline bool MakeTone(const QString &path, double seconds, double levelDbfs, std::optional<double> burstDbfs = std::nullopt)
+{
+    return TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           ToneFilter(seconds, levelDbfs, burstDbfs), QStringLiteral("-c:a"), QStringLiteral("pcm_f32le"), path});
+}
+
+// A loudness reading by EBU R128: integrated loudness in LUFS, true peak in dBTP (NaN for what
+// could not be read).
+struct LoudnessReading
+{
+    double integrated = NAN;
+    double truePeak = NAN;
+};
+
+// The ffmpeg program's reading of a file's audio, from one time to another (seconds) or whole.
+inline LoudnessReading ReadLoudness(const QString &path, double from = 0, double to = -1)
+{
+    QString filter = QStringLiteral("ebur128=peak=true:framelog=verbose");
+    if (to > from)
+        filter = QStringLiteral("atrim=start=%1:end=%2,asetpts=PTS-STARTPTS,").arg(from, 0, 'f', 6).arg(to, 0, 'f', 6) + filter;
+    QByteArray text;
+    LoudnessReading measured;
+    const bool ran = TestMedia::runProgram(QStringLiteral("ffmpeg"),
+                                           {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-i"),
+                                            path, QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-af"),
+                                            filter, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                                           &text, true);
+    if (!ran)
+        return measured;
+    // The summary comes last: "I: -16.0 LUFS" ... "True peak:" "Peak: -1.2 dBFS".
+    const QString output = QString::fromUtf8(text);
+    const int summary = output.lastIndexOf(QLatin1String("Summary:"));
+    if (summary < 0)
+        return measured;
+    const QString tail = output.mid(summary);
+    const QRegularExpressionMatch integrated = QRegularExpression(QStringLiteral("I:\\s+(-?[0-9.]+|-inf) LUFS")).match(tail);
+    const QRegularExpressionMatch peak =
+        QRegularExpression(QStringLiteral("True peak:\\s+Peak:\\s+(-?[0-9.]+|-inf) dBFS")).match(tail);
+    if (integrated.hasMatch())
+        measured.integrated = integrated.captured(1).toDouble();
+    if (peak.hasMatch())
+        measured.truePeak = peak.captured(1).toDouble();
+    return measured;
+}
 
 } // namespace EncoderTestTools

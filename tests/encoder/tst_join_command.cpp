@@ -107,6 +107,7 @@ private slots:
     void damagedItemsAreNamed_data();
     void damagedItemsAreNamed();
     void copiesTheFilesOwnStreams();
+    void evensOutTheLoudness();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -314,6 +315,16 @@ void TestJoinCommand::reportsFailures_data()
     QTest::newRow("copy with a profile") << QStringList{QStringLiteral("--copy"), QStringLiteral("--profile"),
                                                         QStringLiteral("WMA 3000"), QStringLiteral("w1.wma")}
                                          << 2 << QStringLiteral("--copy");
+    const QString loudnessRange = QStringLiteral("--loudness must be match or a level in LUFS from -40 to -5");
+    for (const QString &level : {QStringLiteral("-4"), QStringLiteral("-41"), QStringLiteral("16"), QStringLiteral("loud"),
+                                 QStringLiteral("-16LUFS"), QString()})
+        QTest::addRow("loudness \"%s\"", qPrintable(level))
+            << QStringList{QStringLiteral("--loudness"), level, QStringLiteral("one.mp3")} << 2 << loudnessRange;
+    QTest::newRow("loudness without a target") << QStringList{QStringLiteral("one.mp3"), QStringLiteral("--loudness")} << 2
+                                               << QStringLiteral("--loudness needs a value");
+    QTest::newRow("copy with loudness") << QStringList{QStringLiteral("--copy"), QStringLiteral("--loudness"),
+                                                       QStringLiteral("match"), QStringLiteral("w1.wma"), QStringLiteral("w2.wma")}
+                                        << 2 << QStringLiteral("their loudness cannot be evened out (--loudness)");
     QTest::newRow("copy with a custom profile") << QStringList{QStringLiteral("--custom-profile"), QStringLiteral("small.prx"),
                                                                QStringLiteral("--copy"), QStringLiteral("w1.wma")}
                                                 << 2 << QStringLiteral("--copy");
@@ -787,6 +798,39 @@ void TestJoinCommand::copiesTheFilesOwnStreams()
         sum += DecodedFrames(input, 44100, 2);
     QCOMPARE(DecodedFrames(output, 44100, 2), sum + 2 * 2048);
     QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+void TestJoinCommand::evensOutTheLoudness()
+{
+    const QString quiet = path(QStringLiteral("quiet.wav"));
+    const QString burst = path(QStringLiteral("burst.wav"));
+    QVERIFY(MakeTone(quiet, 2, -30));
+    // Quiet too, but with a full-scale burst: it can be raised by no more than 1 dB less than
+    // its peak allows.
+    QVERIFY(MakeTone(burst, 2, -26, 0.0));
+    const QString output = path(QStringLiteral("evened.wma"));
+    const Result result = RunJoin({QStringLiteral("--loudness"), QStringLiteral("-16"), QStringLiteral("-o"), output, quiet, burst});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    // The measuring is part of the check, which is shown even for a short list.
+    QVERIFY2(result.err.contains(QStringLiteral("Checking files... 2 of 2")), qPrintable(result.err));
+    const QRegularExpression held(QStringLiteral("splicewell-join: 'burst.wav' reached (-[0-9.]+) LUFS instead of -16.0 LUFS"));
+    const QRegularExpressionMatch match = held.match(result.err);
+    QVERIFY2(match.hasMatch(), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("'quiet.wav' reached")), qPrintable(result.err));
+
+    const QJsonArray chapters = Probe(output).value(QStringLiteral("chapters")).toArray();
+    QCOMPARE(chapters.size(), 2);
+    const auto chapterLoudness = [&](int index) {
+        const QJsonObject chapter = chapters.at(index).toObject();
+        return ReadLoudness(output, chapter.value(QStringLiteral("start_time")).toString().toDouble(),
+                            chapter.value(QStringLiteral("end_time")).toString().toDouble());
+    };
+    const LoudnessReading first = chapterLoudness(0);
+    QVERIFY2(std::abs(first.integrated + 16) <= 0.5, qPrintable(QString::number(first.integrated)));
+    const LoudnessReading second = chapterLoudness(1);
+    QVERIFY2(std::abs(second.integrated - match.captured(1).toDouble()) <= 0.5,
+             qPrintable(QStringLiteral("%1 read, %2 told").arg(second.integrated).arg(match.captured(1))));
+    QVERIFY2(second.truePeak <= -0.5, qPrintable(QString::number(second.truePeak)));
 }
 
 QTEST_GUILESS_MAIN(TestJoinCommand)

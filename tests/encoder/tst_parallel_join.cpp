@@ -90,10 +90,14 @@ void TestParallelJoin::sameOutputWithAnyNumberOfEncoders_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("video");
-    QTest::newRow("audio") << QStringList{QStringLiteral("first.mp3"), QStringLiteral("second.wav"), QStringLiteral("third.wma")}
-                           << false;
-    QTest::newRow("audio and video")
-        << QStringList{QStringLiteral("first.wmv"), QStringLiteral("second.mpg"), QStringLiteral("first.wmv")} << true;
+    QTest::addColumn<QString>("loudness");
+    const QStringList audio{QStringLiteral("first.mp3"), QStringLiteral("second.wav"), QStringLiteral("third.wma")};
+    const QStringList video{QStringLiteral("first.wmv"), QStringLiteral("second.mpg"), QStringLiteral("first.wmv")};
+    QTest::newRow("audio") << audio << false << QString();
+    QTest::newRow("audio and video") << video << true << QString();
+    // The gains are the producer's, before the encoders share the work.
+    QTest::newRow("audio, loudness evened out") << audio << false << QStringLiteral("-23");
+    QTest::newRow("audio and video, loudness matched") << video << true << QStringLiteral("match");
 }
 
 // Bit for bit: the packets, so the decoded samples and pictures, are the same whether one
@@ -102,13 +106,15 @@ void TestParallelJoin::sameOutputWithAnyNumberOfEncoders()
 {
     QFETCH(QStringList, files);
     QFETCH(bool, video);
+    QFETCH(QString, loudness);
     for (QString &file : files)
         file = path(file);
     QStringList outputs;
     for (const int threads : {1, 3}) {
-        outputs << path(QStringLiteral("%1_%2.%3").arg(QLatin1String(QTest::currentDataTag())).arg(threads).arg(video ? "wmv" : "wma"));
+        outputs << path(QStringLiteral("%1_%2.%3").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(','), QLatin1Char('_'))).arg(threads).arg(video ? "wmv" : "wma"));
         JoinRequest request = Request(files, video, video ? kVideoDefault : kAudioDefault, outputs.last());
         request.encodingThreads = threads;
+        request.loudness = LoudnessTarget::FromText(loudness).value_or(LoudnessTarget::off());
         JoinJob job(MakeJoinPlan(request));
         QCOMPARE(job.plan().encodingThreads, threads);
         QVERIFY(RunToEnd(job));

@@ -10,6 +10,7 @@
 #include "required_tool.h"
 #include "test_media.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -46,6 +47,8 @@ bool touch(const QString &path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(LoudnessTarget)
+
 class TestChooseOutputSettings : public QObject
 {
     Q_OBJECT
@@ -78,6 +81,9 @@ private slots:
     void windowIsFixedAndCentred();
     void keepOriginalStreamsOption_data();
     void keepOriginalStreamsOption();
+    void loudnessChoiceIsRemembered_data();
+    void loudnessChoiceIsRemembered();
+    void loudnessIsNotOfferedForCopies();
 
 private:
     template <typename T> static T *control(ChooseOutputSettings &dialog, const char *name)
@@ -683,6 +689,113 @@ void TestChooseOutputSettings::keepOriginalStreamsOption()
     control<QRadioButton>(dialog, "optChooseExistingProfile")->click();
     QVERIFY(!dialog.keepOriginalStreams());
     QVERIFY(combo->isEnabled());
+}
+
+void TestChooseOutputSettings::loudnessChoiceIsRemembered_data()
+{
+    QTest::addColumn<QString>("enabledSetting"); // [Join] EvenOutLoudness as found
+    QTest::addColumn<QString>("targetSetting");  // [Join] LoudnessTarget as found
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<LoudnessTarget>("target");
+    QTest::newRow("nothing remembered") << "" << "" << false << "Match the items to each other" << LoudnessTarget::off();
+    QTest::newRow("on, matched") << "1" << "match" << true << "Match the items to each other" << LoudnessTarget::match();
+    QTest::newRow("on, -23") << "1" << "-23" << true << "-23 LUFS" << LoudnessTarget::level(-23);
+    QTest::newRow("off, -14 kept for later") << "0" << "-14" << false << "-14 LUFS" << LoudnessTarget::off();
+    QTest::newRow("a level written by hand") << "1" << "-20" << true << "-20 LUFS" << LoudnessTarget::level(-20);
+    QTest::newRow("nonsense") << "yes" << "-99" << false << "Match the items to each other" << LoudnessTarget::off();
+}
+
+// The check box and its target: read from the settings, enabled together, and written back as
+// soon as they change.
+void TestChooseOutputSettings::loudnessChoiceIsRemembered()
+{
+    QFETCH(QString, enabledSetting);
+    QFETCH(QString, targetSetting);
+    QFETCH(bool, checked);
+    QFETCH(QString, shown);
+    QFETCH(LoudnessTarget, target);
+    if (!enabledSetting.isEmpty())
+        WriteSetting(QStringLiteral("Join"), QStringLiteral("EvenOutLoudness"), enabledSetting);
+    if (!targetSetting.isEmpty())
+        WriteSetting(QStringLiteral("Join"), QStringLiteral("LoudnessTarget"), targetSetting);
+
+    JoinTestList fixture(QStringLiteral("WMA"));
+    {
+        ChooseOutputSettings dialog(fixture.context, nullptr);
+        auto *box = control<QCheckBox>(dialog, "chkEvenOutLoudness");
+        auto *targets = control<QComboBox>(dialog, "cmbLoudnessTarget");
+        QCOMPARE(box->text(), QStringLiteral("Even out loudness"));
+        QStringList texts;
+        for (int i = 0; i < 5; ++i)
+            texts << targets->itemText(i);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Match the items to each other"), QStringLiteral("-14 LUFS"),
+                                     QStringLiteral("-16 LUFS"), QStringLiteral("-18 LUFS"), QStringLiteral("-23 LUFS")}));
+        QCOMPARE(box->isChecked(), checked);
+        QVERIFY(box->isEnabled());
+        QCOMPARE(targets->isEnabled(), checked);
+        QCOMPARE(targets->currentText(), shown);
+        QVERIFY(dialog.loudnessTarget() == target);
+        QVERIFY(!box->toolTip().isEmpty());
+
+        // Changed, it is written at once.
+        box->setChecked(true);
+        QVERIFY(targets->isEnabled());
+        targets->setCurrentIndex(targets->findText(QStringLiteral("-16 LUFS")));
+        QVERIFY(dialog.loudnessTarget() == LoudnessTarget::level(-16));
+        QCOMPARE(ReadSetting(QStringLiteral("Join"), QStringLiteral("EvenOutLoudness")), QStringLiteral("1"));
+        QCOMPARE(ReadSetting(QStringLiteral("Join"), QStringLiteral("LoudnessTarget")), QStringLiteral("-16"));
+    }
+    // In the settings file itself, and the next dialog starts from there.
+    QFile file(SettingsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ini = file.readAll();
+    QVERIFY2(ini.contains("EvenOutLoudness=1") && ini.contains("LoudnessTarget=-16"), ini.constData());
+    ChooseOutputSettings again(fixture.context, nullptr);
+    QVERIFY(control<QCheckBox>(again, "chkEvenOutLoudness")->isChecked());
+    QCOMPARE(control<QComboBox>(again, "cmbLoudnessTarget")->currentText(), QStringLiteral("-16 LUFS"));
+    control<QCheckBox>(again, "chkEvenOutLoudness")->setChecked(false);
+    QVERIFY(!control<QComboBox>(again, "cmbLoudnessTarget")->isEnabled());
+    QVERIFY(again.loudnessTarget() == LoudnessTarget::off());
+    QCOMPARE(ReadSetting(QStringLiteral("Join"), QStringLiteral("EvenOutLoudness")), QStringLiteral("0"));
+}
+
+// Copied packets keep their level: with the original streams kept, the choice is out of play
+// and its tooltip says why; back to a profile, it counts again.
+void TestChooseOutputSettings::loudnessIsNotOfferedForCopies()
+{
+    SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is needed to make the media");
+    WriteSetting(QStringLiteral("Join"), QStringLiteral("EvenOutLoudness"), QStringLiteral("1"));
+    WriteSetting(QStringLiteral("Join"), QStringLiteral("LoudnessTarget"), QStringLiteral("-18"));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    for (const QString &name : {QStringLiteral("l1.wma"), QStringLiteral("l2.wma")}) {
+        QVERIFY(TestMedia::makeAudio(dir_->filePath(name), 1.0));
+        fixture.add(dir_->filePath(name), QStringLiteral("WMA"), 1);
+    }
+    fixture.refresh();
+
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    auto *keep = control<QRadioButton>(dialog, "optKeepOriginalStreams");
+    auto *box = control<QCheckBox>(dialog, "chkEvenOutLoudness");
+    auto *targets = control<QComboBox>(dialog, "cmbLoudnessTarget");
+    QTRY_VERIFY_WITH_TIMEOUT(keep->isEnabled(), 30000);
+    QVERIFY(dialog.loudnessTarget() == LoudnessTarget::level(-18));
+    const QString offered = box->toolTip();
+
+    keep->click();
+    QVERIFY(!box->isEnabled());
+    QVERIFY(!targets->isEnabled());
+    QCOMPARE(box->toolTip(),
+             QStringLiteral("Not available when the original streams are kept: changing the loudness needs re-encoding."));
+    QCOMPARE(targets->toolTip(), box->toolTip());
+    QVERIFY(dialog.loudnessTarget() == LoudnessTarget::off());
+    // The choice itself is kept for the next re-encoding join.
+    QVERIFY(box->isChecked());
+
+    control<QRadioButton>(dialog, "optChooseExistingProfile")->click();
+    QVERIFY(box->isEnabled() && targets->isEnabled());
+    QCOMPARE(box->toolTip(), offered);
+    QVERIFY(dialog.loudnessTarget() == LoudnessTarget::level(-18));
 }
 
 // The output is ASF whatever its name: a name without an extension gets the list type's, and

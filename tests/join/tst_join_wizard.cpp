@@ -103,8 +103,10 @@ private slots:
     void failureDuringRunIsNotFinished();
     void outputThatCannotTakeItsPlaceFails();
     void checkingShowsProgressAndCancels();
+    void measuringLoudnessShowsProgressAndCancels();
     void longListKeepsTheWindowResponsive();
     void showsWhatWasSkipped();
+    void namesTheItemsThePeakHeld();
     void progressMaximumBeyondSixteenBits_data();
     void progressMaximumBeyondSixteenBits();
     void windowAtLoad();
@@ -547,6 +549,47 @@ void TestJoinWizard::checkingShowsProgressAndCancels()
     QVERIFY(fixture.platform.messages.shown.isEmpty());
 }
 
+// Evening out the loudness, the check measures every file: counted as each is measured, and
+// Cancel stops it with nothing written.
+void TestJoinWizard::measuringLoudnessShowsProgressAndCancels()
+{
+    // Long files, so the measuring takes a while; each its own name for one file.
+    const QString master = out_->filePath(QStringLiteral("long.wav"));
+    QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=frequency=300:sample_rate=8000:duration=600"), master}));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    constexpr int kFiles = 6;
+    for (int n = 0; n < kFiles; ++n) {
+        const QString file = out_->filePath(QStringLiteral("long%1.wav").arg(n));
+        QCOMPARE(::link(QFile::encodeName(master).constData(), QFile::encodeName(file).constData()), 0);
+        fixture.add(file, QStringLiteral("PCM"), 600);
+    }
+    fixture.refresh();
+    const QString output = out_->filePath(QStringLiteral("evened.wma"));
+
+    JoinWizard wizard(fixture.context);
+    wizard.StartJoinProcess(output, kAudioProfile, QString(), false, false, LoudnessTarget::level(-16));
+    wizard.show();
+    auto *bar = control<QProgressBar>(wizard, "ProgressBar");
+    const QRegularExpression checking(QStringLiteral("^Checking files\\.\\.\\. (\\d+) of 6$"));
+    const auto checked = [&] {
+        const QRegularExpressionMatch match = checking.match(text(wizard, "HeaderSubText"));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(checked() > 0 && checked() < kFiles, 60000);
+    QCOMPARE(bar->maximum(), kFiles);
+    QCOMPARE(bar->value(), checked());
+
+    control<QPushButton>(wizard, "CancelButton")->click();
+    QVERIFY(wizard.isFinished());
+    verifyEnded(wizard, QStringLiteral("[Cancelled]"), false);
+    QVERIFY(wizard.job()->checkedFiles() < kFiles);
+    QCOMPARE(wizard.job()->state(), JoinState::Stopped);
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(partFiles().isEmpty());
+    QVERIFY(fixture.platform.messages.shown.isEmpty());
+}
+
 // From Join Files to the Join Wizard checking the files of a long list, the event loop keeps
 // turning: the checks of every item run on the join's worker, not before the windows appear.
 void TestJoinWizard::longListKeepsTheWindowResponsive()
@@ -661,6 +704,38 @@ void TestJoinWizard::showsWhatWasSkipped()
                  .hasMatch(),
              qPrintable(warnings->text()));
     verifyEnded(wizard, FormatKilobytes(std::llround(QFileInfo(out_->filePath(QStringLiteral("despite.wma"))).size() / 1024.0)),
+                true);
+}
+
+// Evening out the loudness, an item whose peak keeps it below the target is named with the
+// loudness it reached; the others are not.
+void TestJoinWizard::namesTheItemsThePeakHeld()
+{
+    const auto tone = [this](const QString &name, const QString &level) {
+        const QString channel = QStringLiteral("%1*sin(2*PI*1000*t)").arg(level);
+        return TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("aevalsrc=exprs='%1|%1':s=44100:d=2").arg(channel), out_->filePath(name)});
+    };
+    // About -30 LUFS; and about -26 LUFS with a 10 ms burst at full scale.
+    QVERIFY(tone(QStringLiteral("soft.wav"), QStringLiteral("0.0316")));
+    QVERIFY(tone(QStringLiteral("burst.wav"), QStringLiteral("if(between(t,1,1.01),1,0.05)")));
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(out_->filePath(QStringLiteral("soft.wav")), QStringLiteral("Wave"), 2);
+    fixture.add(out_->filePath(QStringLiteral("burst.wav")), QStringLiteral("Wave"), 2);
+    fixture.refresh();
+
+    JoinWizard wizard(fixture.context);
+    auto *warnings = control<QLabel>(wizard, "WarningsLabel");
+    wizard.StartJoinProcess(out_->filePath(QStringLiteral("evened.wma")), kAudioProfile, QString(), false, false,
+                            LoudnessTarget::level(-16));
+    wizard.show();
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.isFinished(), 120000);
+    QVERIFY(!warnings->isHidden());
+    QVERIFY2(QRegularExpression(QStringLiteral("^'burst.wav' reached -\\d+\\.\\d LUFS instead of -16.0 LUFS: its peak allows no more$"))
+                 .match(warnings->text())
+                 .hasMatch(),
+             qPrintable(warnings->text()));
+    verifyEnded(wizard, FormatKilobytes(std::llround(QFileInfo(out_->filePath(QStringLiteral("evened.wma"))).size() / 1024.0)),
                 true);
 }
 

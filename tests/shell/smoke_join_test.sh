@@ -49,8 +49,8 @@ focus "$main" || fail "focus on the main window"
 xdotool key --clearmodifiers F5
 settings="$(wait_window '^Choose Output Settings$')" || fail "Choose Output Settings"
 focus "$settings" || fail "focus on Choose Output Settings"
-# Tab to the output location's "..." button and press it.
-xdotool key --clearmodifiers Tab Tab Tab space
+# Tab to the output location's "..." button (past "Even out loudness") and press it.
+xdotool key --clearmodifiers Tab Tab Tab Tab space
 save="$(wait_window '^Create Output File$')" || fail "Create Output File dialog"
 enter_file_name "$save" "$work/joined.wma" || fail "typing the output file into Create Output File"
 focus "$settings" || fail "focus on Choose Output Settings"

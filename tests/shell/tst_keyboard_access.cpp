@@ -289,9 +289,10 @@ private slots:
         checkDialog(remove, {});
         PreferencesWindow preferences(window_);
         checkDialog(preferences, {});
-        // The profile box is chosen by the radio button above it, which names it.
+        // The profile box is chosen by the radio button above it, which names it; the loudness
+        // target by the check box beside it.
         ChooseOutputSettings output(window_->context(), window_);
-        checkDialog(output, {QStringLiteral("cmbExistingProfiles")});
+        checkDialog(output, {QStringLiteral("cmbExistingProfiles"), QStringLiteral("cmbLoudnessTarget")});
         for (const char *dots : {"cmdChooseCustomProfile", "cmdChooseOutputLocation"}) {
             auto *button = output.findChild<QAbstractButton *>(QLatin1String(dots));
             QVERIFY(button);

@@ -50,6 +50,7 @@ enum EncoderErrorCode : int {
     ErrorNoSources = 1009,         // nothing to join
     ErrorBadState = 1010,          // a job started twice
     ErrorNoOutputFile = 1011,      // no output file name set
+    ErrorLoudnessNotOffered = 1012, // evening out loudness asked of a join that keeps the files' own streams
     // Profiles
     ErrorProfileUnreadable = 1020, // the profile file cannot be opened
     ErrorProfileMalformed = 1021,  // not a profile file, or a value that cannot be read

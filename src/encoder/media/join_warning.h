@@ -12,6 +12,7 @@ struct JoinWarning
         SecondsLost,         // a damaged file; amount: seconds of it that could not be read
         StreamsEndEarly,     // the header claims more than the streams hold; amount: seconds they hold
         PartialFileLeft,     // the output's partial file could not be removed (emptied instead)
+        LoudnessHeldByPeak,  // evening out the loudness, the peak ceiling kept the file below the target; amount: LUFS reached
     };
 
     Kind kind = Kind::DamagedPackets;

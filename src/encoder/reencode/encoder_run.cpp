@@ -2,6 +2,8 @@
 
 #include "encoder_capabilities.h"
 #include "join_producer.h"
+#include "loudness_meter.h"
+#include "loudness_plan.h"
 #include "output_file.h"
 #include "output_writer.h"
 #include "segment.h"
@@ -11,9 +13,14 @@
 #include "shared_tags.h"
 #include "source_decoder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <system_error>
@@ -85,9 +92,13 @@ void EncoderRun::prepare()
             throw error.aboutItem(index);
         }
         seconds += item.probedSeconds;
-        countChecked();
+        // With the loudness to even out, a file is checked once it is measured too.
+        if (!plan_.loudness.on())
+            countChecked();
     }
     inputSeconds_ = seconds;
+    if (plan_.loudness.on() && !evenOutLoudness())
+        return;
 
     plan_.tags = shared.outputTags(plan_.tags, plan_.outputPath);
 
@@ -98,6 +109,134 @@ void EncoderRun::prepare()
     writer_ = std::make_unique<OutputWriter>(plan_, output_->io());
     liveWriter_ = writer_.get();
     setPrepared();
+}
+
+bool EncoderRun::measureLoudness(const std::vector<size_t> &which, bool truePeak, bool counting,
+                                 std::vector<ItemLoudness> &measured)
+{
+    const int count = int(which.size());
+    const LoudnessMeter meter(plan_.settings.sampleRate, plan_.settings.channels);
+    const LoudnessMeter::Peak peak = truePeak ? LoudnessMeter::Peak::True : LoudnessMeter::Peak::Sample;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int next = 0;  // the next of which to measure
+    int done = 0;  // measured
+    int busy = 0;  // measuring threads still going
+    std::optional<EncoderError> failure;
+
+    // Each thread takes the next item not yet taken; the counting is left to this one, the
+    // thread the run reports on.
+    const auto measureItems = [&] {
+        for (;;) {
+            size_t index = 0;
+            {
+                const std::lock_guard lock(mutex);
+                if (next >= count || failure || stopRequested_)
+                    break;
+                index = which[size_t(next++)];
+            }
+            std::optional<EncoderError> error;
+            std::optional<ItemLoudness> loudness;
+            try {
+                loudness = meter.measure(plan_.items[index].path, !plan_.settings.hasVideo, stopRequested_, peak);
+            } catch (const EncoderError &thrown) {
+                error = thrown.aboutItem(int(index));
+            } catch (const std::exception &thrown) {
+                error = UnexpectedError(thrown.what()).aboutItem(int(index));
+            }
+            const std::lock_guard lock(mutex);
+            if (error && !failure)
+                failure = error;
+            if (loudness)
+                measured[index] = *loudness;
+            ++done;
+            changed.notify_all();
+        }
+        const std::lock_guard lock(mutex);
+        --busy;
+        changed.notify_all();
+    };
+
+    std::vector<std::thread> threads;
+    const int wanted = std::min(threads_, count);
+    try {
+        for (int i = 0; i < wanted; ++i) {
+            {
+                const std::lock_guard lock(mutex);
+                ++busy;
+            }
+            threads.emplace_back(measureItems);
+        }
+    } catch (const std::system_error &) {
+        const std::lock_guard lock(mutex);
+        --busy; // the thread that did not start; the others carry on without it
+    }
+    if (threads.empty() && count > 0) {
+        // Not even one thread: this one measures them all.
+        {
+            const std::lock_guard lock(mutex);
+            ++busy;
+        }
+        measureItems();
+    }
+
+    int counted = 0;
+    {
+        std::unique_lock lock(mutex);
+        while (busy > 0) {
+            changed.wait(lock);
+            const int reached = done;
+            lock.unlock();
+            for (; counting && counted < reached; ++counted)
+                if (!stopRequested_)
+                    countChecked();
+            lock.lock();
+        }
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    if (failure)
+        throw *failure;
+    if (stopRequested_)
+        return false;
+    for (; counting && counted < count; ++counted)
+        countChecked();
+    return true;
+}
+
+bool EncoderRun::evenOutLoudness()
+{
+    const int count = int(plan_.items.size());
+    std::vector<ItemLoudness> measured(static_cast<size_t>(count));
+    std::vector<size_t> all(static_cast<size_t>(count));
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    // The loudness and sample peak of every item first; the true peak, many times costlier,
+    // then of those items only that the gain could bring near the ceiling.
+    if (!measureLoudness(all, false, true, measured))
+        return false;
+    const LoudnessMeter meter(plan_.settings.sampleRate, plan_.settings.channels);
+    const std::vector<size_t> peaky = ItemsNeedingTruePeak(measured, plan_.loudness, meter.truePeakOvershootDb());
+    if (!peaky.empty() && !measureLoudness(peaky, true, false, measured))
+        return false;
+
+    const LoudnessPlan loudness = PlanLoudness(measured, plan_.loudness);
+    for (int index = 0; index < count; ++index) {
+        const ItemGain &gain = loudness.gains[size_t(index)];
+        plan_.items[size_t(index)].gainDb = gain.gainDb;
+        if (!gain.heldByPeak)
+            continue;
+        JoinWarning warning;
+        warning.kind = JoinWarning::Kind::LoudnessHeldByPeak;
+        warning.item = index;
+        warning.amount = gain.reachedLufs;
+        warning.description =
+            QCoreApplication::translate("EncoderRun", "'%1' reached %2 LUFS instead of %3 LUFS: its peak allows no more")
+                .arg(QFileInfo(plan_.items[size_t(index)].path).fileName(), QString::number(gain.reachedLufs, 'f', 1),
+                     QString::number(loudness.targetLufs, 'f', 1));
+        warn(warning);
+    }
+    return true;
 }
 
 int64_t EncoderRun::bytesWritten() const

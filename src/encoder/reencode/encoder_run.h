@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class OutputWriter;
+struct ItemLoudness;
 class SegmentBoard;
 class SegmentSplitter;
 
@@ -32,6 +34,15 @@ private:
     void finishOutput() override;
     void abandonOutput() override;
     void interrupt() override;
+    // Measures the items' loudness side by side (each counted as checked when measured) and
+    // gives each its gain, naming those the peak ceiling holds below the target. Throws
+    // EncoderError; false when stopped.
+    bool evenOutLoudness();
+    // Measures the items at the positions given, side by side, into measured (as long as the
+    // items); counting: each is counted as checked once measured. Throws EncoderError; false
+    // when stopped.
+    bool measureLoudness(const std::vector<size_t> &which, bool truePeak, bool counting,
+                         std::vector<ItemLoudness> &measured);
     void decode(SegmentSplitter &splitter);
     void encodeSegments();
 

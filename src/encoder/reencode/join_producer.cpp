@@ -9,7 +9,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <limits>
+#include <type_traits>
 
 namespace {
 constexpr int64_t kMicroseconds = 1000000;
@@ -38,6 +41,46 @@ int64_t Length(const MediaUnit &unit)
 QString SecondsText(double seconds)
 {
     return QString::number(seconds, 'f', 1);
+}
+
+template <typename Sample>
+void ScaleValues(uint8_t *data, int64_t count, double factor)
+{
+    Sample *values = reinterpret_cast<Sample *>(data);
+    for (int64_t i = 0; i < count; ++i) {
+        if constexpr (std::is_floating_point_v<Sample>) {
+            values[i] = Sample(values[i] * factor);
+        } else {
+            const double scaled = std::round(double(values[i]) * factor);
+            values[i] = Sample(std::clamp(scaled, double(std::numeric_limits<Sample>::min()),
+                                          double(std::numeric_limits<Sample>::max())));
+        }
+    }
+}
+
+// Multiplies converted samples by a constant factor, in place; the converter's frames are the
+// producer's own.
+void ScaleSamples(const std::vector<FramePtr> &frames, double factor)
+{
+    for (const FramePtr &frame : frames) {
+        const AVSampleFormat format = AVSampleFormat(frame->format);
+        const bool planar = av_sample_fmt_is_planar(format);
+        const int channels = frame->ch_layout.nb_channels;
+        const int planes = planar ? channels : 1;
+        const int64_t count = int64_t(frame->nb_samples) * (planar ? 1 : channels);
+        for (int plane = 0; plane < planes; ++plane) {
+            uint8_t *data = frame->extended_data[plane];
+            switch (av_get_packed_sample_fmt(format)) {
+            case AV_SAMPLE_FMT_FLT: ScaleValues<float>(data, count, factor); break;
+            case AV_SAMPLE_FMT_DBL: ScaleValues<double>(data, count, factor); break;
+            case AV_SAMPLE_FMT_S16: ScaleValues<int16_t>(data, count, factor); break;
+            case AV_SAMPLE_FMT_S32: ScaleValues<int32_t>(data, count, factor); break;
+            default:
+                throw EncoderError(ErrorUnsupportedCodec,
+                                   QCoreApplication::translate("JoinProducer", "The encoder takes samples whose level cannot be changed."));
+            }
+        }
+    }
 }
 }
 
@@ -299,6 +342,13 @@ bool JoinProducer::joinItem(int index)
     av_channel_layout_default(&layout, format_.channels);
     AudioResampler resampler(rate, layout, format_.sampleFormat, sampleBuffers_);
     av_channel_layout_uninit(&layout);
+    // The item's loudness gain, one factor for all of it.
+    const double gainFactor = item.gainDb != 0 ? std::pow(10.0, item.gainDb / 20) : 1.0;
+    const auto converted = [gainFactor](std::vector<FramePtr> frames) {
+        if (gainFactor != 1.0)
+            ScaleSamples(frames, gainFactor);
+        return frames;
+    };
 
     const AVRational videoTimeBase = decoder.videoTimeBase();
     const int64_t typicalFrame = decoder.videoFrameMicroseconds();
@@ -332,7 +382,7 @@ bool JoinProducer::joinItem(int index)
         if (kind == SourceDecoder::FrameKind::End)
             break;
         if (kind == SourceDecoder::FrameKind::Audio) {
-            if (!queueSamples(resampler.convert(frame.get()), audioSamples))
+            if (!queueSamples(converted(resampler.convert(frame.get())), audioSamples))
                 return false;
             if (blackFile && !emitPicture(black_.get(), frameAtOrAfter(start + releasedSamples_), true))
                 return false;
@@ -363,7 +413,7 @@ bool JoinProducer::joinItem(int index)
         lastDurationKnown = durationKnown;
         videoEnd = std::max(videoEnd, time + duration);
     }
-    if (!queueSamples(resampler.flush(), audioSamples))
+    if (!queueSamples(converted(resampler.flush()), audioSamples))
         return false;
     // A picture without a duration of its own (the last of a variable-rate file, say) is shown
     // until the container says the video ends, not just for a typical frame's time; but only

@@ -23,6 +23,7 @@
 #include "write_target.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,18 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     optKeepOriginalStreams->setEnabled(false);
     optKeepOriginalStreams->setToolTip(tr("Checking the files..."));
 
+    chkEvenOutLoudness = new QCheckBox(tr("Even out loudness"), this);
+    chkEvenOutLoudness->setObjectName(QStringLiteral("chkEvenOutLoudness"));
+    cmbLoudnessTarget = new QComboBox(this);
+    cmbLoudnessTarget->setObjectName(QStringLiteral("cmbLoudnessTarget"));
+    cmbLoudnessTarget->setEditable(false);
+    cmbLoudnessTarget->setAccessibleName(tr("Loudness target"));
+    // The entry's data is the target as the settings file and the command line write it.
+    cmbLoudnessTarget->addItem(tr("Match the items to each other"), LoudnessTarget::match().text());
+    for (const double level : {-14.0, -16.0, -18.0, -23.0})
+        cmbLoudnessTarget->addItem(tr("%1 LUFS").arg(level), LoudnessTarget::level(level).text());
+    loadLoudnessSettings();
+
     lblChooseOutputLocation = new QLabel(tr("Choose Output Location:"), this);
     lblChooseOutputLocation->setObjectName(QStringLiteral("lblChooseOutputLocation"));
     txtOutputLocation = new HintTextBox(tr("Use the '...' button to choose an output file."), this);
@@ -137,6 +150,11 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     body->addSpacing(6);
     body->addWidget(optKeepOriginalStreams);
     body->addSpacing(6);
+    auto *loudnessRow = new QHBoxLayout;
+    loudnessRow->addWidget(chkEvenOutLoudness);
+    loudnessRow->addWidget(cmbLoudnessTarget, 1);
+    body->addLayout(loudnessRow);
+    body->addSpacing(6);
     body->addWidget(line);
     body->addSpacing(6);
     body->addWidget(lblChooseOutputLocation);
@@ -153,6 +171,10 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     connect(optChooseExistingProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
     connect(optChooseCustomProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
     connect(optKeepOriginalStreams, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
+    connect(chkEvenOutLoudness, &QCheckBox::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
+    // Remembered as chosen, for the next join.
+    connect(chkEvenOutLoudness, &QCheckBox::toggled, this, &ChooseOutputSettings::saveLoudnessSettings);
+    connect(cmbLoudnessTarget, &QComboBox::currentIndexChanged, this, &ChooseOutputSettings::saveLoudnessSettings);
     connect(cmdChooseCustomProfile, &QPushButton::clicked, this, &ChooseOutputSettings::ChooseCustomProfile);
     connect(lnkCreateNewProfile, &LinkLabel::clicked, this, &ChooseOutputSettings::CreateNewProfile);
     connect(cmdChooseOutputLocation, &QPushButton::clicked, this, &ChooseOutputSettings::ChooseOutputLocation);
@@ -223,6 +245,45 @@ void ChooseOutputSettings::UpdateProfileControls()
     txtCustomProfile->setEnabled(custom);
     cmdChooseCustomProfile->setEnabled(custom);
     lnkCreateNewProfile->setEnabled(custom);
+    // Copied packets keep their level: evening out needs re-encoding.
+    const bool keep = optKeepOriginalStreams->isChecked();
+    chkEvenOutLoudness->setEnabled(!keep);
+    cmbLoudnessTarget->setEnabled(!keep && chkEvenOutLoudness->isChecked());
+    const QString why = keep ? tr("Not available when the original streams are kept: changing the loudness needs re-encoding.")
+                             : tr("Brings every item to the same loudness (EBU R128) with one constant gain for each; an "
+                                  "item whose peak would pass -1 dBTP gets as much gain as its peak allows.");
+    chkEvenOutLoudness->setToolTip(why);
+    cmbLoudnessTarget->setToolTip(why);
+}
+
+void ChooseOutputSettings::loadLoudnessSettings()
+{
+    chkEvenOutLoudness->setChecked(ReadSetting(QStringLiteral("Join"), QStringLiteral("EvenOutLoudness")) == QLatin1String("1"));
+    const std::optional<LoudnessTarget> target =
+        LoudnessTarget::FromText(ReadSetting(QStringLiteral("Join"), QStringLiteral("LoudnessTarget")));
+    if (!target)
+        return; // the first entry
+    int index = cmbLoudnessTarget->findData(target->text());
+    if (index < 0) {
+        // A level written into the settings file by hand is offered as it is.
+        cmbLoudnessTarget->addItem(tr("%1 LUFS").arg(target->lufs), target->text());
+        index = cmbLoudnessTarget->count() - 1;
+    }
+    cmbLoudnessTarget->setCurrentIndex(index);
+}
+
+void ChooseOutputSettings::saveLoudnessSettings() const
+{
+    WriteSetting(QStringLiteral("Join"), QStringLiteral("EvenOutLoudness"),
+                 chkEvenOutLoudness->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSetting(QStringLiteral("Join"), QStringLiteral("LoudnessTarget"), cmbLoudnessTarget->currentData().toString());
+}
+
+LoudnessTarget ChooseOutputSettings::loudnessTarget() const
+{
+    if (keepOriginalStreams() || !chkEvenOutLoudness->isChecked())
+        return LoudnessTarget::off();
+    return LoudnessTarget::FromText(cmbLoudnessTarget->currentData().toString()).value_or(LoudnessTarget::off());
 }
 
 QString ChooseOutputSettings::existingProfileName() const
@@ -396,7 +457,7 @@ void ChooseOutputSettings::JoinFiles()
     const bool keep = keepOriginalStreams();
     const QString output = txtOutputLocation->text();
     wizard.StartJoinProcess(output, keep ? QString() : existingProfileName(), custom ? txtCustomProfile->text() : QString(),
-                            keep, !replaceApproved_.isEmpty() && output == replaceApproved_);
+                            keep, !replaceApproved_.isEmpty() && output == replaceApproved_, loudnessTarget());
     accept();
     wizard.exec();
 }

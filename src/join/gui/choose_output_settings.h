@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include "loudness_target.h"
 #include <vector>
 
 class HeaderBand;
@@ -8,6 +9,7 @@ class HintTextBox;
 class LinkLabel;
 class LosslessCheckJob;
 class OutputProfile;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -37,6 +39,9 @@ public:
     QString outputLocationText() const;
     // Whether the join keeps the files' own streams instead of re-encoding with a profile.
     bool keepOriginalStreams() const;
+    // What the items' loudness is evened out to: off when the box is unchecked or the streams
+    // are kept as they are.
+    LoudnessTarget loudnessTarget() const;
 
     // The profile editor to start from the link; tests point it elsewhere.
     void setProfileEditorPath(const QString &path) { profileEditorPath_ = path; }
@@ -55,6 +60,9 @@ private:
     void startLosslessCheck();
     void takeLosslessVerdict(bool fits, const QString &reason);
     QString chooseOutputFile(const QString &initialFolder);
+    // The loudness controls as the settings file has them, and back.
+    void loadLoudnessSettings();
+    void saveLoudnessSettings() const;
     bool isListItem(const QString &path) const;
 
     ListContext &context_;
@@ -69,6 +77,8 @@ private:
     QPushButton *cmdChooseCustomProfile;
     LinkLabel *lnkCreateNewProfile;
     QRadioButton *optKeepOriginalStreams;
+    QCheckBox *chkEvenOutLoudness;
+    QComboBox *cmbLoudnessTarget;
     QLabel *lblChooseOutputLocation;
     HintTextBox *txtOutputLocation;
     QPushButton *cmdChooseOutputLocation;

@@ -131,7 +131,8 @@ JoinWizard::JoinWizard(ListContext &context, QWidget *owner)
 JoinWizard::~JoinWizard() = default;
 
 void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
-                                  const QString &CustomProfilePath, bool keepOriginalStreams, bool replaceExisting)
+                                  const QString &CustomProfilePath, bool keepOriginalStreams, bool replaceExisting,
+                                  const LoudnessTarget &loudness)
 {
     outputFile_ = OutputFile;
     try {
@@ -152,6 +153,7 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
         request.encodingThreads =
             EncodingThreadsFromSetting(ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads")));
         request.skipDamaged = ReadSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged")) == QLatin1String("1");
+        request.loudness = keepOriginalStreams ? LoudnessTarget::off() : loudness;
 
         job_ = new JoinJob(MakeJoinPlan(request), this);
         connect(job_, &JoinJob::stateChanged, this, &JoinWizard::JobStateChanged);

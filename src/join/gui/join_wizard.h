@@ -1,6 +1,7 @@
 #pragma once
 #include "join_state.h"
 #include "join_warning.h"
+#include "loudness_target.h"
 
 #include <QDialog>
 #include <QList>
@@ -37,10 +38,11 @@ public:
     // profile arguments are then unused).
     // replaceExisting: the user agreed to replace a file of the output's name; it is replaced
     // only when the join is complete. Otherwise a file there (even one that appears during the
-    // join) fails the join and stays as it is.
+    // join) fails the join and stays as it is. loudness: what the items' loudness is evened
+    // out to (re-encoding only).
     void StartJoinProcess(const QString &OutputFile, const QString &ExistingProfileName,
                           const QString &CustomProfilePath, bool keepOriginalStreams = false,
-                          bool replaceExisting = false);
+                          bool replaceExisting = false, const LoudnessTarget &loudness = LoudnessTarget::off());
 
     // The join of this window; nullptr before StartJoinProcess and when it could not be made.
     const JoinJob *job() const { return job_; }
