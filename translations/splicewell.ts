@@ -28,7 +28,7 @@
 <context>
     <name>AddFiles</name>
     <message>
-        <location filename="../src/medialist/add_files.cpp" line="+33"/>
+        <location filename="../src/medialist/add_files.cpp" line="+34"/>
         <source>Adding File...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -38,7 +38,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/medialist/add_files.cpp" line="+16"/>
+        <location filename="../src/medialist/add_files.cpp" line="+22"/>
         <source>WMA Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -53,7 +53,37 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>FLAC Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ogg Vorbis Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Opus Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AAC and ALAC Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AIFF Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Matroska Audio Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>WMV Files</source>
         <translation type="unfinished"></translation>
     </message>
@@ -63,7 +93,42 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
+        <source>MP4 Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Matroska and WebM Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>QuickTime Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AVI Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MPEG Transport Stream Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>3GP Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ASF Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>All Files (*.*)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -73,7 +138,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+38"/>
         <source>Add File(s)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -597,12 +662,13 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+123"/>
+        <location filename="../src/encoder/media/picture_rotation.cpp" line="+21"/>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+123"/>
         <source>The join ran out of memory.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+51"/>
         <source>nothing of its %1 s can be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1968,14 +2034,15 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>PictureScaler</name>
     <message>
-        <location filename="../src/encoder/media/picture_scaler.cpp" line="+119"/>
+        <location filename="../src/encoder/media/picture_scaler.cpp" line="+151"/>
         <location line="+8"/>
-        <location line="+42"/>
+        <location line="+51"/>
         <source>Converting video failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location filename="../src/encoder/media/picture_rotation.cpp" line="+38"/>
+        <location filename="../src/encoder/media/picture_scaler.cpp" line="-32"/>
         <source>Pictures of %1x%2 (%3) cannot be converted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2472,7 +2539,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>SourceDecoder</name>
     <message>
-        <location filename="../src/encoder/media/source_decoder.cpp" line="+49"/>
+        <location filename="../src/encoder/media/source_decoder.cpp" line="+55"/>
         <source>The file &quot;%1&quot; is not an audio or video file Splicewell can read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2512,23 +2579,23 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>The file &quot;%1&quot; holds audio or video in a format Splicewell cannot decode.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+53"/>
         <location line="+3"/>
         <source>The file &quot;%1&quot; cannot be decoded</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+21"/>
         <source>The file &quot;%1&quot; cannot be decoded (%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+122"/>
         <location line="+15"/>
         <source>The file &quot;%1&quot; is damaged at %2</source>
         <translation type="unfinished"></translation>
@@ -2554,7 +2621,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+36"/>
         <source>audio</source>
         <comment>none of its audio can be decoded</comment>
         <translation type="unfinished"></translation>

@@ -172,33 +172,38 @@ void TestInputKinds::videoKinds_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("encode");
+    QTest::addColumn<QString>("size");
     const QStringList aac{"-c:a", "aac"};
-    QTest::newRow("mp4 h264") << "v.mp4" << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"} + aac;
-    QTest::newRow("m4v 10-bit") << "v.m4v" << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p10le", "-f", "mp4"} + aac;
+    QTest::newRow("mp4 h264") << "v.mp4" << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"} + aac << QString("160x120");
+    QTest::newRow("m4v 10-bit") << "v.m4v" << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p10le", "-f", "mp4"} + aac << QString("160x120");
     QTest::newRow("mkv bt709") << "v.mkv"
                                << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-vf", "scale=out_color_matrix=bt709",
-                                              "-colorspace", "bt709", "-c:a", "libvorbis"};
+                                              "-colorspace", "bt709", "-c:a", "libvorbis"} << QString("160x120");
     QTest::newRow("mkv hdr10 bt2020") << "hdr.mkv"
                                       << QStringList{"-c:v", "libx265", "-vf", "scale=out_color_matrix=bt2020,format=yuv420p10le",
                                                      "-colorspace", "bt2020nc", "-color_primaries", "bt2020", "-color_trc",
-                                                     "smpte2084", "-x265-params", "log-level=error", "-c:a", "libopus"};
-    QTest::newRow("webm vp8") << "v.webm" << QStringList{"-c:v", "libvpx", "-c:a", "libvorbis"};
-    QTest::newRow("webm vp9") << "v9.webm" << QStringList{"-c:v", "libvpx-vp9", "-c:a", "libopus"};
-    QTest::newRow("mov full range") << "v.mov" << QStringList{"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"} + aac;
-    QTest::newRow("avi") << "v.avi" << QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"};
-    QTest::newRow("ts") << "v.ts" << QStringList{"-c:v", "mpeg2video", "-c:a", "mp2"};
-    QTest::newRow("m2ts") << "v.m2ts" << QStringList{"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts"};
-    QTest::newRow("mts") << "v.mts" << QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpegts"};
-    QTest::newRow("3gp") << "v.3gp" << QStringList{"-c:v", "h263", "-s", "176x144", "-c:a", "aac", "-ar", "16000", "-ac", "1"};
-    QTest::newRow("asf") << "v.asf" << QStringList{"-c:v", "wmv2", "-c:a", "wmav2"};
+                                                     "smpte2084", "-x265-params", "log-level=error", "-c:a", "libopus"} << QString("160x120");
+    QTest::newRow("webm vp8") << "v.webm" << QStringList{"-c:v", "libvpx", "-c:a", "libvorbis"} << QString("160x120");
+    QTest::newRow("webm vp9") << "v9.webm" << QStringList{"-c:v", "libvpx-vp9", "-c:a", "libopus"} << QString("160x120");
+    QTest::newRow("mov full range") << "v.mov" << QStringList{"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"} + aac << QString("160x120");
+    QTest::newRow("avi") << "v.avi" << QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"} << QString("160x120");
+    QTest::newRow("ts") << "v.ts" << QStringList{"-c:v", "mpeg2video", "-c:a", "mp2"} << QString("160x120");
+    QTest::newRow("m2ts") << "v.m2ts" << QStringList{"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts"} << QString("160x120");
+    QTest::newRow("mts") << "v.mts" << QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpegts"} << QString("160x120");
+    QTest::newRow("3gp") << "v.3gp" << QStringList{"-c:v", "h263", "-s", "176x144", "-c:a", "aac", "-ar", "16000", "-ac", "1"} << QString("160x120");
+    // A picture much larger than the output is decoded on several threads.
+    QTest::newRow("mp4 h264 720p") << "hd.mp4" << QStringList{"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"} + aac
+                                   << QString("1280x720");
+    QTest::newRow("asf") << "v.asf" << QStringList{"-c:v", "wmv2", "-c:a", "wmav2"} << QString("160x120");
 }
 
 void TestInputKinds::videoKinds()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, encode);
+    QFETCH(QString, size);
     const QString input = path(name);
-    QVERIFY(Ffmpeg(QStringList{"-f", "lavfi", "-i", "color=c=0x3080C0:size=160x120:rate=25:duration=1", "-f", "lavfi", "-i",
+    QVERIFY(Ffmpeg(QStringList{"-f", "lavfi", "-i", QStringLiteral("color=c=0x3080C0:size=%1:rate=25:duration=1").arg(size), "-f", "lavfi", "-i",
                                "sine=frequency=440:sample_rate=44100:duration=1"}
                    + encode + QStringList{input}));
     const QString output = path(QStringLiteral("video_%1.wmv").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));

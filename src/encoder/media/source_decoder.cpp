@@ -13,9 +13,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
+
+// Pictures of at least this many pixels (720p) are decoded on several threads, when the codec can.
+constexpr int64_t kThreadedDecodingPixels = 1280 * 720;
+constexpr int kMostDecodingThreads = 8;
 
 int64_t StartMicroseconds(const AVStream *stream)
 {
@@ -39,8 +44,8 @@ QString TimeText(int64_t microseconds)
 } // namespace
 
 SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio,
-                             PictureBufferPool *pictures)
-    : path_(path), pictures_(pictures), packet_(MakePacket())
+                             PictureBufferPool *pictures, int64_t outputPixels)
+    : path_(path), pictures_(pictures), outputPixels_(outputPixels), packet_(MakePacket())
 {
     // Looked at as bytes: a name that is not valid UTF-8 is still the file's.
     const QByteArray localPath = LocalFileName(AbsoluteLocalPath(path));
@@ -167,11 +172,23 @@ void SourceDecoder::openDecoder(Decoder &decoder, int streamIndex)
         throw FfmpegError(result, QCoreApplication::translate("SourceDecoder", "The file \"%1\" cannot be decoded").arg(path_));
     context->pkt_timebase = stream->time_base;
     if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-        // One thread: the join keeps every core busy with encoders, and a decoder handing slices
-        // to threads of its own would only wait for them.
-        context->thread_count = 1;
-        if (pictures_)
-            pictures_->serve(context.get());
+        // A large picture of today's codecs (H.264, HEVC, VP9 from phones and cameras) fitted
+        // into a much smaller output costs more to decode than to fit and encode, and the
+        // encoders would wait for the one decoding thread: such a decoder works on a thread per
+        // core, frame by frame, with FFmpeg's own pictures (the shared pool serves one thread at a
+        // time). Otherwise one thread: the encoders keep every core busy, and decoder threads
+        // would only take turns with them (1080p H.264 joined at its own size: 9 % slower).
+        const int64_t pixels = int64_t(stream->codecpar->width) * stream->codecpar->height;
+        const bool heavy = (codec->capabilities & AV_CODEC_CAP_FRAME_THREADS) && pixels >= kThreadedDecodingPixels
+            && outputPixels_ > 0 && pixels >= 2 * outputPixels_;
+        if (heavy) {
+            context->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMostDecodingThreads);
+            context->thread_type = FF_THREAD_FRAME;
+        } else {
+            context->thread_count = 1;
+            if (pictures_)
+                pictures_->serve(context.get());
+        }
     }
     result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0)

@@ -19,8 +19,10 @@ public:
     // the file cannot be opened, or when wantAudio && requireAudio and it has no decodable audio;
     // the description says in plain words what is wrong with which file.
     // pictures, when given, supplies the video decoder's picture buffers and must outlive it.
+    // outputPixels, when given, is the size the pictures are fitted into: a picture much larger
+    // than that costs more to decode than to fit and encode, and is decoded on several threads.
     SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio,
-                  PictureBufferPool *pictures = nullptr);
+                  PictureBufferPool *pictures = nullptr, int64_t outputPixels = 0);
     SourceDecoder(const SourceDecoder &) = delete;
     SourceDecoder &operator=(const SourceDecoder &) = delete;
 
@@ -97,6 +99,7 @@ private:
     InputFormatPtr format_;
     Decoder audio_;
     Decoder video_;
+    int64_t outputPixels_ = 0;
     int videoTurns_ = 0; // quarter turns clockwise that show the pictures upright
     PacketPtr packet_;
     Decoder *pending_ = nullptr; // the decoder that was last fed
