@@ -9,7 +9,7 @@ RUNTIME_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libmediainfo-dev libsimpleini-dev libicu-dev
-  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev libebur128-dev
+  libavformat-dev libavcodec-dev libavfilter-dev libswresample-dev libswscale-dev libavutil-dev libebur128-dev
   libgl-dev fonts-dejavu-core xdg-utils
 )
 

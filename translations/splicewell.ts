@@ -597,6 +597,14 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
     </message>
 </context>
 <context>
+    <name>HdrToneMapper</name>
+    <message>
+        <location filename="../src/encoder/media/hdr_tone_mapper.cpp" line="+31"/>
+        <source>An HDR picture cannot be converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ItemClipboard</name>
     <message>
         <location filename="../src/editing/item_clipboard.cpp" line="+74"/>
@@ -2539,7 +2547,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>SourceDecoder</name>
     <message>
-        <location filename="../src/encoder/media/source_decoder.cpp" line="+55"/>
+        <location filename="../src/encoder/media/source_decoder.cpp" line="+56"/>
         <source>The file &quot;%1&quot; is not an audio or video file Splicewell can read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2584,13 +2592,13 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+55"/>
         <location line="+3"/>
         <source>The file &quot;%1&quot; cannot be decoded</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>The file &quot;%1&quot; cannot be decoded (%2)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2621,7 +2629,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+43"/>
         <source>audio</source>
         <comment>none of its audio can be decoded</comment>
         <translation type="unfinished"></translation>

@@ -4,6 +4,7 @@
 
 #include "picture_buffer_pool.h"
 #include "picture_rotation.h"
+#include "hdr_tone_mapper.h"
 
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
@@ -44,8 +45,8 @@ QString TimeText(int64_t microseconds)
 } // namespace
 
 SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio,
-                             PictureBufferPool *pictures, int64_t outputPixels)
-    : path_(path), pictures_(pictures), outputPixels_(outputPixels), packet_(MakePacket())
+                             PictureBufferPool *pictures, int outputWidth, int outputHeight)
+    : path_(path), pictures_(pictures), outputWidth_(outputWidth), outputHeight_(outputHeight), packet_(MakePacket())
 {
     // Looked at as bytes: a name that is not valid UTF-8 is still the file's.
     const QByteArray localPath = LocalFileName(AbsoluteLocalPath(path));
@@ -116,6 +117,8 @@ SourceDecoder::SourceDecoder(const QString &path, bool wantAudio, bool wantVideo
                            QCoreApplication::translate("SourceDecoder", "The file \"%1\" holds audio or video in a format Splicewell cannot decode.").arg(path));
 }
 
+SourceDecoder::~SourceDecoder() = default;
+
 int SourceDecoder::findAudioStream() const
 {
     // Of several audio tracks (languages, a commentary), the one marked as the default, else the
@@ -180,7 +183,7 @@ void SourceDecoder::openDecoder(Decoder &decoder, int streamIndex)
         // would only take turns with them (1080p H.264 joined at its own size: 9 % slower).
         const int64_t pixels = int64_t(stream->codecpar->width) * stream->codecpar->height;
         const bool heavy = (codec->capabilities & AV_CODEC_CAP_FRAME_THREADS) && pixels >= kThreadedDecodingPixels
-            && outputPixels_ > 0 && pixels >= 2 * outputPixels_;
+            && outputWidth_ > 0 && outputHeight_ > 0 && pixels >= 2 * int64_t(outputWidth_) * outputHeight_;
         if (heavy) {
             context->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMostDecodingThreads);
             context->thread_type = FF_THREAD_FRAME;
@@ -374,6 +377,13 @@ void SourceDecoder::checkYield(const Decoder &decoder, const QString &kind) cons
 SourceDecoder::FrameKind SourceDecoder::next(AVFrame *frame)
 {
     const FrameKind kind = nextDecoded(frame);
+    if (kind == FrameKind::Video && HdrToneMapper::IsHdr(frame->color_trc)) {
+        if (!toneMapper_)
+            // Mapped before it is turned: a picture that will stand fits the output turned too.
+            toneMapper_ = videoTurns_ % 2 ? std::make_unique<HdrToneMapper>(outputHeight_, outputWidth_)
+                                          : std::make_unique<HdrToneMapper>(outputWidth_, outputHeight_);
+        toneMapper_->map(frame);
+    }
     if (kind == FrameKind::Video && videoTurns_ != 0) {
         FramePtr upright = RotatePicture(frame, videoTurns_);
         av_frame_unref(frame);

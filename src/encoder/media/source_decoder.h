@@ -6,10 +6,12 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
-// Reads one media file and decodes its audio and/or video stream, frame by frame, in file order.
+class HdrToneMapper;
 class PictureBufferPool;
 
+// Reads one media file and decodes its audio and/or video stream, frame by frame, in file order.
 class SourceDecoder
 {
 public:
@@ -19,10 +21,13 @@ public:
     // the file cannot be opened, or when wantAudio && requireAudio and it has no decodable audio;
     // the description says in plain words what is wrong with which file.
     // pictures, when given, supplies the video decoder's picture buffers and must outlive it.
-    // outputPixels, when given, is the size the pictures are fitted into: a picture much larger
-    // than that costs more to decode than to fit and encode, and is decoded on several threads.
+    // outputWidth and outputHeight, when given, are the size the pictures are fitted into: a
+    // picture much larger than that costs more to decode than to fit and encode, and is decoded
+    // on several threads; an HDR picture is brought down to its fitted size before its tones are
+    // mapped.
     SourceDecoder(const QString &path, bool wantAudio, bool wantVideo, bool requireAudio,
-                  PictureBufferPool *pictures = nullptr, int64_t outputPixels = 0);
+                  PictureBufferPool *pictures = nullptr, int outputWidth = 0, int outputHeight = 0);
+    ~SourceDecoder();
     SourceDecoder(const SourceDecoder &) = delete;
     SourceDecoder &operator=(const SourceDecoder &) = delete;
 
@@ -60,7 +65,8 @@ public:
     // The next decoded frame into frame (unreferenced first). Corrupt packets are skipped the
     // way players skip them, and counted; a stream that yields nothing but errors throws
     // EncoderError.
-    // Pictures come upright: one a phone stored lying down is turned as the file says.
+    // Pictures come upright (one a phone stored lying down is turned as the file says) and in
+    // the standard range (HDR pictures are tone-mapped).
     FrameKind next(AVFrame *frame);
 
     // Packets skipped because they would not decode.
@@ -99,7 +105,9 @@ private:
     InputFormatPtr format_;
     Decoder audio_;
     Decoder video_;
-    int64_t outputPixels_ = 0;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    std::unique_ptr<HdrToneMapper> toneMapper_; // made at the first HDR picture
     int videoTurns_ = 0; // quarter turns clockwise that show the pictures upright
     PacketPtr packet_;
     Decoder *pending_ = nullptr; // the decoder that was last fed

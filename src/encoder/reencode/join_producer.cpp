@@ -279,7 +279,7 @@ bool JoinProducer::joinItem(int index)
     const JoinItem &item = items_[size_t(index)];
     // An audio join needs the file's audio; a video join takes whatever of the two it has.
     SourceDecoder decoder(item.path, true, format_.hasVideo, !format_.hasVideo, &pictureBuffers_,
-                          format_.hasVideo ? int64_t(format_.width) * format_.height : 0);
+                          format_.hasVideo ? format_.width : 0, format_.hasVideo ? format_.height : 0);
     const int rate = format_.sampleRate;
     // A video join starts each file on an output frame, its audio with it.
     const int64_t firstFrame = nextFrame_;
