@@ -5,6 +5,14 @@
 # The deadline of every wait, in seconds.
 SMOKE_WAIT_SECONDS="${SMOKE_WAIT_SECONDS:-60}"
 
+# The X tools run under a time limit of their own: xclip waits for ever for a clipboard owner
+# that does not answer, and any of them can block on a server that stalls, which would hang
+# the test past every deadline instead of failing it.
+limited() { local tool="$1"; shift; timeout 10 "$(type -P "$tool")" "$@"; }
+xclip() { limited xclip "$@"; }
+xdotool() { limited xdotool "$@"; }
+xwininfo() { limited xwininfo "$@"; }
+
 # Polls a command until it succeeds; false when the deadline passes.
 wait_until() {
   local deadline=$((SECONDS + SMOKE_WAIT_SECONDS))
