@@ -103,12 +103,8 @@ QString AddFilesDialogFilter(ListType listType)
 
 ListType ListTypeForFiles(const QStringList &paths)
 {
-    const QStringList audio = AddFilesFolderPatterns(ListType::Audio).remove(QStringLiteral("*")).split(QLatin1Char(';'));
-    const bool allAudio = std::all_of(paths.cbegin(), paths.cend(), [&audio](const QString &path) {
-        return std::any_of(audio.cbegin(), audio.cend(), [&path](const QString &suffix) {
-            return path.endsWith(suffix, Qt::CaseInsensitive);
-        });
-    });
+    const bool allAudio = std::all_of(paths.cbegin(), paths.cend(),
+                                      [](const QString &path) { return MediaFileListType(path) == ListType::Audio; });
     return allAudio ? ListType::Audio : ListType::Video;
 }
 

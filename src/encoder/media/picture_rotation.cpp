@@ -53,15 +53,14 @@ FramePtr Convertible(const AVFrame *picture)
     if (av_frame_get_buffer(out.get(), 0) < 0)
         OutOfMemory();
     av_frame_copy_props(out.get(), picture);
-    SwsContext *sws = sws_getContext(picture->width, picture->height, AVPixelFormat(picture->format), picture->width,
-                                     picture->height, target, SWS_POINT, nullptr, nullptr, nullptr);
+    const ScalerPtr sws(sws_getContext(picture->width, picture->height, AVPixelFormat(picture->format), picture->width,
+                                       picture->height, target, SWS_POINT, nullptr, nullptr, nullptr));
     if (!sws)
         throw EncoderError(AVERROR(EINVAL), QCoreApplication::translate("PictureScaler", "Pictures of %1x%2 (%3) cannot be converted.")
                                                 .arg(picture->width)
                                                 .arg(picture->height)
                                                 .arg(QString::fromUtf8(av_get_pix_fmt_name(AVPixelFormat(picture->format)))));
-    sws_scale(sws, picture->data, picture->linesize, 0, picture->height, out->data, out->linesize);
-    sws_freeContext(sws);
+    sws_scale(sws.get(), picture->data, picture->linesize, 0, picture->height, out->data, out->linesize);
     return out;
 }
 
