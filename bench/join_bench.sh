@@ -7,7 +7,8 @@
 # usage: bench/join_bench.sh [BUILD_DIR]     (default: build; ROUNDS=3 in the environment)
 # Workload: 20 tracks of 180 s (MP3, WMA, WAV at 22.05/44.1/48 kHz, one hour) joined with the
 # default WMA profile, 8 clips of 30 s at 640x480 (WMV and MPEG-1) joined with the default
-# WMV profile (320x240), and 3 clips of 8 s at 1920x1080 (MPEG-1) joined at their own size.
+# WMV profile (320x240), and 3 clips of 8 s at 1920x1080 (MPEG-1) joined at their own size (a key
+# frame every second, as splicewell writes 1080p; ffmpeg is given the same).
 # Prints the medians, the ratios to ffmpeg, the speed-up from one encoder to all cores, and peak
 # memory.
 # Third: the audio join with its loudness evened out (--loudness -16), which measures every track
@@ -176,7 +177,7 @@ fi
 if wants hd; then
 mapfile -d '' inputs < <(ffmpeg_inputs "${hd[@]}")
 ff_args=("${inputs[@]}" -filter_complex "[0:v][0:a][1:v][1:a][2:v][2:a]concat=n=3:v=1:a=1[v][a]" -map "[v]" -map "[a]"
-         -c:v wmv2 -b:v 4000k -g 125 -c:a wmav2 -b:a 128k -ar 44100 -ac 2 "$work/ff_hd.wmv")
+         -c:v wmv2 -b:v 4000k -g 25 -c:a wmav2 -b:a 128k -ar 44100 -ac 2 "$work/ff_hd.wmv")
 compare "video, 3 x 8 s 1920x1080" "$work/sw_hd.wmv" --custom-profile "$work/hd.prx" "${hd[@]}"
 fi
 

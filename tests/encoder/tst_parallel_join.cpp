@@ -65,6 +65,7 @@ private slots:
     void initTestCase();
     void sameOutputWithAnyNumberOfEncoders_data();
     void sameOutputWithAnyNumberOfEncoders();
+    void largePicturesShareTheWorkInShorterSegments();
     void stopKeepsTheOldFile();
     void failingFileInTheMiddleFailsTheRun();
 
@@ -144,6 +145,39 @@ void TestParallelJoin::sameOutputWithAnyNumberOfEncoders()
             QVERIFY2(std::any_of(keys.cbegin(), keys.cend(), [start](double key) { return qAbs(key - start) < 0.05; }),
                      qPrintable(QStringLiteral("no key frame at %1").arg(start)));
     }
+}
+
+// 1080p pictures: a segment is a second of them (five seconds would not fit beside the
+// encoders), so key frames come every second and each file still begins on one; one encoder
+// and two write the same packets, though the queue between them is larger for two.
+void TestParallelJoin::largePicturesShareTheWorkInShorterSegments()
+{
+    QVERIFY(TestMedia::makeVideo(path(QStringLiteral("large.mpg")), 2.6, 1920, 1080));
+    const QStringList files{path(QStringLiteral("large.mpg")), path(QStringLiteral("second.mpg"))};
+    QStringList outputs;
+    for (const int threads : {1, 2}) {
+        outputs << path(QStringLiteral("large_%1.wmv").arg(threads));
+        JoinRequest request = Request(files, true, kVideoDefault, outputs.last());
+        request.encodingThreads = threads;
+        JoinPlan plan = MakeJoinPlan(request);
+        plan.settings.width = 1920;
+        plan.settings.height = 1080;
+        plan.settings.videoBitRate = 4000000;
+        JoinJob job(plan);
+        QVERIFY(RunToEnd(job));
+        QVERIFY2(!job.error(), ErrorOf(job));
+    }
+    const QStringList one = Packets(outputs.at(0));
+    QVERIFY(one.size() > 100);
+    QCOMPARE(Packets(outputs.at(1)), one);
+
+    // 2.6 s, then 3.1 s from 2.6 s: key frames at each file's start and a second after each.
+    const QList<double> keys = KeyFrameTimes(outputs.at(1));
+    const QList<double> expected{0, 1, 2, 2.6, 3.6, 4.6, 5.6};
+    QCOMPARE(keys.size(), expected.size());
+    for (int i = 0; i < keys.size(); ++i)
+        QVERIFY2(qAbs(keys.at(i) - expected.at(i)) < 0.05,
+                 qPrintable(QStringLiteral("key frame %1 at %2 s, not %3 s").arg(i).arg(keys.at(i)).arg(expected.at(i))));
 }
 
 void TestParallelJoin::stopKeepsTheOldFile()

@@ -70,7 +70,7 @@ SegmentSplitter::Rules OutputWriter::splitRules() const
     rules.restartableAudio = overlapCodec_;
     const int64_t frames = (int64_t(kAudioSegmentSeconds) * format_.sampleRate + audioFrameSize_ - 1) / audioFrameSize_;
     rules.audioSegmentSamples = frames * audioFrameSize_;
-    rules.keyFrameInterval = format_.hasVideo ? KeyFrameInterval(format_.frameRate) : 0;
+    rules.keyFrameInterval = format_.hasVideo ? KeyFrameInterval(format_.frameRate, format_.width, format_.height) : 0;
     return rules;
 }
 

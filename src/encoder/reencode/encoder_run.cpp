@@ -1,6 +1,7 @@
 #include "encoder_run.h"
 
 #include "encoder_capabilities.h"
+#include "encoder_setup.h"
 #include "join_producer.h"
 #include "loudness_meter.h"
 #include "loudness_plan.h"
@@ -47,6 +48,8 @@ void LowerThreadPriority(int steps)
 // some fifty pictures of 640x480 each. Audio needs far less: some seconds.
 constexpr int64_t kVideoQueueBytesPerThread = 24 * 1024 * 1024;
 constexpr int64_t kAudioQueueBytesPerThread = 8 * 1024 * 1024;
+// Segments of pictures the queue holds at least, with more than one encoder.
+constexpr int64_t kSegmentsAhead = 1;
 int ThreadsFor(int asked)
 {
     if (asked > 0)
@@ -108,6 +111,12 @@ void EncoderRun::prepare()
                                            plan_.replaceExisting ? OutputFile::Replace::Allowed : OutputFile::Replace::Refused);
     writer_ = std::make_unique<OutputWriter>(plan_, output_->io());
     liveWriter_ = writer_.get();
+    // For the encoders to work side by side the decoding lays down a whole segment ahead of the
+    // one being encoded: large pictures need room for more than their share of the queue.
+    const OutputFormat format = writer_->format();
+    if (format.hasVideo && threads_ > 1)
+        board_->growCapacity(kSegmentsAhead * PictureBytes(format.width, format.height)
+                             * writer_->splitRules().keyFrameInterval);
     setPrepared();
 }
 

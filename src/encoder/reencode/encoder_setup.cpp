@@ -15,6 +15,8 @@ namespace {
 
 // Seconds between key frames, so players can seek.
 constexpr int kKeyFrameSeconds = 5;
+// The pictures of one segment at most, in bytes: five seconds of 640x480 fit, of 1080p one second.
+constexpr int64_t kSegmentPictureBytes = 64 * 1024 * 1024;
 
 const AVCodec *FindEncoder(const QString &name)
 {
@@ -64,7 +66,7 @@ CodecContextPtr OpenVideoEncoder(const ProfileSettings &settings, bool globalHea
     encoder->framerate = frameRate;
     encoder->bit_rate = settings.videoBitRate;
     encoder->max_b_frames = 0;
-    encoder->gop_size = KeyFrameInterval(frameRate);
+    encoder->gop_size = KeyFrameInterval(frameRate, settings.width, settings.height);
     if (globalHeader)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int result = avcodec_open2(encoder.get(), codec, nullptr);
@@ -88,7 +90,14 @@ bool IsOverlapCodec(AVCodecID codec)
     return codec == AV_CODEC_ID_WMAV1 || codec == AV_CODEC_ID_WMAV2;
 }
 
-int KeyFrameInterval(AVRational frameRate)
+int64_t PictureBytes(int width, int height)
 {
-    return std::max(1, kKeyFrameSeconds * frameRate.num / std::max(1, frameRate.den));
+    return int64_t(std::max(1, width)) * std::max(1, height) * 3 / 2;
+}
+
+int KeyFrameInterval(AVRational frameRate, int width, int height)
+{
+    const int64_t second = std::max<int64_t>(1, frameRate.num / std::max(1, frameRate.den));
+    const int64_t fitting = kSegmentPictureBytes / PictureBytes(width, height);
+    return int(std::max<int64_t>(1, std::clamp<int64_t>(fitting, second, kKeyFrameSeconds * frameRate.num / std::max(1, frameRate.den))));
 }

@@ -30,5 +30,9 @@ int AudioFrameSize(const AVCodecContext *encoder);
 // dropped, writes exactly the packets of an encoder that ran through from the start.
 bool IsOverlapCodec(AVCodecID codec);
 
-// Pictures from one key frame to the next.
-int KeyFrameInterval(AVRational frameRate);
+// Pictures from one key frame to the next: five seconds of them, fewer for large pictures (down
+// to one second), so that a segment of the time line, which the decoding must lay down ahead of
+// the encoders for them to work side by side, stays within a bounded amount of memory.
+int KeyFrameInterval(AVRational frameRate, int width, int height);
+// Bytes of one picture as the encoders take it (4:2:0).
+int64_t PictureBytes(int width, int height);

@@ -12,6 +12,12 @@ SegmentBoard::SegmentBoard(int64_t capacityBytes, int maxSegments)
 {
 }
 
+void SegmentBoard::growCapacity(int64_t capacityBytes)
+{
+    std::lock_guard lock(mutex_);
+    capacity_ = std::max(capacity_, capacityBytes);
+}
+
 Segment *SegmentBoard::find(int index) const
 {
     if (index < firstIndex_ || index >= firstIndex_ + int(segments_.size()))

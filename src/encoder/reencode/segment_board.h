@@ -20,6 +20,9 @@ public:
     SegmentBoard(const SegmentBoard &) = delete;
     SegmentBoard &operator=(const SegmentBoard &) = delete;
 
+    // Before any thread uses the board: more room, for segments larger than it was made for.
+    void growCapacity(int64_t capacityBytes);
+
     // The splitter's side. open() waits while too many segments are unwritten and all of them are
     // closed; nullptr once aborted. The board owns the segment until the writer retires it.
     Segment *open(int64_t audioFrom, int64_t audioStart, int64_t firstFrame);
