@@ -133,7 +133,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+24"/>
         <source>All Supported Files (%1)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -201,23 +201,9 @@ The file keeps the settings it had.</source>
     </message>
 </context>
 <context>
-    <name>AsfMuxer</name>
-    <message>
-        <location filename="../src/encoder/output/asf_muxer.cpp" line="+22"/>
-        <location line="+13"/>
-        <source>The output file &quot;%1&quot; cannot be made</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+46"/>
-        <source>Writing the output file &quot;%1&quot; failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>AsfTags</name>
     <message>
-        <location filename="../src/encoder/output/asf_tags.cpp" line="+34"/>
+        <location filename="../src/encoder/output/asf_tags.cpp" line="+47"/>
         <source>The chapters cannot be made</source>
         <translation type="unfinished"></translation>
     </message>
@@ -509,7 +495,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>EncoderRun</name>
     <message>
-        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+234"/>
+        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+248"/>
         <source>&apos;%1&apos; reached %2 LUFS instead of %3 LUFS: its peak allows no more</source>
         <translation type="unfinished"></translation>
     </message>
@@ -517,7 +503,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>EncoderSetup</name>
     <message>
-        <location filename="../src/encoder/reencode/encoder_setup.cpp" line="+23"/>
+        <location filename="../src/encoder/reencode/encoder_setup.cpp" line="+26"/>
         <source>The encoder &quot;%1&quot; is not available.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -537,7 +523,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+24"/>
         <source>The video encoder (%1, %2x%3, %4 bps) cannot be set up</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2024,6 +2010,21 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
 </context>
 <context>
+    <name>OutputMuxer</name>
+    <message>
+        <location filename="../src/encoder/output/output_muxer.cpp" line="+23"/>
+        <location line="+8"/>
+        <location line="+13"/>
+        <source>The output file &quot;%1&quot; cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Writing the output file &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OutputProfile</name>
     <message>
         <location filename="../src/encoder/profiles/output_profile.cpp" line="+17"/>
@@ -2034,7 +2035,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+60"/>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+82"/>
         <source>The output&apos;s streams cannot be made</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2482,7 +2483,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+14"/>
         <source>Encoding failed</source>
         <translation type="unfinished"></translation>
     </message>

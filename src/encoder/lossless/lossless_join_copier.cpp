@@ -100,7 +100,7 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
 {
     if (!checked_)
         throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The files of the lossless join were not checked."));
-    muxer_ = std::make_unique<AsfMuxer>(io, job_.outputPath);
+    muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath);
 
     // Video first, as Windows Media files have it.
     for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "asf_muxer.h"
+#include "output_muxer.h"
 #include "ffmpeg_handles.h"
 #include "join_warning.h"
 #include "lossless_join_format.h"
@@ -118,7 +118,7 @@ private:
     bool sameVideoBitRate_ = true;
     double inputSeconds_ = 0;
 
-    std::unique_ptr<AsfMuxer> muxer_; // gone once finished or let go
+    std::unique_ptr<OutputMuxer> muxer_; // gone once finished or let go
     AVStream *audioOut_ = nullptr;
     AVStream *videoOut_ = nullptr;
     bool checked_ = false;

@@ -20,6 +20,7 @@ MediaTags ReadFileTags(const AVFormatContext *format, const AVStream *audio)
         return QString();
     };
     MediaTags tags;
+    tags.title = read({"title"});
     tags.artist = read({"artist", "author"});
     tags.album = read({"album"});
     tags.genre = read({"genre"});

@@ -5,5 +5,6 @@ struct AVFormatContext;
 struct AVStream;
 
 // A media file's descriptive tags as the joins carry them: the container's, else those of its
-// audio stream (audio may be nullptr); no title, since each file has its own.
+// audio stream (audio may be nullptr). The title is the file's own, for its chapter; the joined
+// file's tags never share it.
 MediaTags ReadFileTags(const AVFormatContext *format, const AVStream *audio);

@@ -23,6 +23,19 @@ void SetAsfTags(AVFormatContext *output, const MediaTags &tags)
     av_dict_set(&output->metadata, "creation_time", "now", 0);
 }
 
+void SetTags(AVFormatContext *output, const MediaTags &tags)
+{
+    const auto tag = [output](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            av_dict_set(&output->metadata, name, value.toUtf8().constData(), 0);
+    };
+    tag("title", tags.title);
+    tag("artist", tags.artist);
+    tag("album", tags.album);
+    tag("genre", tags.genre);
+    tag("date", tags.year);
+}
+
 AVChapter *AddAsfChapter(AVFormatContext *output, int id, int timeBaseDenominator, const QString &title)
 {
     auto *chapter = static_cast<AVChapter *>(av_mallocz(sizeof(AVChapter)));

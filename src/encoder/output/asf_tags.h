@@ -11,6 +11,9 @@ struct AVFormatContext;
 // WM/Genre and WM/Year (FFmpeg's muxer would write a "date" as an unknown attribute). Call
 // before the header is written.
 void SetAsfTags(AVFormatContext *output, const MediaTags &tags);
+// The same under FFmpeg's own names (title, artist, album, genre, date), which each other muxer
+// writes in its container's form (ID3v2 frames, MP4 atoms, Vorbis comments, Matroska tags).
+void SetTags(AVFormatContext *output, const MediaTags &tags);
 
 // Appends a marker (chapter) named title to the output; its times count in units of
 // 1/timeBaseDenominator seconds and are the caller's to set. Throws when memory runs out.

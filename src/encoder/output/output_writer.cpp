@@ -14,7 +14,7 @@ namespace {
 constexpr int kAudioSegmentSeconds = 10;
 } // namespace
 
-OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
+OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString &writtenPath)
     : path_(plan.outputPath), settings_(plan.settings), pendingAudio_(MakePacket())
 {
     format_.sampleRate = settings_.sampleRate;
@@ -24,9 +24,14 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
     format_.height = settings_.height;
     format_.frameRate = AVRational{settings_.frameRateNumerator, settings_.frameRateDenominator};
 
-    muxer_ = std::make_unique<AsfMuxer>(io, path_);
-    // The writer places every packet itself, none before zero.
-    muxer_->context()->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
+    const QByteArray container = settings_.container.toLatin1();
+    asf_ = container == "asf";
+    muxer_ = std::make_unique<OutputMuxer>(io, path_, container.constData(), writtenPath);
+    // The writer places every ASF packet itself, none before zero; other containers take the
+    // encoders' own stamps, the priming before zero, which their muxers turn into the container's
+    // gapless form (the MP4 edit list).
+    if (asf_)
+        muxer_->context()->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
     globalHeader_ = muxer_->context()->oformat->flags & AVFMT_GLOBALHEADER;
 
     // Encoders like the workers', for the streams' parameters and the profile's check.
@@ -34,10 +39,12 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
     format_.sampleFormat = audio->sample_fmt;
     addStream(audio.get(), audioStream_);
     audioFrameSize_ = AudioFrameSize(audio.get());
-    overlapCodec_ = IsOverlapCodec(audio->codec_id);
+    overlapCodec_ = asf_ && IsOverlapCodec(audio->codec_id);
     primingSamples_ = overlapCodec_ ? audioFrameSize_ : 0;
     // Packets stamped before the first sample heard: the priming frame's and the encoder's delay.
-    leadPackets_ = int((primingSamples_ + std::max(0, audio->initial_padding) + audioFrameSize_ - 1) / audioFrameSize_);
+    if (asf_)
+        leadPackets_ = int((primingSamples_ + std::max(0, audio->initial_padding) + audioFrameSize_ - 1) / audioFrameSize_);
+    audioTimeBase_ = audio->time_base;
     if (format_.hasVideo) {
         const CodecContextPtr video = OpenVideoEncoder(settings_, globalHeader_);
         format_.pixelFormat = video->pix_fmt;
@@ -46,8 +53,23 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io)
         videoStream_->avg_frame_rate = format_.frameRate;
         videoStream_->sample_aspect_ratio = video->sample_aspect_ratio;
     }
-    addChapters(plan);
-    muxer_->writeHeader(plan.tags);
+    for (const JoinItem &item : plan.items) {
+        chapterTitles_.push_back(item.chapterTitle);
+        chapterSeconds_.push_back(item.probedSeconds);
+    }
+    chapterStarts_.assign(plan.items.size(), -1);
+    if (asf_)
+        addChapters();
+    AVDictionary *options = nullptr;
+    if (container == "mp4" || container == "ipod" || container == "mov")
+        av_dict_set(&options, "movflags", "+faststart", 0); // the index in front, so the file plays while it streams
+    try {
+        muxer_->writeHeader(plan.tags, options);
+    } catch (...) {
+        av_dict_free(&options);
+        throw;
+    }
+    av_dict_free(&options);
 }
 
 OutputWriter::~OutputWriter() = default;
@@ -67,6 +89,7 @@ SegmentSplitter::Rules OutputWriter::splitRules() const
     SegmentSplitter::Rules rules;
     rules.audioFrameSize = audioFrameSize_;
     rules.primingSamples = primingSamples_;
+    // Only the WMA codecs restart exactly; other containers are written by one encoder.
     rules.restartableAudio = overlapCodec_;
     const int64_t frames = (int64_t(kAudioSegmentSeconds) * format_.sampleRate + audioFrameSize_ - 1) / audioFrameSize_;
     rules.audioSegmentSamples = frames * audioFrameSize_;
@@ -86,18 +109,19 @@ SegmentEncoder::Setup OutputWriter::encoderSetup() const
     return setup;
 }
 
-void OutputWriter::addChapters(const JoinPlan &plan)
+void OutputWriter::addChapters()
 {
-    // The header that the trailer rewrites must keep its size, so every marker exists from the
-    // start; the times are filled in as the files begin.
+    // ASF: the header that the trailer rewrites must keep its size, so every marker exists from
+    // the start, and the times are filled in as the files begin. Other containers get theirs
+    // just before the trailer, where their muxers write chapters added after the header (the
+    // MP4 muxer would write a chapter track of estimates made before the header).
     double estimate = 0;
-    for (size_t i = 0; i < plan.items.size(); ++i) {
-        AVChapter *chapter = muxer_->addChapter(int(i), format_.sampleRate, plan.items[i].chapterTitle);
+    for (size_t i = 0; i < chapterTitles_.size(); ++i) {
+        AVChapter *chapter = muxer_->addChapter(int(i), format_.sampleRate, chapterTitles_[i]);
         chapter->start = int64_t(estimate * format_.sampleRate);
-        estimate += std::max(0.0, plan.items[i].probedSeconds);
+        estimate += std::max(0.0, chapterSeconds_[i]);
         chapter->end = int64_t(estimate * format_.sampleRate);
     }
-    chapterReached_.assign(plan.items.size(), false);
 }
 
 void OutputWriter::updateStatistics()
@@ -116,8 +140,30 @@ int64_t OutputWriter::millisecondsAt(int64_t samples) const
     return av_rescale(samples, 1000, format_.sampleRate) + leadPackets_;
 }
 
+bool OutputWriter::streams() const
+{
+    return !asf_;
+}
+
+void OutputWriter::writeStreamed(PacketPtr &packet, bool audio)
+{
+    if (audio)
+        writeAudio(packet);
+    else
+        writeVideo(packet);
+    updateStatistics();
+}
+
 void OutputWriter::writeAudio(PacketPtr &packet)
 {
+    if (!asf_) {
+        packet->stream_index = audioStream_->index;
+        if (packet->pts != AV_NOPTS_VALUE)
+            audioWritten_ = std::max(audioWritten_, packet->pts + packet->duration);
+        av_packet_rescale_ts(packet.get(), audioTimeBase_, audioStream_->time_base);
+        muxer_->write(packet.get());
+        return;
+    }
     // Stamped by the encoder in samples from the first sample heard; the swallowed ones before
     // it. The stream's time base is the muxer's millisecond.
     packet->stream_index = audioStream_->index;
@@ -140,8 +186,10 @@ void OutputWriter::writeVideo(PacketPtr &packet)
     packet->stream_index = videoStream_->index;
     videoFrames_ = std::max(videoFrames_, packet->pts + 1);
     av_packet_rescale_ts(packet.get(), videoTimeBase_, videoStream_->time_base);
-    packet->pts += leadPackets_;
-    packet->dts += leadPackets_;
+    if (asf_) {
+        packet->pts += leadPackets_;
+        packet->dts += leadPackets_;
+    }
     muxer_->write(packet.get());
 }
 
@@ -158,10 +206,10 @@ void OutputWriter::write(Segment &segment)
 {
     for (const auto &[item, position] : segment.itemStarts) {
         AVFormatContext *output = muxer_->context();
-        if (item >= 0 && item < int(output->nb_chapters)) {
+        if (item >= 0 && item < int(chapterStarts_.size()))
+            chapterStarts_[size_t(item)] = position;
+        if (item >= 0 && item < int(output->nb_chapters))
             output->chapters[item]->start = position;
-            chapterReached_[size_t(item)] = true;
-        }
     }
     for (PacketPtr &packet : segment.audioPackets)
         writeAudio(packet);
@@ -184,10 +232,12 @@ void OutputWriter::finish()
     updateStatistics();
 
     // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
+    if (!asf_)
+        addChapters();
     AVFormatContext *output = muxer_->context();
-    for (unsigned i = 0; i < output->nb_chapters; ++i) {
+    for (unsigned i = 0; i < output->nb_chapters && i < chapterStarts_.size(); ++i) {
         AVChapter *chapter = output->chapters[i];
-        chapter->start = chapterReached_[i] ? std::min(chapter->start, total) : total;
+        chapter->start = chapterStarts_[i] >= 0 ? std::min(chapterStarts_[i], total) : total;
     }
     for (unsigned i = 0; i < output->nb_chapters; ++i)
         output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;

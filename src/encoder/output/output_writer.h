@@ -1,5 +1,5 @@
 #pragma once
-#include "asf_muxer.h"
+#include "output_muxer.h"
 #include "ffmpeg_handles.h"
 #include "join_plan.h"
 #include "output_format.h"
@@ -12,15 +12,16 @@
 
 struct Segment;
 
-// The joined media: the ASF muxer with one chapter (ASF marker) per joined file and the header's
-// tags, writing through an AVIOContext it does not own (an OutputFile's). The workers encode the
+// The joined media: the muxer (ASF, or the container the profile names) with one chapter (an ASF
+// marker) per joined file and the header's tags, writing through an AVIOContext it does not own (an OutputFile's). The workers encode the
 // segments of the time line; the writer takes their packets, segment by segment in order, and
 // places them on the file's time line.
 class OutputWriter
 {
 public:
     // Sets up the streams from the profile's encoders and writes the header. Throws EncoderError.
-    OutputWriter(const JoinPlan &plan, AVIOContext *io);
+    // writtenPath is the file io writes, for a muxer that reads back what it wrote.
+    OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString &writtenPath = QString());
     ~OutputWriter();
     OutputWriter(const OutputWriter &) = delete;
     OutputWriter &operator=(const OutputWriter &) = delete;
@@ -34,6 +35,12 @@ public:
 
     // The next segment's packets. Throws EncoderError.
     void write(Segment &segment);
+    // Whether the one encoder's packets come to writeStreamed as they are made (a container whose
+    // codecs are not split among encoders), rather than with their segment.
+    bool streams() const;
+    // A packet as the one encoder makes it; the segment still comes to write() for its chapters
+    // and end. Throws EncoderError.
+    void writeStreamed(PacketPtr &packet, bool audio);
     // Completes the media (index, header with the final lengths and markers). Throws EncoderError.
     void finish();
     // Lets go of the media without completing it (after a failure or a stop).
@@ -44,7 +51,7 @@ public:
 
 private:
     void addStream(const AVCodecContext *encoder, AVStream *&stream);
-    void addChapters(const JoinPlan &plan);
+    void addChapters();
     // Places a packet on the file's time line and hands it to the muxer.
     void writeAudio(PacketPtr &packet);
     void writeVideo(PacketPtr &packet);
@@ -55,12 +62,14 @@ private:
     int64_t millisecondsAt(int64_t samples) const;
 
     QString path_;
+    bool asf_ = true;
     ProfileSettings settings_;
     OutputFormat format_;
-    std::unique_ptr<AsfMuxer> muxer_; // gone once finished or let go
+    std::unique_ptr<OutputMuxer> muxer_; // gone once finished or let go
     AVStream *audioStream_ = nullptr;
     AVStream *videoStream_ = nullptr;
     AVRational videoTimeBase_{1, 25}; // the video encoders' time base: one frame
+    AVRational audioTimeBase_{1, 44100}; // the audio encoders': one sample
     PacketPtr pendingAudio_;      // the latest audio packet, held back until it is known not to be the last
     int audioFrameSize_ = 0;
     int64_t primingSamples_ = 0;  // silence in front that the decoder swallows
@@ -71,7 +80,9 @@ private:
     int64_t audioWritten_ = 0;    // samples heard written so far
     int64_t videoFrames_ = 0;     // pictures written so far
     int64_t total_ = -1;          // every sample the decoder gives back, once the audio's end is written
-    std::vector<bool> chapterReached_;
+    std::vector<QString> chapterTitles_;   // one chapter per item
+    std::vector<double> chapterSeconds_;   // the items' lengths as probed, for the first estimates
+    std::vector<int64_t> chapterStarts_;   // samples; -1 for an item not reached (after a stop)
     std::atomic<int64_t> bytesWritten_{0};
     std::atomic<double> secondsWritten_{0};
 };

@@ -4,6 +4,7 @@
 // What a profile asks of the output. Audio only unless hasVideo.
 struct ProfileSettings
 {
+    QString container = QStringLiteral("asf");     // FFmpeg muxer name: asf, ipod (M4A/M4B), mp4
     QString audioCodec = QStringLiteral("wmav2"); // FFmpeg encoder name
     int audioBitRate = 128000;                     // bits per second
     int sampleRate = 44100;
@@ -11,6 +12,7 @@ struct ProfileSettings
     bool hasVideo = false;
     QString videoCodec = QStringLiteral("wmv2");
     int videoBitRate = 0;
+    int videoQuality = 0; // constant quality (x264's CRF) in place of the bit rate, when above 0
     int width = 0;
     int height = 0;
     int frameRateNumerator = 0; // frames per second = numerator / denominator

@@ -91,6 +91,11 @@ void EncoderRun::prepare()
                 TakeFirstItemPicture(plan_.settings, probe.videoWidth(), probe.videoHeight(), rate.num, rate.den);
             }
             shared.add(probe.tags());
+            // Today's containers name a chapter after the item's title where it has one (an ASF
+            // marker keeps the file's name).
+            const QString title = probe.tags().title;
+            if (plan_.settings.container != QLatin1String("asf") && !title.isEmpty())
+                item.chapterTitle = title;
         } catch (const EncoderError &error) {
             throw error.aboutItem(index);
         }
@@ -109,7 +114,7 @@ void EncoderRun::prepare()
         return;
     output_ = std::make_unique<OutputFile>(plan_.outputPath,
                                            plan_.replaceExisting ? OutputFile::Replace::Allowed : OutputFile::Replace::Refused);
-    writer_ = std::make_unique<OutputWriter>(plan_, output_->io());
+    writer_ = std::make_unique<OutputWriter>(plan_, output_->io(), output_->temporaryPath());
     liveWriter_ = writer_.get();
     // For the encoders to work side by side the decoding lays down a whole segment ahead of the
     // one being encoded: large pictures need room for more than their share of the queue.
@@ -278,7 +283,12 @@ void EncoderRun::encodeSegments()
 {
     LowerThreadPriority(kEncoderPriorityDrop);
     try {
-        SegmentEncoder encoder(writer_->encoderSetup());
+        SegmentEncoder::Setup setup = writer_->encoderSetup();
+        if (writer_->streams()) {
+            // One segment, so one encoder: its packets are written as they come, not held to its end.
+            setup.sink = [this](PacketPtr &packet, bool audio) { writer_->writeStreamed(packet, audio); };
+        }
+        SegmentEncoder encoder(setup);
         while (Segment *segment = board_->take()) {
             encoder.encode(*segment, *board_, stopRequested_);
             if (stopRequested_)

@@ -7,6 +7,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 }
 
 #include <algorithm>
@@ -69,7 +70,16 @@ CodecContextPtr OpenVideoEncoder(const ProfileSettings &settings, bool globalHea
     encoder->gop_size = KeyFrameInterval(frameRate, settings.width, settings.height);
     if (globalHeader)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int result = avcodec_open2(encoder.get(), codec, nullptr);
+    AVDictionary *options = nullptr;
+    if (settings.videoQuality > 0) {
+        // Constant quality: the bit rate follows the pictures.
+        encoder->bit_rate = 0;
+        av_dict_set_int(&options, "crf", settings.videoQuality, 0);
+    }
+    if (codec->id == AV_CODEC_ID_H264)
+        av_dict_set(&options, "preset", "veryfast", 0); // near the quality of slower presets at a fraction of the time
+    const int result = avcodec_open2(encoder.get(), codec, &options);
+    av_dict_free(&options);
     if (result < 0)
         throw FfmpegError(result, QCoreApplication::translate("EncoderSetup", "The video encoder (%1, %2x%3, %4 bps) cannot be set up")
                                       .arg(settings.videoCodec)

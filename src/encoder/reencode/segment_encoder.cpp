@@ -188,6 +188,11 @@ void SegmentEncoder::drain(AVCodecContext *encoder, bool audio)
             av_packet_unref(packet_.get());
             continue;
         }
+        if (setup_.sink) {
+            setup_.sink(packet_, audio);
+            av_packet_unref(packet_.get());
+            continue;
+        }
         PacketPtr kept = MakePacket();
         if (!kept)
             throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("SegmentEncoder", "Encoding failed"));

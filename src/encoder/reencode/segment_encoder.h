@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 class SegmentBoard;
 struct Segment;
@@ -24,6 +25,9 @@ public:
         int64_t primingSamples = 0;
         bool overlapCodec = true;
         bool globalHeader = false;
+        // Where packets go as they are made, when one encoder writes the whole join; otherwise
+        // they stay with their segment.
+        std::function<void(PacketPtr &packet, bool audio)> sink;
     };
 
     explicit SegmentEncoder(const Setup &setup);

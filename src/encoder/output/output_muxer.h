@@ -6,20 +6,25 @@
 #include <cstdint>
 #include <memory>
 
-// The ASF muxer of a join's output, as both kinds of join use it: made for the output's name,
-// given its streams and one marker (chapter) per file, the tags and header written, packets
-// written in turn, then the media completed or let go. It writes through an AVIOContext it does
-// not own (an OutputFile's), which keeps or removes the file afterwards.
+// The muxer of a join's output, as both kinds of join use it: made for the output's name and
+// container (ASF unless told otherwise), given its streams and one chapter (an ASF marker) per
+// file, the tags and header written, packets written in turn, then the media completed or let
+// go. It writes through an AVIOContext it does not own (an OutputFile's), which keeps or removes
+// the file afterwards.
 //
 // Every failure, the muxer's or the file's underneath, throws EncoderError naming the output.
-class AsfMuxer
+class OutputMuxer
 {
 public:
-    // outputPath is the name the user chose, for messages. Throws EncoderError.
-    AsfMuxer(AVIOContext *io, const QString &outputPath);
-    ~AsfMuxer();
-    AsfMuxer(const AsfMuxer &) = delete;
-    AsfMuxer &operator=(const AsfMuxer &) = delete;
+    // outputPath is the name the user chose, for messages; container is FFmpeg's name of the
+    // muxer ("asf", "ipod", "mp4", ...), never taken from the name. Throws EncoderError.
+    // writtenPath, when given, is the file io writes (the temporary one), for a muxer that reads
+    // back what it wrote (the MP4 muxer moving its index in front).
+    OutputMuxer(AVIOContext *io, const QString &outputPath, const char *container = "asf",
+                const QString &writtenPath = QString());
+    ~OutputMuxer();
+    OutputMuxer(const OutputMuxer &) = delete;
+    OutputMuxer &operator=(const OutputMuxer &) = delete;
 
     // For what a join sets itself (time bases, aspect, bit rates, chapter times); nullptr once
     // finished or let go.
@@ -31,8 +36,9 @@ public:
     // the caller's to set. Every marker must exist before the header is written, since the
     // trailer rewrites the header in the same size.
     AVChapter *addChapter(int id, int timeBaseDenominator, const QString &title);
-    // Puts the tags in and writes the header. Throws EncoderError.
-    void writeHeader(const MediaTags &tags);
+    // Puts the tags in and writes the header, with the muxer's options (may be null). Throws
+    // EncoderError.
+    void writeHeader(const MediaTags &tags, AVDictionary *options = nullptr);
     // Hands a packet to the muxer, which interleaves the streams. Throws EncoderError.
     void write(AVPacket *packet);
     // Writes the index and the final header, flushes, and lets go of the muxer. Throws
@@ -53,5 +59,6 @@ private:
     void check(int result) const;
 
     QString path_;
+    bool asf_ = true;
     std::unique_ptr<AVFormatContext, ContextDeleter> context_;
 };

@@ -1,0 +1,98 @@
+#include "output_muxer.h"
+
+#include "asf_tags.h"
+#include "ffmpeg_error.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+void OutputMuxer::ContextDeleter::operator()(AVFormatContext *context) const
+{
+    avformat_free_context(context); // the AVIOContext belongs to the output file
+}
+
+OutputMuxer::OutputMuxer(AVIOContext *io, const QString &outputPath, const char *container, const QString &writtenPath)
+    : path_(outputPath), asf_(qstrcmp(container, "asf") == 0)
+{
+    AVFormatContext *raw = nullptr;
+    // The container asked for, whatever the file's extension.
+    const QByteArray name = QFileInfo(outputPath).fileName().toUtf8();
+    const int result = avformat_alloc_output_context2(&raw, nullptr, container, name.constData());
+    if (result < 0 || !raw)
+        throw FfmpegError(result < 0 ? result : AVERROR(ENOMEM),
+                          QCoreApplication::translate("OutputMuxer", "The output file \"%1\" cannot be made").arg(path_));
+    context_.reset(raw);
+    if (!writtenPath.isEmpty()) {
+        // Always as a file, whatever the folder's name looks like to FFmpeg.
+        const QByteArray url = "file:" + QFileInfo(writtenPath).absoluteFilePath().toUtf8();
+        av_freep(&context_->url);
+        context_->url = av_strdup(url.constData());
+        if (!context_->url)
+            throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("OutputMuxer", "The output file \"%1\" cannot be made").arg(path_));
+    }
+    context_->pb = io;
+    context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+}
+
+OutputMuxer::~OutputMuxer() = default;
+
+AVStream *OutputMuxer::addStream(const AVCodecParameters *parameters)
+{
+    AVStream *stream = avformat_new_stream(context_.get(), nullptr);
+    const int result = stream ? avcodec_parameters_copy(stream->codecpar, parameters) : AVERROR(ENOMEM);
+    if (result < 0)
+        throw FfmpegError(result, QCoreApplication::translate("OutputMuxer", "The output file \"%1\" cannot be made").arg(path_));
+    return stream;
+}
+
+AVChapter *OutputMuxer::addChapter(int id, int timeBaseDenominator, const QString &title)
+{
+    return AddAsfChapter(context_.get(), id, timeBaseDenominator, title);
+}
+
+void OutputMuxer::writeHeader(const MediaTags &tags, AVDictionary *options)
+{
+    if (asf_)
+        SetAsfTags(context_.get(), tags);
+    else
+        SetTags(context_.get(), tags);
+    AVDictionary *copy = nullptr;
+    av_dict_copy(&copy, options, 0);
+    const int result = avformat_write_header(context_.get(), &copy);
+    av_dict_free(&copy);
+    check(result);
+    check(0);
+}
+
+void OutputMuxer::write(AVPacket *packet)
+{
+    check(av_interleaved_write_frame(context_.get(), packet));
+}
+
+void OutputMuxer::finish()
+{
+    if (!context_)
+        return;
+    check(av_write_trailer(context_.get()));
+    avio_flush(context_->pb);
+    check(0);
+    context_.reset();
+}
+
+void OutputMuxer::abandon()
+{
+    context_.reset();
+}
+
+int64_t OutputMuxer::bytesWritten() const
+{
+    return context_ && context_->pb ? avio_tell(context_->pb) : 0;
+}
+
+void OutputMuxer::check(int result) const
+{
+    if (result >= 0 && context_ && context_->pb && context_->pb->error < 0)
+        result = context_->pb->error;
+    if (result < 0)
+        throw FfmpegError(result, QCoreApplication::translate("OutputMuxer", "Writing the output file \"%1\" failed").arg(path_));
+}
