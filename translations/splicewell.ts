@@ -495,7 +495,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>EncoderRun</name>
     <message>
-        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+248"/>
+        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+257"/>
         <source>&apos;%1&apos; reached %2 LUFS instead of %3 LUFS: its peak allows no more</source>
         <translation type="unfinished"></translation>
     </message>
@@ -513,7 +513,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+18"/>
         <source>The audio encoder (%1, %2 Hz, %3 channels, %4 bps) cannot be set up</source>
         <translation type="unfinished"></translation>
     </message>
@@ -710,7 +710,7 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+7"/>
         <source>The profile &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2035,8 +2035,28 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+82"/>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+117"/>
         <source>The output&apos;s streams cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PacketSpool</name>
+    <message>
+        <location filename="../src/encoder/output/packet_spool.cpp" line="+23"/>
+        <source>The join&apos;s temporary file &quot;%1&quot; cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <location line="+5"/>
+        <location line="+12"/>
+        <source>The join ran out of memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>The join&apos;s temporary file &quot;%1&quot; cannot be read back: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2604,7 +2624,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+127"/>
         <location line="+15"/>
         <source>The file &quot;%1&quot; is damaged at %2</source>
         <translation type="unfinished"></translation>

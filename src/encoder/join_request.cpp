@@ -33,7 +33,10 @@ OutputProfile ChosenProfile(const ProfileChoice &choice, bool video)
         throw EncoderError(ErrorProfileMismatch,
                            QCoreApplication::translate("JoinRequest", "The profile \"%1\" is a video profile; a WMA list is joined with an audio profile.").arg(profile.name()));
     try {
-        CheckProfileSettings(profile.settings());
+        // The ASF profiles, which .prx files can make, are held against what the ASF encoders
+        // take; the other built-in profiles are written as they are.
+        if (profile.settings().asf())
+            CheckProfileSettings(profile.settings());
     } catch (const EncoderError &error) {
         throw EncoderError(error.number(), QCoreApplication::translate("JoinRequest", "The profile \"%1\": %2").arg(profile.name(), error.description()));
     }

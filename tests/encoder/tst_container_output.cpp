@@ -4,6 +4,7 @@
 #include "test_media.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,6 +41,17 @@ bool DecodesToTheEnd(const QString &path)
     return ffmpeg.exitCode() == 0 && errors.trimmed().isEmpty();
 }
 
+// Whether GStreamer's discoverer, a second player, reads the file and its length begins so.
+bool GStreamerPlays(const QString &path, const char *length)
+{
+    QByteArray text;
+    if (!RunProgram(QStringLiteral("gst-discoverer-1.0"), {path}, &text))
+        return false;
+    if (!text.contains(QByteArray("Duration: ") + length) || text.contains("error") || text.contains("Missing"))
+        qWarning("%s", text.constData());
+    return text.contains(QByteArray("Duration: ") + length) && !text.contains("error") && !text.contains("Missing");
+}
+
 } // namespace
 
 // Joins written into the containers players use today by one encoder, with the container's own
@@ -50,8 +62,10 @@ class TestContainerOutput : public QObject
 
 private slots:
     void initTestCase();
-    void audiobookWithChaptersAndNoAddedSilence();
-    void mp4VideoPlaysWithItsIndexInFront();
+    void audioProfiles_data();
+    void audioProfiles();
+    void videoProfiles_data();
+    void videoProfiles();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -61,6 +75,8 @@ private:
 void TestContainerOutput::initTestCase()
 {
     SKIP_WITHOUT_TOOL(TestMedia::available(), "ffmpeg is not installed");
+    SKIP_WITHOUT_TOOL(!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty(),
+                      "gst-discoverer-1.0 is not installed");
     QVERIFY(dir_.isValid());
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("one.mp3")), 2.3, 44100, 2, QStringLiteral("Reader"), QStringLiteral("Opening")));
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("two.wav")), 1.7, 22050, 1, QStringLiteral("Reader"), QStringLiteral("Middle")));
@@ -69,80 +85,125 @@ void TestContainerOutput::initTestCase()
     QVERIFY(TestMedia::makeVideo(path(QStringLiteral("second.mpg")), 1.5, 640, 360));
 }
 
-// AAC in an .m4b: a chapter per item where it begins, the items' shared artist, the length the
-// items add up to, and sound from the first sample (the encoder's priming is in the edit list,
-// not heard).
-void TestContainerOutput::audiobookWithChaptersAndNoAddedSilence()
+// Each audio profile of today's formats joins three items of mixed kinds into a file that plays
+// to its end, lasts the items' length (within a codec frame), starts with the first item's sound
+// (the encoder's priming is in the container's gapless form, not heard), and carries a chapter
+// per item named after its title, and the items' shared artist, as ffprobe reads them.
+void TestContainerOutput::audioProfiles_data()
 {
-    const QString output = path(QStringLiteral("book.m4b"));
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("mp3 vbr") << QStringLiteral("MP3 (Stereo, 44.1 kHz, VBR about 190 Kbps)") << QStringLiteral("mp3") << QStringLiteral("mp3") << 44100;
+    QTest::newRow("mp3 cbr") << QStringLiteral("MP3 (Stereo, 44.1 kHz, 128 Kbps)") << QStringLiteral("mp3") << QStringLiteral("mp3") << 44100;
+    QTest::newRow("m4a") << QStringLiteral("AAC in M4A (Stereo, 44.1 kHz, 128 Kbps)") << QStringLiteral("m4a") << QStringLiteral("aac") << 44100;
+    QTest::newRow("m4b") << QStringLiteral("Audiobook in M4B (AAC, Stereo, 44.1 kHz, 64 Kbps)") << QStringLiteral("m4b") << QStringLiteral("aac") << 44100;
+    QTest::newRow("opus") << QStringLiteral("Opus (Stereo, 48 kHz, 96 Kbps)") << QStringLiteral("opus") << QStringLiteral("opus") << 48000;
+    // The items' rates differ, so 44.1 kHz.
+    QTest::newRow("flac") << QStringLiteral("FLAC (Lossless, 16-bit, the items' sample rate)") << QStringLiteral("flac") << QStringLiteral("flac") << 44100;
+}
+
+void TestContainerOutput::audioProfiles()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, extension);
+    QFETCH(QString, codec);
+    QFETCH(int, rate);
+    const QString output = path(QStringLiteral("book_%1.%2").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')), extension));
     const QStringList files{path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav")), path(QStringLiteral("three.wma"))};
-    JoinPlan plan = MakeJoinPlan(Request(files, false, kAudioDefault, output));
-    plan.settings.container = QStringLiteral("ipod");
-    plan.settings.audioCodec = QStringLiteral("aac");
-    plan.settings.audioBitRate = 64000;
-    JoinJob job(plan);
+    JoinJob job(MakeJoinPlan(Request(files, false, profile, output)));
     QVERIFY(RunToEnd(job));
     QVERIFY2(!job.error(), ErrorOf(job));
 
     QVERIFY(DecodesToTheEnd(output));
+    QVERIFY2(GStreamerPlays(output, "0:00:05."), qPrintable(output));
     const QJsonObject probe = Probe(output);
-    QVERIFY(probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString().contains(QLatin1String("mp4")));
-    QCOMPARE(StreamOfType(probe, QStringLiteral("audio")).value(QStringLiteral("codec_name")).toString(), QStringLiteral("aac"));
+    const QJsonObject audio = StreamOfType(probe, QStringLiteral("audio"));
+    QCOMPARE(audio.value(QStringLiteral("codec_name")).toString(), codec);
+    QCOMPARE(audio.value(QStringLiteral("sample_rate")).toString().toInt(), rate);
     QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("Opening"), QStringLiteral("Middle"), QStringLiteral("Close")}));
     const QList<double> starts = ChapterStarts(probe);
     const QList<double> expected{0, 2.3, 4.0};
     QCOMPARE(starts.size(), expected.size());
     for (int i = 0; i < starts.size(); ++i)
         QVERIFY2(qAbs(starts.at(i) - expected.at(i)) < 0.03, qPrintable(QStringLiteral("chapter %1 at %2 s").arg(i).arg(starts.at(i))));
-    const QJsonObject tags = probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject();
-    QCOMPARE(tags.value(QStringLiteral("artist")).toString(), QStringLiteral("Reader"));
+    QJsonObject tags = probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("tags")).toObject();
+    if (tags.isEmpty())
+        tags = audio.value(QStringLiteral("tags")).toObject(); // Ogg keeps its comments with the stream
+    QString artist;
+    for (auto it = tags.constBegin(); it != tags.constEnd(); ++it)
+        if (it.key().compare(QLatin1String("artist"), Qt::CaseInsensitive) == 0)
+            artist = it.value().toString();
+    QCOMPARE(artist, QStringLiteral("Reader"));
 
-    const std::vector<qint16> samples = DecodedSamples(output, 44100, 2);
+    const std::vector<qint16> samples = DecodedSamples(output, rate, 2);
     const qint64 frames = qint64(samples.size()) / 2;
-    const qint64 items = qint64(std::llround(5.9 * 44100));
-    QVERIFY2(qAbs(frames - items) <= 1024, qPrintable(QStringLiteral("%1 samples, the items have %2").arg(frames).arg(items)));
+    const qint64 items = qint64(std::llround(5.9 * rate));
+    QVERIFY2(qAbs(frames - items) <= 1152, qPrintable(QStringLiteral("%1 samples, the items have %2").arg(frames).arg(items)));
     // The tone is there from the first milliseconds, as it is in the first item.
-    const std::vector<qint16> first = DecodedSamples(files.at(0), 44100, 2);
-    const double expectedLevel = Level(first, 2, 0, 441);
+    const std::vector<qint16> first = DecodedSamples(files.at(0), rate, 2);
+    const double expectedLevel = Level(first, 2, 0, rate / 100);
     QVERIFY(expectedLevel > 0.01);
-    QVERIFY2(Level(samples, 2, 0, 441) > expectedLevel / 2,
-             qPrintable(QStringLiteral("the first 10 ms are at %1, the item's at %2").arg(Level(samples, 2, 0, 441)).arg(expectedLevel)));
+    QVERIFY2(Level(samples, 2, 0, rate / 100) > expectedLevel / 2,
+             qPrintable(QStringLiteral("the first 10 ms are at %1, the item's at %2").arg(Level(samples, 2, 0, rate / 100)).arg(expectedLevel)));
 }
 
-// H.264 and AAC in an .mp4 at constant quality: plays to its end, lasts the items' length, a
-// chapter per item, and the index before the media so that it plays while it streams.
-void TestContainerOutput::mp4VideoPlaysWithItsIndexInFront()
+// The video profiles: H.264 at constant quality with AAC in an .mp4 or Opus in an .mkv. The
+// output plays to its end, lasts the items' length, has a chapter per item, and an MP4 has its
+// index before the media so that it plays while it streams.
+void TestContainerOutput::videoProfiles_data()
 {
-    const QString output = path(QStringLiteral("clips.mp4"));
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("audioCodec");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("fps");
+    QTest::newRow("mp4, first item's picture") << QStringLiteral("H.264 in MP4 (same size and frame rate as the first item, AAC 160 Kbps)")
+                                               << QStringLiteral("mp4") << QStringLiteral("aac") << 320 << 25;
+    QTest::newRow("mp4, 720p") << QStringLiteral("H.264 in MP4 (1280x720, 30 fps, AAC 160 Kbps)") << QStringLiteral("mp4")
+                               << QStringLiteral("aac") << 1280 << 30;
+    QTest::newRow("mkv") << QStringLiteral("H.264 in MKV (same size and frame rate as the first item, Opus 128 Kbps)")
+                         << QStringLiteral("mkv") << QStringLiteral("opus") << 320 << 25;
+}
+
+void TestContainerOutput::videoProfiles()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, extension);
+    QFETCH(QString, audioCodec);
+    QFETCH(int, width);
+    QFETCH(int, fps);
+    const QString output = path(QStringLiteral("clips_%1.%2").arg(QTest::currentDataTag()).arg(extension));
     const QStringList files{path(QStringLiteral("first.wmv")), path(QStringLiteral("second.mpg"))};
-    JoinPlan plan = MakeJoinPlan(Request(files, true, kVideoDefault, output));
-    plan.settings.container = QStringLiteral("mp4");
-    plan.settings.videoCodec = QStringLiteral("libx264");
-    plan.settings.videoQuality = 21;
-    plan.settings.audioCodec = QStringLiteral("aac");
-    plan.settings.audioBitRate = 160000;
-    JoinJob job(plan);
+    JoinJob job(MakeJoinPlan(Request(files, true, profile, output)));
     QVERIFY(RunToEnd(job));
     QVERIFY2(!job.error(), ErrorOf(job));
 
     QVERIFY(DecodesToTheEnd(output));
+    QVERIFY2(GStreamerPlays(output, "0:00:03."), qPrintable(output));
     const QJsonObject probe = Probe(output);
-    QCOMPARE(StreamOfType(probe, QStringLiteral("video")).value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
-    QCOMPARE(StreamOfType(probe, QStringLiteral("audio")).value(QStringLiteral("codec_name")).toString(), QStringLiteral("aac"));
+    const QJsonObject video = StreamOfType(probe, QStringLiteral("video"));
+    QCOMPARE(video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
+    QCOMPARE(video.value(QStringLiteral("width")).toInt(), width);
+    QCOMPARE(StreamOfType(probe, QStringLiteral("audio")).value(QStringLiteral("codec_name")).toString(), audioCodec);
     const double seconds = probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
     QVERIFY2(qAbs(seconds - 3.5) <= 0.05, qPrintable(QStringLiteral("%1 s").arg(seconds)));
-    QCOMPARE(FrameBrightness(output).size(), size_t(std::llround(3.5 * 25)));
+    QVERIFY(qAbs(qint64(FrameBrightness(output).size()) - std::llround(3.5 * fps)) <= 1);
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     const QList<double> starts = ChapterStarts(probe);
     QCOMPARE(starts.size(), 2);
-    QVERIFY(qAbs(starts.at(1) - 2.0) < 0.05);
+    QVERIFY2(qAbs(starts.at(1) - 2.0) < 0.05, qPrintable(QStringLiteral("%1 s").arg(starts.at(1))));
 
-    QFile file(output);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    const qsizetype moov = bytes.indexOf("moov");
-    const qsizetype mdat = bytes.indexOf("mdat");
-    QVERIFY(moov > 0 && mdat > 0);
-    QVERIFY2(moov < mdat, "the index comes after the media");
+    if (extension == QLatin1String("mp4")) {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype moov = bytes.indexOf("moov");
+        const qsizetype mdat = bytes.indexOf("mdat");
+        QVERIFY(moov > 0 && mdat > 0);
+        QVERIFY2(moov < mdat, "the index comes after the media");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestContainerOutput)

@@ -227,6 +227,11 @@ AVRational SourceDecoder::audioTimeBase() const
     return hasAudio() ? format_->streams[audio_.streamIndex]->time_base : AVRational{1, 1};
 }
 
+int SourceDecoder::audioSampleRate() const
+{
+    return audio_.context ? audio_.context->sample_rate : 0;
+}
+
 AVRational SourceDecoder::videoTimeBase() const
 {
     return hasVideo() ? format_->streams[video_.streamIndex]->time_base : AVRational{1, 1};

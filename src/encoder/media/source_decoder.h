@@ -37,6 +37,8 @@ public:
     int64_t audioStartMicroseconds() const;
     int64_t videoStartMicroseconds() const;
     AVRational audioTimeBase() const;
+    // The audio's sample rate as decoded (0 without audio).
+    int audioSampleRate() const;
     AVRational videoTimeBase() const;
     // The picture's size as shown (upright) and frame rate as the file gives them (0 when it
     // does not).

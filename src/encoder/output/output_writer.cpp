@@ -1,6 +1,7 @@
 #include "output_writer.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "encoder_error.h"
 #include "encoder_setup.h"
@@ -58,13 +59,47 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
         chapterSeconds_.push_back(item.probedSeconds);
     }
     chapterStarts_.assign(plan.items.size(), -1);
+    tags_ = plan.tags;
     if (asf_)
         addChapters();
+    if (container == "mp3" || container == "ogg" || container == "flac") {
+        // Their chapters are in the header: it waits for the last item's start.
+        const QString written = writtenPath.isEmpty() ? path_ : writtenPath;
+        spool_ = std::make_unique<PacketSpool>(QFileInfo(written).absolutePath());
+        return;
+    }
+    writeHeader();
+}
+
+void OutputWriter::addChapterComments()
+{
+    // FFmpeg's FLAC muxer writes the tags as Vorbis comments but not the chapters; they go in
+    // as the Ogg muxer writes them (CHAPTER000=00:00:00.000, CHAPTER000NAME=...), which players
+    // and FFmpeg's own reader take.
+    AVFormatContext *output = muxer_->context();
+    for (unsigned i = 0; i < output->nb_chapters; ++i) {
+        const AVChapter *chapter = output->chapters[i];
+        const int64_t ms = av_rescale_q(chapter->start, chapter->time_base, AVRational{1, 1000});
+        const QString key = QStringLiteral("CHAPTER%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString time = QStringLiteral("%1:%2:%3.%4")
+                                 .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+                                 .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+        av_dict_set(&output->metadata, key.toLatin1().constData(), time.toLatin1().constData(), 0);
+        if (const AVDictionaryEntry *title = av_dict_get(chapter->metadata, "title", nullptr, 0))
+            av_dict_set(&output->metadata, (key + QStringLiteral("NAME")).toLatin1().constData(), title->value, 0);
+    }
+}
+
+void OutputWriter::writeHeader()
+{
     AVDictionary *options = nullptr;
-    if (container == "mp4" || container == "ipod" || container == "mov")
+    const QString container = settings_.container;
+    if (container == QLatin1String("mp4") || container == QLatin1String("ipod"))
         av_dict_set(&options, "movflags", "+faststart", 0); // the index in front, so the file plays while it streams
     try {
-        muxer_->writeHeader(plan.tags, options);
+        muxer_->writeHeader(tags_, options);
     } catch (...) {
         av_dict_free(&options);
         throw;
@@ -160,8 +195,7 @@ void OutputWriter::writeAudio(PacketPtr &packet)
         packet->stream_index = audioStream_->index;
         if (packet->pts != AV_NOPTS_VALUE)
             audioWritten_ = std::max(audioWritten_, packet->pts + packet->duration);
-        av_packet_rescale_ts(packet.get(), audioTimeBase_, audioStream_->time_base);
-        muxer_->write(packet.get());
+        writeOwnStamps(packet.get());
         return;
     }
     // Stamped by the encoder in samples from the first sample heard; the swallowed ones before
@@ -185,12 +219,27 @@ void OutputWriter::writeVideo(PacketPtr &packet)
 {
     packet->stream_index = videoStream_->index;
     videoFrames_ = std::max(videoFrames_, packet->pts + 1);
-    av_packet_rescale_ts(packet.get(), videoTimeBase_, videoStream_->time_base);
-    if (asf_) {
-        packet->pts += leadPackets_;
-        packet->dts += leadPackets_;
+    if (!asf_) {
+        writeOwnStamps(packet.get());
+        return;
     }
+    av_packet_rescale_ts(packet.get(), videoTimeBase_, videoStream_->time_base);
+    packet->pts += leadPackets_;
+    packet->dts += leadPackets_;
     muxer_->write(packet.get());
+}
+
+void OutputWriter::writeOwnStamps(AVPacket *packet)
+{
+    // Kept in the encoder's time base until the header has set the stream's.
+    if (spool_) {
+        spool_->append(packet);
+        av_packet_unref(packet);
+        return;
+    }
+    const bool audio = packet->stream_index == audioStream_->index;
+    av_packet_rescale_ts(packet, audio ? audioTimeBase_ : videoTimeBase_, audio ? audioStream_->time_base : videoStream_->time_base);
+    muxer_->write(packet);
 }
 
 void OutputWriter::writePendingAudio(int64_t endMilliseconds)
@@ -241,6 +290,14 @@ void OutputWriter::finish()
     }
     for (unsigned i = 0; i < output->nb_chapters; ++i)
         output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
+
+    if (spool_) {
+        if (settings_.container == QLatin1String("flac"))
+            addChapterComments();
+        writeHeader();
+        std::unique_ptr<PacketSpool> spool = std::move(spool_); // from here on packets go to the muxer
+        spool->replay([this](AVPacket *packet) { writeOwnStamps(packet); });
+    }
 
     muxer_->finish();
 }

@@ -3,6 +3,7 @@
 #include "ffmpeg_handles.h"
 #include "join_plan.h"
 #include "output_format.h"
+#include "packet_spool.h"
 #include "segment_encoder.h"
 #include "segment_splitter.h"
 
@@ -52,6 +53,11 @@ public:
 private:
     void addStream(const AVCodecContext *encoder, AVStream *&stream);
     void addChapters();
+    void writeHeader();
+    void addChapterComments();
+    // A packet of a container other than ASF, stamped by its encoder: to the spool while the
+    // header waits, else to the muxer.
+    void writeOwnStamps(AVPacket *packet);
     // Places a packet on the file's time line and hands it to the muxer.
     void writeAudio(PacketPtr &packet);
     void writeVideo(PacketPtr &packet);
@@ -80,6 +86,8 @@ private:
     int64_t audioWritten_ = 0;    // samples heard written so far
     int64_t videoFrames_ = 0;     // pictures written so far
     int64_t total_ = -1;          // every sample the decoder gives back, once the audio's end is written
+    MediaTags tags_;
+    std::unique_ptr<PacketSpool> spool_;    // the packets while the header waits for the chapters
     std::vector<QString> chapterTitles_;   // one chapter per item
     std::vector<double> chapterSeconds_;   // the items' lengths as probed, for the first estimates
     std::vector<int64_t> chapterStarts_;   // samples; -1 for an item not reached (after a stop)

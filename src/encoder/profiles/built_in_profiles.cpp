@@ -26,6 +26,32 @@ ProfileSettings Video(int width, int height, int framesPerSecond, int videoBitRa
     return s;
 }
 
+// Today's formats: an audio codec in its own container, with the output's extension.
+ProfileSettings Modern(const char *container, const char *extension, const char *codec, int bitRate, int sampleRate,
+                       int channels)
+{
+    ProfileSettings s = Audio(bitRate, sampleRate, channels);
+    s.container = QString::fromLatin1(container);
+    s.extension = QString::fromLatin1(extension);
+    s.audioCodec = QString::fromLatin1(codec);
+    return s;
+}
+
+ProfileSettings VariableBitRate(ProfileSettings s, int quality)
+{
+    s.audioQuality = quality;
+    return s;
+}
+
+// H.264 at a constant quality; a size of 0x0 and a rate of 0 take the first item's.
+ProfileSettings H264(int width, int height, int framesPerSecond, const ProfileSettings &audio)
+{
+    ProfileSettings s = Video(width, height, framesPerSecond, 0, audio);
+    s.videoCodec = QStringLiteral("libx264");
+    s.videoQuality = 21;
+    return s;
+}
+
 } // namespace
 
 const std::vector<OutputProfile> &BuiltInProfiles::All()
@@ -53,6 +79,22 @@ const std::vector<OutputProfile> &BuiltInProfiles::All()
             Video(320, 240, 25, 704000, Audio(64000, 44100, 2)));
         add("Windows Media Video 8 for Local Area Network (640x480, 25 fps, 1.5 Mbps)",
             Video(640, 480, 25, 1372000, Audio(128000, 44100, 2)));
+
+        // Today's formats, grouped by format.
+        add("MP3 (Stereo, 44.1 kHz, VBR about 190 Kbps)", VariableBitRate(Modern("mp3", "mp3", "libmp3lame", 0, 44100, 2), 2));
+        add("MP3 (Stereo, 44.1 kHz, 128 Kbps)", Modern("mp3", "mp3", "libmp3lame", 128000, 44100, 2));
+        add("AAC in M4A (Stereo, 44.1 kHz, 128 Kbps)", Modern("ipod", "m4a", "aac", 128000, 44100, 2));
+        add("AAC in M4A (Stereo, 44.1 kHz, 256 Kbps)", Modern("ipod", "m4a", "aac", 256000, 44100, 2));
+        add("Audiobook in M4B (AAC, Stereo, 44.1 kHz, 64 Kbps)", Modern("ipod", "m4b", "aac", 64000, 44100, 2));
+        add("Opus (Stereo, 48 kHz, 96 Kbps)", Modern("ogg", "opus", "libopus", 96000, 48000, 2));
+        add("Opus (Stereo, 48 kHz, 128 Kbps)", Modern("ogg", "opus", "libopus", 128000, 48000, 2));
+        add("FLAC (Lossless, 16-bit, the items' sample rate)", Modern("flac", "flac", "flac", 0, 0, 2));
+
+        const ProfileSettings aac = Modern("mp4", "mp4", "aac", 160000, 44100, 2);
+        add("H.264 in MP4 (same size and frame rate as the first item, AAC 160 Kbps)", H264(0, 0, 0, aac));
+        add("H.264 in MP4 (1280x720, 30 fps, AAC 160 Kbps)", H264(1280, 720, 30, aac));
+        add("H.264 in MKV (same size and frame rate as the first item, Opus 128 Kbps)",
+            H264(0, 0, 0, Modern("matroska", "mkv", "libopus", 128000, 48000, 2)));
         return list;
     }();
     return profiles;

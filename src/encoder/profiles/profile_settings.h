@@ -4,10 +4,12 @@
 // What a profile asks of the output. Audio only unless hasVideo.
 struct ProfileSettings
 {
-    QString container = QStringLiteral("asf");     // FFmpeg muxer name: asf, ipod (M4A/M4B), mp4
+    QString container = QStringLiteral("asf"); // FFmpeg muxer name: asf, mp3, ipod (M4A/M4B), ogg, flac, mp4, matroska
+    QString extension;                         // the output's; empty for ASF (the list type's .wma or .wmv)
     QString audioCodec = QStringLiteral("wmav2"); // FFmpeg encoder name
     int audioBitRate = 128000;                     // bits per second
-    int sampleRate = 44100;
+    int audioQuality = -1;                         // variable bit rate at this quality (LAME's -V) instead, when 0 or more
+    int sampleRate = 44100; // 0: the items' common rate, 44.1 kHz when they differ
     int channels = 2;
     bool hasVideo = false;
     QString videoCodec = QStringLiteral("wmv2");
@@ -22,4 +24,5 @@ struct ProfileSettings
     // the first file's picture.
     bool sizeOfFirstItem() const { return width == 0 && height == 0; }
     bool rateOfFirstItem() const { return frameRateNumerator == 0; }
+    bool asf() const { return container == QLatin1String("asf"); }
 };

@@ -79,6 +79,7 @@ void EncoderRun::prepare()
     // Every file is opened once now, so a bad one stops the join before anything is written.
     SharedTags shared;
     double seconds = 0;
+    std::vector<int> sampleRates; // the items' own, for a profile that keeps theirs
     for (int index = 0; index < int(plan_.items.size()); ++index) {
         if (stopRequested_)
             return;
@@ -91,6 +92,8 @@ void EncoderRun::prepare()
                 TakeFirstItemPicture(plan_.settings, probe.videoWidth(), probe.videoHeight(), rate.num, rate.den);
             }
             shared.add(probe.tags());
+            if (probe.hasAudio())
+                sampleRates.push_back(probe.audioSampleRate());
             // Today's containers name a chapter after the item's title where it has one (an ASF
             // marker keeps the file's name).
             const QString title = probe.tags().title;
@@ -105,6 +108,12 @@ void EncoderRun::prepare()
             countChecked();
     }
     inputSeconds_ = seconds;
+    if (plan_.settings.sampleRate == 0) {
+        // The items' common rate; when they differ, or none has audio, 44.1 kHz.
+        const bool common = !sampleRates.empty()
+            && std::all_of(sampleRates.cbegin(), sampleRates.cend(), [&](int rate) { return rate == sampleRates.front(); });
+        plan_.settings.sampleRate = common && sampleRates.front() > 0 ? sampleRates.front() : 44100;
+    }
     if (plan_.loudness.on() && !evenOutLoudness())
         return;
 

@@ -39,6 +39,14 @@ CodecContextPtr OpenAudioEncoder(const ProfileSettings &settings, bool globalHea
     encoder->sample_rate = settings.sampleRate;
     av_channel_layout_default(&encoder->ch_layout, settings.channels);
     encoder->bit_rate = settings.audioBitRate;
+    if (settings.audioQuality >= 0) {
+        // Variable bit rate at a quality (LAME's -V scale).
+        encoder->flags |= AV_CODEC_FLAG_QSCALE;
+        encoder->global_quality = FF_QP2LAMBDA * settings.audioQuality;
+        encoder->bit_rate = 0;
+    }
+    if (codec->id == AV_CODEC_ID_FLAC)
+        encoder->bits_per_raw_sample = 16;
     encoder->time_base = AVRational{1, settings.sampleRate};
     if (globalHeader)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
