@@ -276,12 +276,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+235"/>
+        <location line="+249"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-233"/>
+        <location line="-247"/>
         <source>Custom output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -322,12 +322,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+163"/>
+        <location line="+177"/>
         <source>%1 LUFS</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-160"/>
+        <location line="-174"/>
         <source>Choose Output Location:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -352,7 +352,7 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+85"/>
         <source>Only a WMA or WMV list can be joined without re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -362,7 +362,7 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+46"/>
         <source>Not available when the original streams are kept: changing the loudness needs re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -383,44 +383,58 @@ Please, re-install Splicewell, or locate the following file yourself: &quot;spli
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+43"/>
+        <source>The profile &quot;%1&quot; writes a .%2 file, which is not a .%3 file.
+Please, name the output file .%2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+55"/>
         <source>Create Output File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>WMA File|*.wma</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>WMV File|*.wmv</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="-65"/>
         <source>A %1 list is joined into a .%2 file, which is not a .%3 file.
 Please, name the output file .%2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+46"/>
+        <location line="+61"/>
         <source>The output file cannot be one of the files in your list:
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-58"/>
+        <location line="+62"/>
         <source>Would you like to overwrite the existing file?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>File Already Exists!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="-45"/>
+        <source>%1 File|*.%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+65"/>
         <source>You do not have enough free diskspace on drive </source>
         <translation type="unfinished"></translation>
     </message>

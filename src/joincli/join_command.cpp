@@ -288,12 +288,27 @@ private:
     struct sigaction oldHup_ = {};
 };
 
-// The output's name with the list type's extension: added when there is none; an extension
-// that names another kind of file is refused unless forced, since the file is ASF whatever its
-// name says.
+// Without a profile named, the output's extension picks one of today's formats (-o book.m4b,
+// -o x.mp3); any other name gets the list type's default.
+void PickProfileByExtension(JoinOptions &options)
+{
+    if (options.copy || !options.customProfile.isEmpty() || !options.profileName.isEmpty())
+        return;
+    if (const OutputProfile *profile = BuiltInProfiles::ForExtension(NameExtension(options.output), *options.type))
+        options.profileName = profile->name();
+}
+
+// The output's name with the extension of what is written: added when there is none; an
+// extension that names another kind of file is refused unless forced. Kept streams and .prx
+// profiles write ASF, with the list type's extension.
 std::optional<QString> FitOutputExtension(JoinOptions &options)
 {
-    const OutputName fitted = FitOutputName(options.output, *options.type);
+    const OutputProfile *profile = options.copy || !options.customProfile.isEmpty() || options.profileName.isEmpty()
+        ? nullptr
+        : BuiltInProfiles::Find(options.profileName);
+    const bool asf = !profile || profile->settings().asf();
+    const QString expected = profile ? OutputExtension(profile->settings(), *options.type) : OutputExtension(*options.type);
+    const OutputName fitted = FitOutputName(options.output, expected, asf);
     if (fitted.extensionAdded) {
         Err() << "splicewell-join: the output has no extension; writing \"" << fitted.path << "\"\n";
         Err().flush();
@@ -302,7 +317,10 @@ std::optional<QString> FitOutputExtension(JoinOptions &options)
     }
     if (!fitted.otherExtension || options.forceExtension)
         return std::nullopt;
-    const QString expected = OutputExtension(*options.type);
+    if (!asf)
+        return QStringLiteral("\"%1\": the profile \"%2\" writes a .%3 file, not .%4; name the output .%3, or add "
+                              "--force-extension to keep .%4")
+            .arg(options.output, BuiltInProfiles::ShortName(profile->name()), expected, *fitted.otherExtension);
     return QStringLiteral("\"%1\": a %2 list is written as a .%3 file (ASF), not .%4; name the output .%3, or add "
                           "--force-extension to keep .%4")
         .arg(options.output, ListTypeName(*options.type), expected, *fitted.otherExtension);
@@ -489,6 +507,7 @@ int RunJoinCommand(const QStringList &arguments)
     // Only a regular file, or a new name, is written: never a folder, a device or a pipe.
     if (const std::optional<QString> refusal = WriteTargetRefusal(options.output))
         return Failure(*refusal);
+    PickProfileByExtension(options);
     if (const std::optional<QString> error = FitOutputExtension(options)) {
         Err() << "splicewell-join: " << *error << '\n';
         Err().flush();

@@ -1,3 +1,4 @@
+#include "built_in_profiles.h"
 #include "encoder_error.h"
 #include "required_tool.h"
 #include "encoder_test_tools.h"
@@ -189,7 +190,13 @@ void TestJoinCommand::listsProfiles()
     QVERIFY(lines.contains(mustContain));
     QVERIFY(lines.size() >= 5);
     for (const QString &line : lines) {
-        QVERIFY2(line.startsWith(prefix), qPrintable(line));
+        // Each by its short name, which --profile takes; only those of the type asked for.
+        const OutputProfile *profile = BuiltInProfiles::Find(line);
+        QVERIFY2(profile, qPrintable(line));
+        if (!prefix.isEmpty())
+            QCOMPARE(profile->hasVideo(), prefix == QLatin1String("WMV "));
+        if (profile->settings().asf())
+            QVERIFY2(line.startsWith(QLatin1String("WMA ")) || line.startsWith(QLatin1String("WMV ")), qPrintable(line));
         QVERIFY(!line.contains(QStringLiteral("Windows Media")));
     }
 }
@@ -579,31 +586,51 @@ void TestJoinCommand::fitsTheOutputExtension_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("written"); // the file that must exist afterwards, or none
-    QTest::newRow("WMA list to .mp3") << QStringList{QStringLiteral("-o"), QStringLiteral("mix.mp3"), QStringLiteral("one.mp3")}
-                                      << 2 << QStringLiteral("written as a .wma file") << QString();
-    QTest::newRow("forced") << QStringList{QStringLiteral("--force-extension"), QStringLiteral("-o"), QStringLiteral("forced.mp3"),
+    QTest::addColumn<QString>("format"); // ffprobe's name of what was written
+    const QString asf = QStringLiteral("asf");
+    QTest::newRow("WMA list to .ogg") << QStringList{QStringLiteral("-o"), QStringLiteral("mix.ogg"), QStringLiteral("one.mp3")}
+                                      << 2 << QStringLiteral("written as a .wma file") << QString() << asf;
+    QTest::newRow("forced") << QStringList{QStringLiteral("--force-extension"), QStringLiteral("-o"), QStringLiteral("forced.ogg"),
                                            QStringLiteral("one.mp3")}
-                            << 0 << QStringLiteral("Wrote") << QStringLiteral("forced.mp3");
+                            << 0 << QStringLiteral("Wrote") << QStringLiteral("forced.ogg") << asf;
     QTest::newRow("no extension") << QStringList{QStringLiteral("-o"), QStringLiteral("plain"), QStringLiteral("one.mp3")} << 0
-                                  << QStringLiteral("the output has no extension; writing") << QStringLiteral("plain.wma");
+                                  << QStringLiteral("the output has no extension; writing") << QStringLiteral("plain.wma") << asf;
     QTest::newRow("WMV list to .wma") << QStringList{QStringLiteral("-o"), QStringLiteral("clip.wma"), QStringLiteral("clip.wmv")}
-                                      << 2 << QStringLiteral("written as a .wmv file") << QString();
+                                      << 2 << QStringLiteral("written as a .wmv file") << QString() << asf;
     QTest::newRow("capitals") << QStringList{QStringLiteral("-o"), QStringLiteral("LOUD.WMA"), QStringLiteral("two.wav")} << 0
-                              << QStringLiteral("Wrote") << QStringLiteral("LOUD.WMA");
+                              << QStringLiteral("Wrote") << QStringLiteral("LOUD.WMA") << asf;
+    // Without --profile, the extension of one of today's formats picks its profile.
+    QTest::newRow("picked by .mp3") << QStringList{QStringLiteral("-o"), QStringLiteral("mix.mp3"), QStringLiteral("one.mp3")}
+                                    << 0 << QStringLiteral("Wrote") << QStringLiteral("mix.mp3") << QStringLiteral("mp3");
+    QTest::newRow("picked by .m4b") << QStringList{QStringLiteral("-o"), QStringLiteral("Book.M4B"), QStringLiteral("one.mp3")}
+                                    << 0 << QStringLiteral("Wrote") << QStringLiteral("Book.M4B") << QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2");
+    QTest::newRow("a video format for a WMA list") << QStringList{QStringLiteral("-o"), QStringLiteral("mix.mp4"), QStringLiteral("one.mp3")}
+                                                   << 2 << QStringLiteral("written as a .wma file") << QString() << asf;
+    QTest::newRow("profile's own extension added") << QStringList{QStringLiteral("--profile"), QStringLiteral("Opus (Stereo, 48 kHz, 96 Kbps)"),
+                                                                  QStringLiteral("-o"), QStringLiteral("talk"), QStringLiteral("one.mp3")}
+                                                   << 0 << QStringLiteral("writing") << QStringLiteral("talk.opus") << QStringLiteral("ogg");
+    QTest::newRow("another profile's extension") << QStringList{QStringLiteral("--profile"), QStringLiteral("Opus (Stereo, 48 kHz, 96 Kbps)"),
+                                                                QStringLiteral("-o"), QStringLiteral("talk.mp3"), QStringLiteral("one.mp3")}
+                                                 << 2 << QStringLiteral("writes a .opus file, not .mp3") << QString() << asf;
 }
 
-// The output is ASF whatever its name: an extension that says otherwise is refused unless
-// forced, and a name without one gets the list type's.
+// The output is what the profile writes whatever its name: an extension that says otherwise is
+// refused unless forced, and a name without one gets the profile's (the list type's for ASF).
 void TestJoinCommand::fitsTheOutputExtension()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QFETCH(QString, written);
+    QFETCH(QString, format);
     QDir out(path(QStringLiteral("extensions_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))));
     QVERIFY(out.mkpath(QStringLiteral(".")));
-    for (QString &argument : arguments)
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString &argument = arguments[i];
+        if (i > 0 && arguments.at(i - 1) == QLatin1String("--profile"))
+            continue; // a profile's name
         argument = QFileInfo::exists(path(argument)) ? path(argument) : argument.startsWith(QLatin1Char('-')) ? argument : out.filePath(argument);
+    }
     const Result result = RunJoin(arguments);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
@@ -612,7 +639,7 @@ void TestJoinCommand::fitsTheOutputExtension()
     } else {
         QCOMPARE(out.entryList(QDir::Files | QDir::Hidden), QStringList{written});
         QCOMPARE(Probe(out.filePath(written)).value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString(),
-                 QStringLiteral("asf"));
+                 format);
     }
 }
 

@@ -318,17 +318,28 @@ void TestPrxProfile::builtInProfilesSayWhatTheyUse()
         const ProfileSettings &s = profile.settings();
         const QString name = profile.name();
         names << name;
-        CheckProfileSettings(s);
-        const bool video = name.contains(QStringLiteral("Windows Media Video"));
-        QVERIFY2(video || name.contains(QStringLiteral("Windows Media Audio")), qPrintable(name));
-        QCOMPARE(s.hasVideo, video);
-        (video ? videoProfiles : audioProfiles)++;
+        if (s.asf()) {
+            // What a .prx file could hold: the ASF encoders' ranges.
+            CheckProfileSettings(s);
+            const bool video = name.contains(QStringLiteral("Windows Media Video"));
+            QVERIFY2(video || name.contains(QStringLiteral("Windows Media Audio")), qPrintable(name));
+            QCOMPARE(s.hasVideo, video);
+            QVERIFY(s.extension.isEmpty());
+        } else {
+            // Today's formats name theirs, and write it.
+            QVERIFY2(name.contains(s.extension, Qt::CaseInsensitive), qPrintable(name));
+        }
+        (s.hasVideo ? videoProfiles : audioProfiles)++;
 
+        // The bit rate named is the audio's with the video's; a constant-quality video has none.
         const int total = s.audioBitRate + (s.hasVideo ? s.videoBitRate : 0);
         const QRegularExpressionMatch kbps = QRegularExpression(QStringLiteral("(\\d+) Kbps")).match(name);
         const QRegularExpressionMatch mbps = QRegularExpression(QStringLiteral("([\\d.]+) Mbps")).match(name);
-        QVERIFY2(kbps.hasMatch() || mbps.hasMatch(), qPrintable(name));
-        if (kbps.hasMatch())
+        const bool variable = s.audioQuality >= 0 || name.contains(QStringLiteral("Lossless"));
+        QVERIFY2(kbps.hasMatch() || mbps.hasMatch() || variable, qPrintable(name));
+        if (variable)
+            QVERIFY(s.audioQuality >= 0 ? name.contains(QStringLiteral("VBR about")) : s.audioBitRate == 0);
+        else if (kbps.hasMatch())
             QCOMPARE(kbps.captured(1).toInt() * 1000, total);
         else
             QCOMPARE(qRound(mbps.captured(1).toDouble() * 1000000), total);
@@ -347,9 +358,11 @@ void TestPrxProfile::builtInProfilesSayWhatTheyUse()
             QCOMPARE(s.channels, 1);
         if (name.contains(QStringLiteral("Stereo")))
             QCOMPARE(s.channels, 2);
-        QCOMPARE(s.audioCodec, QStringLiteral("wmav2"));
-        if (video)
-            QCOMPARE(s.videoCodec, QStringLiteral("wmv2"));
+        if (s.asf()) {
+            QCOMPARE(s.audioCodec, QStringLiteral("wmav2"));
+            if (s.hasVideo)
+                QCOMPARE(s.videoCodec, QStringLiteral("wmv2"));
+        }
     }
     QVERIFY(audioProfiles >= 6);
     QVERIFY(videoProfiles >= 5);

@@ -72,6 +72,7 @@ private slots:
     void refusesOutputsThatAreNotFiles();
     void outputNameGetsTheListTypesExtension_data();
     void outputNameGetsTheListTypesExtension();
+    void outputNameFollowsTheProfile();
     void replacedFileCountsAsFreeSpace();
     void freeSpaceWarning_data();
     void freeSpaceWarning();
@@ -235,17 +236,32 @@ void TestChooseOutputSettings::engineProfilesFollowListType()
     ChooseOutputSettings dialog(fixture.context, nullptr);
     auto *combo = control<QComboBox>(dialog, "cmbExistingProfiles");
     QVERIFY(combo->count() > 0);
-    // Every built-in profile of the list's kind, each by its short name, which the engine finds.
+    // Every built-in profile of the list's kind, each by its short name, which the engine finds,
+    // grouped by the file they write with a line between groups.
     int ofTheKind = 0;
     for (const OutputProfile &profile : BuiltInProfiles::All())
         ofTheKind += profile.hasVideo() == (listType == QLatin1String("WMV"));
-    QCOMPARE(combo->count(), ofTheKind);
+    QStringList formats; // of the entries in turn, "|" for a line
     for (int i = 0; i < combo->count(); ++i) {
-        QVERIFY2(combo->itemText(i).contains(listType), qPrintable(combo->itemText(i)));
+        if (combo->itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")) {
+            formats << QStringLiteral("|");
+            continue;
+        }
         const OutputProfile *profile = BuiltInProfiles::Find(combo->itemData(i).toString());
         QVERIFY2(profile, qPrintable(combo->itemText(i)));
         QCOMPARE(profile->hasVideo(), listType == QLatin1String("WMV"));
+        if (profile->settings().asf())
+            QVERIFY2(combo->itemText(i).contains(listType), qPrintable(combo->itemText(i)));
+        formats << (profile->settings().asf() ? QStringLiteral("asf") : profile->settings().extension);
     }
+    QCOMPARE(formats.size() - formats.count(QStringLiteral("|")), ofTheKind);
+    for (int i = 1; i < formats.size(); ++i) {
+        if (formats.at(i) == QLatin1String("|"))
+            QVERIFY(i + 1 < formats.size() && formats.at(i - 1) != formats.at(i + 1));
+        else if (formats.at(i - 1) != QLatin1String("|"))
+            QCOMPARE(formats.at(i), formats.at(i - 1)); // a new format only after a line
+    }
+    QVERIFY(formats.contains(QStringLiteral("|")));
     QCOMPARE(combo->currentText(), defaultEntry);
 }
 
@@ -833,6 +849,51 @@ void TestChooseOutputSettings::outputNameGetsTheListTypesExtension()
                  qPrintable(fixture.platform.messages.lastText()));
     QCOMPARE(dialog.outputLocationText(),
              result.isEmpty() ? QStringLiteral("Use the '...' button to choose an output file.") : dir_->filePath(result));
+}
+
+// The output's name follows the chosen profile: the save dialog offers its kind of file, a name
+// without an extension gets its extension, another is refused naming the profile, and a name
+// chosen for one format takes the next one's extension when another profile is chosen. A file
+// that the new name would replace is asked about when the join starts.
+void TestChooseOutputSettings::outputNameFollowsTheProfile()
+{
+    JoinTestList fixture(QStringLiteral("WMA"));
+    fixture.add(QStringLiteral("/media/one.wma"), QStringLiteral("WMA"), 10, 1);
+    fixture.refresh();
+    fixture.platform.diskSpace.bytes = 1e12;
+    ChooseOutputSettings dialog(fixture.context, nullptr);
+    auto *combo = control<QComboBox>(dialog, "cmbExistingProfiles");
+    const QString mp3 = QStringLiteral("MP3 (Stereo, 44.1 kHz, 128 Kbps)");
+    combo->setCurrentIndex(combo->findData(mp3));
+    QCOMPARE(dialog.existingProfileName(), mp3);
+
+    fixture.platform.fileDialogs.saveAnswers << dir_->filePath(QStringLiteral("book.flac")) << dir_->filePath(QStringLiteral("book"));
+    dialog.ChooseOutputLocation();
+    QCOMPARE(fixture.platform.fileDialogs.saveRequests.constFirst().filter, QStringLiteral("MP3 File|*.mp3"));
+    QCOMPARE(fixture.platform.messages.shown.size(), 1);
+    QCOMPARE(fixture.platform.messages.lastText(),
+             QStringLiteral("The profile \"%1\" writes a .mp3 file, which is not a .flac file.\nPlease, name the output file .mp3.").arg(mp3));
+    QCOMPARE(dialog.outputLocationText(), dir_->filePath(QStringLiteral("book.mp3")));
+
+    // Another format renames the chosen output; keeping the streams writes ASF again.
+    combo->setCurrentIndex(combo->findData(QStringLiteral("Audiobook in M4B (AAC, Stereo, 44.1 kHz, 64 Kbps)")));
+    QCOMPARE(dialog.outputLocationText(), dir_->filePath(QStringLiteral("book.m4b")));
+    combo->setCurrentIndex(combo->findData(QStringLiteral("WMA 8 for ISDN (Better than CD quality, 128 Kbps)")));
+    QCOMPARE(dialog.outputLocationText(), dir_->filePath(QStringLiteral("book.wma")));
+
+    // A file at the new name is not replaced without asking: No keeps the dialog open.
+    combo->setCurrentIndex(combo->findData(mp3));
+    {
+        QFile existing(dir_->filePath(QStringLiteral("book.mp3")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    }
+    combo->setCurrentIndex(combo->findData(QStringLiteral("AAC in M4A (Stereo, 44.1 kHz, 128 Kbps)")));
+    combo->setCurrentIndex(combo->findData(mp3));
+    fixture.platform.messages.answers = {MessageAnswer::No};
+    dialog.JoinFiles();
+    QCOMPARE(fixture.platform.messages.lastText(), QStringLiteral("Would you like to overwrite the existing file?"));
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QVERIFY(QFileInfo::exists(dir_->filePath(QStringLiteral("book.mp3"))));
 }
 
 // The file the output replaces frees its room: no warning when the two together fit.

@@ -125,6 +125,17 @@ const OutputProfile &BuiltInProfiles::Default(ListType type)
     return type == ListType::Audio ? audio : video;
 }
 
+const OutputProfile *BuiltInProfiles::ForExtension(const QString &extension, ListType type)
+{
+    if (extension.isEmpty())
+        return nullptr;
+    for (const OutputProfile &profile : All())
+        if (Suits(profile, type) && !profile.settings().asf()
+            && profile.settings().extension.compare(extension, Qt::CaseInsensitive) == 0)
+            return &profile;
+    return nullptr;
+}
+
 bool BuiltInProfiles::Suits(const OutputProfile &profile, ListType type)
 {
     return profile.hasVideo() == (type != ListType::Audio);

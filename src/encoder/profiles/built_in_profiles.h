@@ -21,6 +21,9 @@ public:
     static QString ShortName(const QString &name);
     // What a list type is joined with unless another profile is chosen.
     static const OutputProfile &Default(ListType type);
+    // The first profile that suits the list type and writes files of that extension ("m4b"), for
+    // an output named so; nullptr when none does or the extension is ASF's.
+    static const OutputProfile *ForExtension(const QString &extension, ListType type);
     // Whether a profile makes the kind of file a list type joins into (by its settings).
     static bool Suits(const OutputProfile &profile, ListType type);
     // The short names of the profiles that suit the list type, in order, and where the list

@@ -172,6 +172,9 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     connect(optChooseCustomProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
     connect(optKeepOriginalStreams, &QRadioButton::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
     connect(chkEvenOutLoudness, &QCheckBox::toggled, this, &ChooseOutputSettings::UpdateProfileControls);
+    // The output's name follows the chosen format.
+    connect(cmbExistingProfiles, &QComboBox::currentIndexChanged, this, &ChooseOutputSettings::fitOutputToProfile);
+    connect(optChooseExistingProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::fitOutputToProfile);
     // Remembered as chosen, for the next join.
     connect(chkEvenOutLoudness, &QCheckBox::toggled, this, &ChooseOutputSettings::saveLoudnessSettings);
     connect(cmbLoudnessTarget, &QComboBox::currentIndexChanged, this, &ChooseOutputSettings::saveLoudnessSettings);
@@ -229,11 +232,22 @@ void ChooseOutputSettings::FillExistingProfiles(const std::vector<OutputProfile>
 {
     const ProfileChoices choices = BuiltInProfiles::ChoicesFor(profiles, context_.list->listType());
     cmbExistingProfiles->clear();
-    // The entry's data names the profile; its text is only shown.
-    for (const QString &entry : choices.entries)
+    // The entry's data names the profile; its text is only shown. A line between formats.
+    QString group;
+    int defaultIndex = -1;
+    for (int i = 0; i < int(choices.entries.size()); ++i) {
+        const QString &entry = choices.entries.at(i);
+        const OutputProfile *profile = BuiltInProfiles::Find(entry);
+        const QString format = !profile || profile->settings().asf() ? QStringLiteral("asf") : profile->settings().extension;
+        if (i > 0 && format != group)
+            cmbExistingProfiles->insertSeparator(cmbExistingProfiles->count());
+        group = format;
+        if (i == choices.defaultIndex)
+            defaultIndex = cmbExistingProfiles->count();
         cmbExistingProfiles->addItem(entry, entry);
+    }
     // A combo box selects its first entry by itself; only the default entry may be selected.
-    cmbExistingProfiles->setCurrentIndex(choices.defaultIndex);
+    cmbExistingProfiles->setCurrentIndex(defaultIndex);
 }
 
 void ChooseOutputSettings::UpdateProfileControls()
@@ -346,13 +360,95 @@ bool ChooseOutputSettings::isListItem(const QString &path) const
     return IndexOfSameLocalFile(items, path) >= 0;
 }
 
+QString ChooseOutputSettings::expectedExtension(bool &asf) const
+{
+    const ListType type = context_.list->listType();
+    asf = true;
+    if (!optChooseExistingProfile->isChecked())
+        return OutputExtension(type); // kept streams and .prx profiles are ASF
+    const OutputProfile *profile = BuiltInProfiles::Find(existingProfileName());
+    if (!profile)
+        return OutputExtension(type);
+    asf = profile->settings().asf();
+    return OutputExtension(profile->settings(), type);
+}
+
+bool ChooseOutputSettings::outputNameFits(const QString &path) const
+{
+    bool asf = true;
+    const QString expected = expectedExtension(asf);
+    const OutputName fitted = FitOutputName(path, expected, asf);
+    if (!fitted.otherExtension)
+        return true;
+    if (asf)
+        context_.services.messages->ask(tr("A %1 list is joined into a .%2 file, which is not a .%3 file.\n"
+                                           "Please, name the output file .%2.")
+                                            .arg(context_.list->listTypeText(), expected, *fitted.otherExtension),
+                                        MessageIcon::Exclamation);
+    else
+        context_.services.messages->ask(tr("The profile \"%1\" writes a .%2 file, which is not a .%3 file.\n"
+                                           "Please, name the output file .%2.")
+                                            .arg(existingProfileName(), expected, *fitted.otherExtension),
+                                        MessageIcon::Exclamation);
+    return false;
+}
+
+void ChooseOutputSettings::fitOutputToProfile()
+{
+    if (txtOutputLocation->showsHint() || txtOutputLocation->text().isEmpty())
+        return;
+    const QString current = txtOutputLocation->text();
+    bool asf = true;
+    const QString expected = expectedExtension(asf);
+    const OutputName fitted = FitOutputName(current, expected, asf);
+    if (!fitted.otherExtension)
+        return;
+    // Only a name this dialog could have given for another format; any other is left for the
+    // user to see when the join starts.
+    const QString suffix = *fitted.otherExtension;
+    bool ours = suffix.compare(QLatin1String("wma"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("wmv"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("asf"), Qt::CaseInsensitive) == 0;
+    for (const OutputProfile &profile : BuiltInProfiles::All())
+        ours = ours || profile.settings().extension.compare(suffix, Qt::CaseInsensitive) == 0;
+    if (!ours)
+        return;
+    const QString renamed = current.left(current.size() - suffix.size()) + expected;
+    txtOutputLocation->setChosenText(renamed, lblChooseOutputLocation->palette().color(QPalette::WindowText));
+    if (renamed != replaceApproved_)
+        replaceApproved_.clear(); // a file of the new name is asked about when the join starts
+}
+
+bool ChooseOutputSettings::confirmOutput(const QString &output)
+{
+    MessageBoxes &messages = *context_.services.messages;
+    if (!outputNameFits(output))
+        return false;
+    if (output == replaceApproved_ || !FileExists(output))
+        return true;
+    if (isListItem(output)) {
+        messages.ask(tr("The output file cannot be one of the files in your list:\n") + output, MessageIcon::Exclamation);
+        return false;
+    }
+    const MessageAnswer answer = messages.show(tr("Would you like to overwrite the existing file?"), tr("File Already Exists!"),
+                                               MessageIcon::Exclamation, MessageButtons::YesNo);
+    if (answer != MessageAnswer::Yes)
+        return false;
+    replaceApproved_ = output;
+    return true;
+}
+
 QString ChooseOutputSettings::chooseOutputFile(const QString &initialFolder)
 {
     FileDialogRequest request;
     request.title = tr("Create Output File");
     request.initialFolder = initialFolder;
-    request.filter = context_.list->listType() == ListType::Audio ? tr("WMA File|*.wma")
-                                                                        : tr("WMV File|*.wmv");
+    bool asf = true;
+    const QString extension = expectedExtension(asf);
+    if (asf)
+        request.filter = context_.list->listType() == ListType::Audio ? tr("WMA File|*.wma") : tr("WMV File|*.wmv");
+    else
+        request.filter = tr("%1 File|*.%2").arg(extension.toUpper(), extension);
     return context_.services.fileDialogs->getSaveFileName(request);
 }
 
@@ -372,15 +468,11 @@ void ChooseOutputSettings::ChooseOutputLocation()
             messages.ask(*refusal, MessageIcon::Exclamation);
             return;
         }
-        // The output is ASF whatever its name: a name without an extension gets the list type's,
-        // another extension would name the file for something it is not.
-        const OutputName fitted = FitOutputName(chosen, context_.list->listType());
-        if (fitted.otherExtension) {
-            const QString expected = OutputExtension(context_.list->listType());
-            messages.ask(tr("A %1 list is joined into a .%2 file, which is not a .%3 file.\n"
-                            "Please, name the output file .%2.")
-                             .arg(context_.list->listTypeText(), expected, *fitted.otherExtension),
-                         MessageIcon::Exclamation);
+        // The output is what the chosen option writes whatever its name: a name without an
+        // extension gets that one, another extension would name the file for something it is not.
+        bool asf = true;
+        const OutputName fitted = FitOutputName(chosen, expectedExtension(asf), asf);
+        if (!outputNameFits(chosen)) {
             chosen = chooseOutputFile(initialFolder);
             if (chosen.isEmpty())
                 return;
@@ -452,10 +544,13 @@ void ChooseOutputSettings::JoinFiles()
         return;
     }
 
+    const QString output = txtOutputLocation->text();
+    if (!confirmOutput(output))
+        return;
+
     cmdJoinFiles->setEnabled(false);
     JoinWizard wizard(context_, mainWindow_);
     const bool keep = keepOriginalStreams();
-    const QString output = txtOutputLocation->text();
     wizard.StartJoinProcess(output, keep ? QString() : existingProfileName(), custom ? txtCustomProfile->text() : QString(),
                             keep, !replaceApproved_.isEmpty() && output == replaceApproved_, loudnessTarget());
     accept();

@@ -64,6 +64,18 @@ private:
     void loadLoudnessSettings();
     void saveLoudnessSettings() const;
     bool isListItem(const QString &path) const;
+    // The extension the chosen option writes ("mp3", "m4b"; the list type's for ASF), and whether
+    // that is ASF, which takes .asf too.
+    QString expectedExtension(bool &asf) const;
+    // Says why the name does not fit the chosen option; true when it fits.
+    bool outputNameFits(const QString &path) const;
+    // After another profile is chosen: a chosen output named for another of the program's
+    // formats gets the extension of the new one.
+    void fitOutputToProfile();
+    // The output as chosen, after a last look: named for what is written, and, when a file is
+    // there that the user has not agreed to replace, asked about. False when the join should
+    // not start.
+    bool confirmOutput(const QString &output);
 
     ListContext &context_;
     QWidget *mainWindow_;
