@@ -14,12 +14,16 @@
 # Third: the audio join with its loudness evened out (--loudness -16), which measures every track
 # while the files are checked, against the same join without, both with one encoder per core,
 # taking turns; prints the medians and what the measuring adds (goal on 2 cores: at most 15%).
-# VARIANTS="audio video hd loudness" in the environment picks the workloads (default: all four).
+# Fourth ("formats"): today's formats, each written by one encoder with the decoding on threads of
+# its own, against ffmpeg with the same encoder and settings: the 20 tracks as an M4B audiobook
+# (AAC 64 Kbps) and as MP3 (LAME VBR -V2), the 8 clips as H.264 in MP4 (CRF 21, veryfast, the
+# first clip's 640x480 at 25 fps, AAC 160 Kbps); goal on 2 cores: at most 0.6 of ffmpeg's time.
+# VARIANTS="audio video hd loudness formats" in the environment picks the workloads (default: all).
 set -euo pipefail
 
 build_dir=${1:-build}
 rounds=${ROUNDS:-3}
-variants=${VARIANTS:-audio video hd loudness}
+variants=${VARIANTS:-audio video hd loudness formats}
 wants() { [[ " $variants " == *" $1 "* ]]; }
 join="$build_dir/bin/splicewell-join"
 [[ -x $join ]] || { echo "no $join; build the splicewell-join target first" >&2; exit 1; }
@@ -46,7 +50,7 @@ for i in $(seq 1 20); do
 done
 
 clips=()
-wants video && for i in $(seq 1 8); do
+{ wants video || wants formats; } && for i in $(seq 1 8); do
     video="testsrc2=size=640x480:rate=$((i % 2 ? 25 : 30)):duration=30"
     audio="sine=frequency=$((300 + 50 * i)):sample_rate=44100:duration=30"
     if ((i % 2)); then
@@ -181,13 +185,36 @@ ff_args=("${inputs[@]}" -filter_complex "[0:v][0:a][1:v][1:a][2:v][2:a]concat=n=
 compare "video, 3 x 8 s 1920x1080" "$work/sw_hd.wmv" --custom-profile "$work/hd.prx" "${hd[@]}"
 fi
 
+# --- today's formats, one encoder each: --threads makes no difference, so the two columns agree
+if wants formats; then
+filter=""
+for i in $(seq 0 19); do filter+="[$i:a]"; done
+filter+="concat=n=20:v=0:a=1,aresample=44100,aformat=channel_layouts=stereo[a]"
+mapfile -d '' inputs < <(ffmpeg_inputs "${tracks[@]}")
+ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[a]" -c:a aac -b:a 64k -ar 44100 -ac 2 -f ipod "$work/ff_book.m4b")
+compare "M4B, 20 x 180 s" "$work/sw_book.m4b" "${tracks[@]}"
+ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[a]" -c:a libmp3lame -q:a 2 -ar 44100 -ac 2 "$work/ff_mix.mp3")
+compare "MP3 VBR, 20 x 180 s" "$work/sw_mix.mp3" "${tracks[@]}"
+filter=""
+for i in $(seq 0 7); do
+    filter+="[$i:v]scale=640:480:force_original_aspect_ratio=decrease,pad=640:480:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25[v$i];"
+    filter+="[$i:a]aresample=44100,aformat=channel_layouts=stereo[a$i];"
+done
+for i in $(seq 0 7); do filter+="[v$i][a$i]"; done
+filter+="concat=n=8:v=1:a=1[v][a]"
+mapfile -d '' inputs < <(ffmpeg_inputs "${clips[@]}")
+ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v libx264 -crf 21 -preset veryfast -bf 0 -g 125
+         -c:a aac -b:a 160k -ar 44100 -ac 2 -movflags +faststart "$work/ff_clips.mp4")
+compare "MP4 H.264, 8 x 30 s" "$work/sw_clips.mp4" "${clips[@]}"
+fi
+
 echo
 if ((${#results[@]})); then
 printf '%-28s %10s %10s %10s %6s %6s %7s %10s %7s %11s %11s %11s\n' "median of $rounds" "ffmpeg" "1 encoder" "$cores enc." \
     "1/ff" "$cores/ff" "speedup" "1 enc cpu" "vs cpu" "ff peak" "1 peak" "$cores peak"
 printf '%s\n' "${results[@]}"
 echo
-echo "1/ff, $cores/ff: splicewell's time over ffmpeg's (goal on 2 cores: $cores/ff at most 0.40, 1080p 0.50)"
+echo "1/ff, $cores/ff: splicewell's time over ffmpeg's (goal on 2 cores: $cores/ff at most 0.40, 1080p 0.50; today's formats 0.60)"
 echo "speedup: 1 encoder's time over $cores encoders' (goal on 2 cores: at least 1.5x)"
 echo "1 enc cpu: processor time (user + system) of the 1-encoder run, which already decodes on a thread of"
 echo "  its own beside the encoder; vs cpu: that time over $cores encoders' wall time, the speed-up over doing"
