@@ -509,7 +509,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>EncoderRun</name>
     <message>
-        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+257"/>
+        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+266"/>
         <source>&apos;%1&apos; reached %2 LUFS instead of %3 LUFS: its peak allows no more</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2029,11 +2029,13 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <location filename="../src/encoder/output/output_muxer.cpp" line="+23"/>
         <location line="+8"/>
         <location line="+13"/>
+        <location line="+8"/>
         <source>The output file &quot;%1&quot; cannot be made</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+16"/>
+        <location line="+57"/>
         <source>Writing the output file &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2049,7 +2051,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+117"/>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+126"/>
         <source>The output&apos;s streams cannot be made</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2638,7 +2640,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+127"/>
+        <location line="+143"/>
         <location line="+15"/>
         <source>The file &quot;%1&quot; is damaged at %2</source>
         <translation type="unfinished"></translation>

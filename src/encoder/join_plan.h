@@ -1,4 +1,5 @@
 #pragma once
+#include "cover_art.h"
 #include "loudness_target.h"
 #include "media_tags.h"
 #include "profile_settings.h"
@@ -41,4 +42,6 @@ struct JoinPlan
     bool skipDamaged = false;
     // What the items' loudness is evened out to (re-encoding joins only).
     LoudnessTarget loudness;
+    // The cover every item carries, the same picture; set while the files are checked.
+    CoverArt cover;
 };

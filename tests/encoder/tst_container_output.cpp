@@ -4,6 +4,7 @@
 #include "test_media.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,6 +65,8 @@ private slots:
     void initTestCase();
     void audioProfiles_data();
     void audioProfiles();
+    void coverWhenEveryItemHasTheSame_data();
+    void coverWhenEveryItemHasTheSame();
     void videoProfiles_data();
     void videoProfiles();
 
@@ -147,6 +150,62 @@ void TestContainerOutput::audioProfiles()
     QVERIFY(expectedLevel > 0.01);
     QVERIFY2(Level(samples, 2, 0, rate / 100) > expectedLevel / 2,
              qPrintable(QStringLiteral("the first 10 ms are at %1, the item's at %2").arg(Level(samples, 2, 0, rate / 100)).arg(expectedLevel)));
+}
+
+// The items' cover goes into the output where the container keeps one, when every item has the
+// same picture; items with different covers, or one without, give none.
+void TestContainerOutput::coverWhenEveryItemHasTheSame_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("mp3") << QStringLiteral("MP3 (Stereo, 44.1 kHz, 128 Kbps)") << QStringLiteral("mp3");
+    QTest::newRow("m4b") << QStringLiteral("Audiobook in M4B (AAC, Stereo, 44.1 kHz, 64 Kbps)") << QStringLiteral("m4b");
+    QTest::newRow("flac") << QStringLiteral("FLAC (Lossless, 16-bit, the items' sample rate)") << QStringLiteral("flac");
+}
+
+void TestContainerOutput::coverWhenEveryItemHasTheSame()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, extension);
+    // Two pictures, and three covered items: two with the first picture, one with the second.
+    const QString red = path(QStringLiteral("red.jpg"));
+    const QString blue = path(QStringLiteral("blue.png"));
+    if (!QFileInfo::exists(red)) {
+        QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=red:size=64x64"),
+                                QStringLiteral("-frames:v"), QStringLiteral("1"), red}));
+        QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=blue:size=48x48"),
+                                QStringLiteral("-frames:v"), QStringLiteral("1"), blue}));
+        const QStringList covers{red, red, blue};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(TestMedia::run({QStringLiteral("-i"), path(QStringLiteral("one.mp3")), QStringLiteral("-i"), covers.at(i),
+                                    QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-map"), QStringLiteral("1"),
+                                    QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-disposition:v"), QStringLiteral("attached_pic"),
+                                    path(QStringLiteral("covered%1.mp3").arg(i))}));
+    }
+    const auto coverOf = [](const QString &file) {
+        const QJsonObject probe = Probe(file);
+        for (const QJsonValue &stream : probe.value(QStringLiteral("streams")).toArray()) {
+            const QJsonObject object = stream.toObject();
+            if (object.value(QStringLiteral("disposition")).toObject().value(QStringLiteral("attached_pic")).toInt() == 1)
+                return QStringLiteral("%1 %2x%3").arg(object.value(QStringLiteral("codec_name")).toString())
+                    .arg(object.value(QStringLiteral("width")).toInt()).arg(object.value(QStringLiteral("height")).toInt());
+        }
+        return QString();
+    };
+
+    const QString same = path(QStringLiteral("covered_same.%1").arg(extension));
+    JoinJob job(MakeJoinPlan(Request({path(QStringLiteral("covered0.mp3")), path(QStringLiteral("covered1.mp3"))}, false, profile, same)));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+    QCOMPARE(coverOf(same), QStringLiteral("mjpeg 64x64"));
+    QVERIFY(DecodesToTheEnd(same));
+    QVERIFY2(GStreamerPlays(same, "0:00:0"), qPrintable(same));
+
+    const QString mixed = path(QStringLiteral("covered_mixed.%1").arg(extension));
+    JoinJob other(MakeJoinPlan(Request({path(QStringLiteral("covered0.mp3")), path(QStringLiteral("covered2.mp3"))}, false, profile, mixed)));
+    QVERIFY(RunToEnd(other));
+    QVERIFY2(!other.error(), ErrorOf(other));
+    QCOMPARE(coverOf(mixed), QString());
 }
 
 // The video profiles: H.264 at constant quality with AAC in an .mp4 or Opus in an .mkv. The

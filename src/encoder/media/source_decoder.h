@@ -1,6 +1,7 @@
 #pragma once
 #include "ffmpeg_handles.h"
 #include "join_warning.h"
+#include "cover_art.h"
 #include "media_tags.h"
 
 #include <QList>
@@ -62,6 +63,8 @@ public:
     int64_t audioStatedSamples(int rate) const;
     // The file's descriptive tags (the container's, else its audio stream's); no title.
     MediaTags tags() const;
+    // The cover picture the file carries (the first attached picture); empty when none.
+    CoverArt coverArt() const;
     QString path() const { return path_; }
 
     // The next decoded frame into frame (unreferenced first). Corrupt packets are skipped the

@@ -45,6 +45,34 @@ AVStream *OutputMuxer::addStream(const AVCodecParameters *parameters)
     return stream;
 }
 
+AVStream *OutputMuxer::addPictureStream(AVCodecID codec, int width, int height)
+{
+    AVStream *stream = avformat_new_stream(context_.get(), nullptr);
+    if (!stream)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("OutputMuxer", "The output file \"%1\" cannot be made").arg(path_));
+    stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    stream->codecpar->codec_id = codec;
+    stream->codecpar->width = width;
+    stream->codecpar->height = height;
+    stream->disposition = AV_DISPOSITION_ATTACHED_PIC;
+    stream->time_base = AVRational{1, 90000};
+    av_dict_set(&stream->metadata, "comment", "Cover (front)", 0);
+    return stream;
+}
+
+void OutputMuxer::writePicture(AVStream *stream, const QByteArray &data)
+{
+    const PacketPtr packet = MakePacket();
+    const int result = packet ? av_new_packet(packet.get(), int(data.size())) : AVERROR(ENOMEM);
+    if (result < 0)
+        throw FfmpegError(result, QCoreApplication::translate("OutputMuxer", "Writing the output file \"%1\" failed").arg(path_));
+    memcpy(packet->data, data.constData(), size_t(data.size()));
+    packet->stream_index = stream->index;
+    packet->flags |= AV_PKT_FLAG_KEY;
+    packet->pts = packet->dts = 0;
+    write(packet.get());
+}
+
 AVChapter *OutputMuxer::addChapter(int id, int timeBaseDenominator, const QString &title)
 {
     return AddAsfChapter(context_.get(), id, timeBaseDenominator, title);

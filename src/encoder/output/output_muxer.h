@@ -32,6 +32,11 @@ public:
 
     // A new stream, its parameters copied from parameters. Throws EncoderError.
     AVStream *addStream(const AVCodecParameters *parameters);
+    // A stream for a cover picture (an attached picture of the codec's bytes). Throws
+    // EncoderError.
+    AVStream *addPictureStream(AVCodecID codec, int width, int height);
+    // The cover's one packet, after the header. Throws EncoderError.
+    void writePicture(AVStream *stream, const QByteArray &data);
     // A marker named title; its times count in units of 1/timeBaseDenominator seconds and are
     // the caller's to set. Every marker must exist before the header is written, since the
     // trailer rewrites the header in the same size.

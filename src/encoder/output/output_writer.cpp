@@ -54,6 +54,13 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
         videoStream_->avg_frame_rate = format_.frameRate;
         videoStream_->sample_aspect_ratio = video->sample_aspect_ratio;
     }
+    // The items' shared cover, where the container keeps one (ID3v2 APIC, the MP4 covr atom,
+    // a FLAC picture block; FFmpeg's Ogg muxer has no place for it).
+    if (!asf_ && !format_.hasVideo && !plan.cover.empty()
+        && (container == "mp3" || container == "ipod" || container == "flac")) {
+        cover_ = plan.cover;
+        coverStream_ = muxer_->addPictureStream(cover_.codec, cover_.width, cover_.height);
+    }
     for (const JoinItem &item : plan.items) {
         chapterTitles_.push_back(item.chapterTitle);
         chapterSeconds_.push_back(item.probedSeconds);
@@ -105,6 +112,8 @@ void OutputWriter::writeHeader()
         throw;
     }
     av_dict_free(&options);
+    if (coverStream_) // before the sound: the MP3 and FLAC muxers hold the audio until it comes
+        muxer_->writePicture(coverStream_, cover_.data);
 }
 
 OutputWriter::~OutputWriter() = default;

@@ -87,6 +87,8 @@ private:
     int64_t videoFrames_ = 0;     // pictures written so far
     int64_t total_ = -1;          // every sample the decoder gives back, once the audio's end is written
     MediaTags tags_;
+    CoverArt cover_;
+    AVStream *coverStream_ = nullptr;
     std::unique_ptr<PacketSpool> spool_;    // the packets while the header waits for the chapters
     std::vector<QString> chapterTitles_;   // one chapter per item
     std::vector<double> chapterSeconds_;   // the items' lengths as probed, for the first estimates

@@ -80,6 +80,7 @@ void EncoderRun::prepare()
     SharedTags shared;
     double seconds = 0;
     std::vector<int> sampleRates; // the items' own, for a profile that keeps theirs
+    std::optional<CoverArt> cover; // the one every item so far has
     for (int index = 0; index < int(plan_.items.size()); ++index) {
         if (stopRequested_)
             return;
@@ -94,6 +95,13 @@ void EncoderRun::prepare()
             shared.add(probe.tags());
             if (probe.hasAudio())
                 sampleRates.push_back(probe.audioSampleRate());
+            if (!plan_.settings.hasVideo && !plan_.settings.asf()) {
+                const CoverArt own = probe.coverArt();
+                if (!cover)
+                    cover = own;
+                else if (!(*cover == own))
+                    cover = CoverArt{};
+            }
             // Today's containers name a chapter after the item's title where it has one (an ASF
             // marker keeps the file's name).
             const QString title = probe.tags().title;
@@ -108,6 +116,7 @@ void EncoderRun::prepare()
             countChecked();
     }
     inputSeconds_ = seconds;
+    plan_.cover = cover.value_or(CoverArt{});
     if (plan_.settings.sampleRate == 0) {
         // The items' common rate; when they differ, or none has audio, 44.1 kHz.
         const bool common = !sampleRates.empty()
