@@ -3,8 +3,10 @@
 #include "required_tool.h"
 #include "test_media.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,6 +69,7 @@ private slots:
     void audioProfiles();
     void coverWhenEveryItemHasTheSame_data();
     void coverWhenEveryItemHasTheSame();
+    void stoppedSpooledJoinLeavesNothing();
     void videoProfiles_data();
     void videoProfiles();
 
@@ -206,6 +209,43 @@ void TestContainerOutput::coverWhenEveryItemHasTheSame()
     QVERIFY(RunToEnd(other));
     QVERIFY2(!other.error(), ErrorOf(other));
     QCOMPARE(coverOf(mixed), QString());
+}
+
+// An MP3, Opus or FLAC join keeps its packets in a spool beside the output until the end:
+// stopped half-way, it leaves neither the spool nor a partial output, and the user's old file
+// at the output's name stays as it was.
+void TestContainerOutput::stoppedSpooledJoinLeavesNothing()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("album.flac"));
+    {
+        QFile old(output);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the user's own file");
+    }
+    const QString longWav = path(QStringLiteral("long.wav"));
+    if (!QFileInfo::exists(longWav))
+        QVERIFY(TestMedia::makeAudio(longWav, 60));
+    JoinJob job(MakeJoinPlan(Request(QStringList(60, longWav), false,
+                                     QStringLiteral("FLAC (Lossless, 16-bit, the items' sample rate)"), output)));
+    QSignalSpy progressed(&job, &JoinJob::progressed);
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    job.prepare();
+    job.start();
+    // Stopped once packets are being spooled, as the join tells while its one encoder works (the
+    // progress must come before the end, or the stop would land on a finished join).
+    QVERIFY(progressed.wait(60000));
+    while (progressed.last().at(0).value<JoinProgress>().secondsWritten <= 0)
+        QVERIFY(progressed.wait(60000));
+    QCOMPARE(job.state(), JoinState::Running);
+    job.stop();
+    QVERIFY(WaitForConclusion(concluded));
+    QCOMPARE(ConclusionOf(concluded).state, JoinState::Stopped);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("album.flac")});
+    QFile kept(output);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the user's own file"));
 }
 
 // The video profiles: H.264 at constant quality with AAC in an .mp4 or Opus in an .mkv. The

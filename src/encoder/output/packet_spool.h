@@ -9,7 +9,8 @@
 
 struct AVPacket;
 
-// Encoded packets set aside in a hidden temporary file until the join ends, for a container whose
+// Encoded packets set aside in a temporary file until the join ends (a file without a name where
+// the system allows, so that not even a killed join leaves it behind), for a container whose
 // header carries the chapters and is written before the media, never again (MP3's ID3v2 tag, the
 // Ogg and FLAC comments): the header is written once every item's start is known, then the
 // packets follow as they were made, with their times, flags and side data (the encoder's

@@ -304,7 +304,11 @@ void EncoderRun::encodeSegments()
         SegmentEncoder::Setup setup = writer_->encoderSetup();
         if (writer_->streams()) {
             // One segment, so one encoder: its packets are written as they come, not held to its end.
-            setup.sink = [this](PacketPtr &packet, bool audio) { writer_->writeStreamed(packet, audio); };
+            // The run's thread waits for the one segment meanwhile, so progress is told from here.
+            setup.sink = [this](PacketPtr &packet, bool audio) {
+                writer_->writeStreamed(packet, audio);
+                noteWritten();
+            };
         }
         SegmentEncoder encoder(setup);
         while (Segment *segment = board_->take()) {
