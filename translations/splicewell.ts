@@ -2051,7 +2051,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+126"/>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+127"/>
         <source>The output&apos;s streams cannot be made</source>
         <translation type="unfinished"></translation>
     </message>

@@ -84,7 +84,7 @@ void TestContainerOutput::initTestCase()
     SKIP_WITHOUT_TOOL(!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty(),
                       "gst-discoverer-1.0 is not installed");
     QVERIFY(dir_.isValid());
-    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("one.mp3")), 2.3, 44100, 2, QStringLiteral("Reader"), QStringLiteral("Opening")));
+    QVERIFY(TestMedia::makeAudio(path(QStringLiteral("one.mp3")), 2.6, 44100, 2, QStringLiteral("Reader"), QStringLiteral("Opening")));
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("two.wav")), 1.7, 22050, 1, QStringLiteral("Reader"), QStringLiteral("Middle")));
     QVERIFY(TestMedia::makeAudio(path(QStringLiteral("three.wma")), 1.9, 48000, 2, QStringLiteral("Reader"), QStringLiteral("Close")));
     QVERIFY(TestMedia::makeVideo(path(QStringLiteral("first.wmv")), 2.0, 320, 240));
@@ -123,14 +123,15 @@ void TestContainerOutput::audioProfiles()
     QVERIFY2(!job.error(), ErrorOf(job));
 
     QVERIFY(DecodesToTheEnd(output));
-    QVERIFY2(GStreamerPlays(output, "0:00:05."), qPrintable(output));
+    QVERIFY2(GStreamerPlays(output, "0:00:06."), qPrintable(output));
     const QJsonObject probe = Probe(output);
     const QJsonObject audio = StreamOfType(probe, QStringLiteral("audio"));
     QCOMPARE(audio.value(QStringLiteral("codec_name")).toString(), codec);
     QCOMPARE(audio.value(QStringLiteral("sample_rate")).toString().toInt(), rate);
     QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("Opening"), QStringLiteral("Middle"), QStringLiteral("Close")}));
     const QList<double> starts = ChapterStarts(probe);
-    const QList<double> expected{0, 2.3, 4.0};
+    // 2.6 s: a start past the half second (FFmpeg's Ogg muxer rounded it up to the next second).
+    const QList<double> expected{0, 2.6, 4.3};
     QCOMPARE(starts.size(), expected.size());
     for (int i = 0; i < starts.size(); ++i)
         QVERIFY2(qAbs(starts.at(i) - expected.at(i)) < 0.03, qPrintable(QStringLiteral("chapter %1 at %2 s").arg(i).arg(starts.at(i))));
@@ -142,10 +143,11 @@ void TestContainerOutput::audioProfiles()
         if (it.key().compare(QLatin1String("artist"), Qt::CaseInsensitive) == 0)
             artist = it.value().toString();
     QCOMPARE(artist, QStringLiteral("Reader"));
+    QCOMPARE(MediaInfo(output, QStringLiteral("General;%Performer%")).trimmed(), QStringLiteral("Reader"));
 
     const std::vector<qint16> samples = DecodedSamples(output, rate, 2);
     const qint64 frames = qint64(samples.size()) / 2;
-    const qint64 items = qint64(std::llround(5.9 * rate));
+    const qint64 items = qint64(std::llround(6.2 * rate));
     QVERIFY2(qAbs(frames - items) <= 1152, qPrintable(QStringLiteral("%1 samples, the items have %2").arg(frames).arg(items)));
     // The tone is there from the first milliseconds, as it is in the first item.
     const std::vector<qint16> first = DecodedSamples(files.at(0), rate, 2);

@@ -78,24 +78,25 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
     writeHeader();
 }
 
-void OutputWriter::addChapterComments()
+void OutputWriter::addChapterComments(int64_t total)
 {
-    // FFmpeg's FLAC muxer writes the tags as Vorbis comments but not the chapters; they go in
-    // as the Ogg muxer writes them (CHAPTER000=00:00:00.000, CHAPTER000NAME=...), which players
-    // and FFmpeg's own reader take.
+    // Vorbis comments (CHAPTER000=00:00:00.000, CHAPTER000NAME=...), which players and FFmpeg's
+    // own reader take. Written here rather than by the muxers: FFmpeg's FLAC muxer leaves the
+    // chapters out, and its Ogg muxer rounds a chapter's whole seconds to the nearest (1.5 s
+    // became 00:00:02.500).
     AVFormatContext *output = muxer_->context();
-    for (unsigned i = 0; i < output->nb_chapters; ++i) {
-        const AVChapter *chapter = output->chapters[i];
-        const int64_t ms = av_rescale_q(chapter->start, chapter->time_base, AVRational{1, 1000});
-        const QString key = QStringLiteral("CHAPTER%1").arg(i, 3, 10, QLatin1Char('0'));
+    for (size_t i = 0; i < chapterTitles_.size(); ++i) {
+        const int64_t start = chapterStarts_[i] >= 0 ? std::min(chapterStarts_[i], total) : total;
+        const int64_t ms = start * 1000 / format_.sampleRate;
+        const QString key = QStringLiteral("CHAPTER%1").arg(int(i), 3, 10, QLatin1Char('0'));
         const QString time = QStringLiteral("%1:%2:%3.%4")
                                  .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
                                  .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
                                  .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
                                  .arg(ms % 1000, 3, 10, QLatin1Char('0'));
         av_dict_set(&output->metadata, key.toLatin1().constData(), time.toLatin1().constData(), 0);
-        if (const AVDictionaryEntry *title = av_dict_get(chapter->metadata, "title", nullptr, 0))
-            av_dict_set(&output->metadata, (key + QStringLiteral("NAME")).toLatin1().constData(), title->value, 0);
+        av_dict_set(&output->metadata, (key + QStringLiteral("NAME")).toLatin1().constData(),
+                    chapterTitles_[i].toUtf8().constData(), 0);
     }
 }
 
@@ -290,7 +291,8 @@ void OutputWriter::finish()
     updateStatistics();
 
     // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
-    if (!asf_)
+    const bool commentChapters = settings_.container == QLatin1String("flac") || settings_.container == QLatin1String("ogg");
+    if (!asf_ && !commentChapters)
         addChapters();
     AVFormatContext *output = muxer_->context();
     for (unsigned i = 0; i < output->nb_chapters && i < chapterStarts_.size(); ++i) {
@@ -301,8 +303,8 @@ void OutputWriter::finish()
         output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
 
     if (spool_) {
-        if (settings_.container == QLatin1String("flac"))
-            addChapterComments();
+        if (commentChapters)
+            addChapterComments(total);
         writeHeader();
         std::unique_ptr<PacketSpool> spool = std::move(spool_); // from here on packets go to the muxer
         spool->replay([this](AVPacket *packet) { writeOwnStamps(packet); });

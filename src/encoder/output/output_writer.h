@@ -54,7 +54,7 @@ private:
     void addStream(const AVCodecContext *encoder, AVStream *&stream);
     void addChapters();
     void writeHeader();
-    void addChapterComments();
+    void addChapterComments(int64_t total);
     // A packet of a container other than ASF, stamped by its encoder: to the spool while the
     // header waits, else to the muxer.
     void writeOwnStamps(AVPacket *packet);
