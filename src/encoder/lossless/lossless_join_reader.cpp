@@ -88,6 +88,10 @@ void LosslessJoinReader::readAll()
             if (!hand(std::move(end)))
                 return;
         }
+    } catch (const EncoderError &error) {
+        Chunk failed;
+        failed.error = error;
+        hand(std::move(failed));
     } catch (...) {
         Chunk failed;
         failed.failure = std::current_exception();
@@ -139,6 +143,8 @@ LosslessJoinReader::Chunk LosslessJoinReader::take()
     queuedBytes_ -= chunk.bytes;
     lock.unlock();
     changed_.notify_all();
+    if (chunk.error)
+        throw EncoderError(*chunk.error);
     if (chunk.failure)
         std::rethrow_exception(chunk.failure);
     return chunk;

@@ -1,4 +1,5 @@
 #pragma once
+#include "encoder_error.h"
 #include "ffmpeg_handles.h"
 #include "lossless_join_format.h"
 
@@ -8,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -62,6 +64,9 @@ private:
         std::shared_ptr<const LosslessJoinSource> opened;
         std::vector<PacketPtr> packets;
         bool end = false;
+        // The engine's errors travel as copies, thrown afresh on the copier's thread, so no
+        // exception object is shared between the threads; anything else as it was thrown.
+        std::optional<EncoderError> error;
         std::exception_ptr failure;
         size_t bytes = 0;
     };
