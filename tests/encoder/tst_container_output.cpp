@@ -33,15 +33,12 @@ double Level(const std::vector<qint16> &samples, int channels, qint64 from, qint
 // Whether the ffmpeg program decodes the whole file without a complaint.
 bool DecodesToTheEnd(const QString &path)
 {
-    QByteArray errors;
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                                            QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("null"),
-                                            QStringLiteral("-")});
-    if (!ffmpeg.waitForFinished(60000))
-        return false;
-    errors = ffmpeg.readAllStandardError();
-    return ffmpeg.exitCode() == 0 && errors.trimmed().isEmpty();
+    QByteArray errors; // all it says, with nothing decoded going to its output
+    return TestMedia::runProgram(QStringLiteral("ffmpeg"),
+                                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                  QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                                 &errors, true)
+        && errors.trimmed().isEmpty();
 }
 
 // Whether GStreamer's discoverer, a second player, reads the file and its length begins so.
