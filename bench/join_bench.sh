@@ -132,14 +132,29 @@ compare() { # name, output, inputs...   (ffmpeg's arguments in the array ff_args
             n, r, o, a, o / r, a / r, o / a, w, w / a, rk, ok, ak }')")
 }
 
+# ffmpeg's filter graphs: the 20 tracks laid end to end as 44.1 kHz stereo; the 8 clips fitted
+# into WIDTH x HEIGHT at 25 fps (letterboxed), their sound as 44.1 kHz stereo, laid end to end.
+tracks_filter() {
+    local i filter=""
+    for i in $(seq 0 19); do filter+="[$i:a]"; done
+    echo "${filter}concat=n=20:v=0:a=1,aresample=44100,aformat=channel_layouts=stereo[a]"
+}
+clips_filter() { # WIDTH HEIGHT
+    local w=$1 h=$2 i filter=""
+    for i in $(seq 0 7); do
+        filter+="[$i:v]scale=$w:$h:force_original_aspect_ratio=decrease,pad=$w:$h:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25[v$i];"
+        filter+="[$i:a]aresample=44100,aformat=channel_layouts=stereo[a$i];"
+    done
+    for i in $(seq 0 7); do filter+="[v$i][a$i]"; done
+    echo "${filter}concat=n=8:v=1:a=1[v][a]"
+}
+
 results=()
 echo "Joining, $rounds rounds, $cores cores ..."
 
 # --- audio: default WMA profile (WMA 8, 128 Kbps, 44.1 kHz stereo)
 if wants audio; then
-filter=""
-for i in $(seq 0 19); do filter+="[$i:a]"; done
-filter+="concat=n=20:v=0:a=1,aresample=44100,aformat=channel_layouts=stereo[a]"
+filter=$(tracks_filter)
 mapfile -d '' inputs < <(ffmpeg_inputs "${tracks[@]}")
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[a]" -c:a wmav2 -b:a 128k -ar 44100 -ac 2 "$work/ff_audio.wma")
 compare "audio, 20 x 180 s" "$work/sw_audio.wma" "${tracks[@]}"
@@ -147,13 +162,7 @@ fi
 
 # --- video: default WMV profile (WMV 8 320x240 25 fps 704 Kbps + WMA 8 64 Kbps 44.1 kHz stereo)
 if wants video; then
-filter=""
-for i in $(seq 0 7); do
-    filter+="[$i:v]scale=320:240:force_original_aspect_ratio=decrease,pad=320:240:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25[v$i];"
-    filter+="[$i:a]aresample=44100,aformat=channel_layouts=stereo[a$i];"
-done
-for i in $(seq 0 7); do filter+="[v$i][a$i]"; done
-filter+="concat=n=8:v=1:a=1[v][a]"
+filter=$(clips_filter 320 240)
 mapfile -d '' inputs < <(ffmpeg_inputs "${clips[@]}")
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v wmv2 -b:v 704k -c:a wmav2 -b:a 64k
          -ar 44100 -ac 2 "$work/ff_video.wmv")
@@ -187,21 +196,13 @@ fi
 
 # --- today's formats, one encoder each: --threads makes no difference, so the two columns agree
 if wants formats; then
-filter=""
-for i in $(seq 0 19); do filter+="[$i:a]"; done
-filter+="concat=n=20:v=0:a=1,aresample=44100,aformat=channel_layouts=stereo[a]"
+filter=$(tracks_filter)
 mapfile -d '' inputs < <(ffmpeg_inputs "${tracks[@]}")
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[a]" -c:a aac -b:a 64k -ar 44100 -ac 2 -f ipod "$work/ff_book.m4b")
 compare "M4B, 20 x 180 s" "$work/sw_book.m4b" "${tracks[@]}"
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[a]" -c:a libmp3lame -q:a 2 -ar 44100 -ac 2 "$work/ff_mix.mp3")
 compare "MP3 VBR, 20 x 180 s" "$work/sw_mix.mp3" "${tracks[@]}"
-filter=""
-for i in $(seq 0 7); do
-    filter+="[$i:v]scale=640:480:force_original_aspect_ratio=decrease,pad=640:480:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25[v$i];"
-    filter+="[$i:a]aresample=44100,aformat=channel_layouts=stereo[a$i];"
-done
-for i in $(seq 0 7); do filter+="[v$i][a$i]"; done
-filter+="concat=n=8:v=1:a=1[v][a]"
+filter=$(clips_filter 640 480)
 mapfile -d '' inputs < <(ffmpeg_inputs "${clips[@]}")
 ff_args=("${inputs[@]}" -filter_complex "$filter" -map "[v]" -map "[a]" -c:v libx264 -crf 21 -preset veryfast -bf 0 -g 125
          -c:a aac -b:a 160k -ar 44100 -ac 2 -movflags +faststart "$work/ff_clips.mp4")
