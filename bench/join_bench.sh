@@ -14,9 +14,9 @@
 # Third: the audio join with its loudness evened out (--loudness -16), which measures every track
 # while the files are checked, against the same join without, both with one encoder per core,
 # taking turns; prints the medians and what the measuring adds (goal on 2 cores: at most 15%).
-# Fourth ("formats"): today's formats, each written by one encoder with the decoding on threads of
-# its own, against ffmpeg with the same encoder and settings: the 20 tracks as an M4B audiobook
-# (AAC 64 Kbps) and as MP3 (LAME VBR -V2), the 8 clips as H.264 in MP4 (CRF 21, veryfast, the
+# Fourth ("formats"): today's formats against ffmpeg with the same encoder and settings: the 20
+# tracks as an M4B audiobook (AAC 64 Kbps, encoded in segments side by side) and as MP3 (LAME VBR
+# -V2, one encoder with the decoding on a thread of its own), the 8 clips as H.264 in MP4 (CRF 21, veryfast, the
 # first clip's 640x480 at 25 fps, AAC 160 Kbps); goal on 2 cores: at most 0.6 of ffmpeg's time.
 # VARIANTS="audio video hd loudness formats" in the environment picks the workloads (default: all).
 set -euo pipefail
@@ -194,7 +194,8 @@ ff_args=("${inputs[@]}" -filter_complex "[0:v][0:a][1:v][1:a][2:v][2:a]concat=n=
 compare "video, 3 x 8 s 1920x1080" "$work/sw_hd.wmv" --custom-profile "$work/hd.prx" "${hd[@]}"
 fi
 
-# --- today's formats, one encoder each: --threads makes no difference, so the two columns agree
+# --- today's formats: AAC is split among the encoders; LAME and x264 (which has threads of its
+# own) are one encoder whatever --threads says
 if wants formats; then
 filter=$(tracks_filter)
 mapfile -d '' inputs < <(ffmpeg_inputs "${tracks[@]}")

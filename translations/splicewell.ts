@@ -509,7 +509,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>EncoderRun</name>
     <message>
-        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+266"/>
+        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+270"/>
         <source>&apos;%1&apos; reached %2 LUFS instead of %3 LUFS: its peak allows no more</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1535,7 +1535,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+89"/>
         <source>The lossless join read its files out of order.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2051,8 +2051,13 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+127"/>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+138"/>
         <source>The output&apos;s streams cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+159"/>
+        <source>The join failed: a segment&apos;s audio does not follow the one before.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

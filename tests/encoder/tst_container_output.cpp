@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace EncoderTestTools;
@@ -28,6 +29,20 @@ double Level(const std::vector<qint16> &samples, int channels, qint64 from, qint
     for (qint64 i = from * channels; i < to * channels && i < qint64(samples.size()); ++i, ++count)
         sum += double(samples[size_t(i)]) * samples[size_t(i)];
     return count ? std::sqrt(sum / count) / 32768.0 : 0;
+}
+
+// Signal-to-distortion ratio in dB of decoded against source over interleaved samples [from, to).
+double Sdr(const std::vector<qint16> &source, const std::vector<qint16> &decoded, qint64 from, qint64 to)
+{
+    double signal = 0;
+    double distortion = 0;
+    for (qint64 i = from; i < to && i < qint64(source.size()); ++i) {
+        const double wanted = source[size_t(i)];
+        const double got = i < qint64(decoded.size()) ? decoded[size_t(i)] : 0.0;
+        signal += wanted * wanted;
+        distortion += (wanted - got) * (wanted - got);
+    }
+    return 10 * std::log10((signal + 1) / (distortion + 1));
 }
 
 // Whether the ffmpeg program decodes the whole file without a complaint.
@@ -67,6 +82,7 @@ private slots:
     void coverWhenEveryItemHasTheSame_data();
     void coverWhenEveryItemHasTheSame();
     void stoppedSpooledJoinLeavesNothing();
+    void aacSegmentsJoinAtNoiseLevel();
     void videoProfiles_data();
     void videoProfiles();
 
@@ -245,6 +261,66 @@ void TestContainerOutput::stoppedSpooledJoinLeavesNothing()
     QFile kept(output);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("the user's own file"));
+}
+
+// An AAC output is encoded in segments side by side, each encoder started seconds early. Up to
+// the first seam the output is, sample for sample, what one encoder running through writes (the
+// ffmpeg program with the same encoder and bit rate); from the seam on another encoder's packets
+// take over (they differ), without a lost or doubled frame (which would drop the second after the
+// seam to about 0 dB) and coded as well as one encoder would, within the codec's noise.
+void TestContainerOutput::aacSegmentsJoinAtNoiseLevel()
+{
+    constexpr int rate = 44100;
+    QStringList items;
+    std::vector<qint16> source;
+    for (int i = 0; i < 3; ++i) {
+        // Tones, a gliding tone, noise and bursts of noise: the encoder's choices of window and bits vary.
+        const QString item = path(QStringLiteral("music%1.wav").arg(i));
+        const QString left = QStringLiteral("0.3*sin(2*PI*%1*t)+0.2*sin(2*PI*(1200+200*sin(3*t))*t)"
+                                            "+0.15*(2*random(0)-1)*lt(mod(t\\,0.37)\\,0.05)+0.05*(2*random(1)-1)").arg(370 + 70 * i);
+        const QString right = QStringLiteral("0.3*sin(2*PI*%1*t)+0.1*(2*random(2)-1)").arg(530 + 30 * i);
+        QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                QStringLiteral("aevalsrc=%1|%2:s=%3:d=15").arg(left, right).arg(rate),
+                                QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), item}));
+        const std::vector<qint16> samples = DecodedSamples(item, rate, 2);
+        QCOMPARE(qint64(samples.size()), qint64(15 * rate * 2));
+        source.insert(source.end(), samples.begin(), samples.end());
+        items << item;
+    }
+    const QString sourceFile = path(QStringLiteral("music.raw"));
+    {
+        QFile raw(sourceFile);
+        QVERIFY(raw.open(QIODevice::WriteOnly));
+        raw.write(reinterpret_cast<const char *>(source.data()), qint64(source.size() * 2));
+    }
+    const QString profile = QStringLiteral("AAC in M4A (Stereo, 44.1 kHz, 128 Kbps)");
+    const QString output = path(QStringLiteral("music.m4a"));
+    JoinPlan plan = MakeJoinPlan(Request(items, false, profile, output));
+    plan.encodingThreads = 2;
+    JoinJob job(plan);
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+    const QString baseline = path(QStringLiteral("music_one_encoder.m4a"));
+    QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"), QString::number(rate),
+                            QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-i"), sourceFile, QStringLiteral("-c:a"),
+                            QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k"), baseline}));
+    const std::vector<qint16> joined = DecodedSamples(output, rate, 2);
+    const std::vector<qint16> one = DecodedSamples(baseline, rate, 2);
+    QVERIFY(qAbs(qint64(joined.size()) - qint64(source.size())) <= 2 * 1024 * 2);
+
+    // The first seam: some 40 s in, at a frame's start.
+    const qint64 seam = (40 * rate + 1023) / 1024 * 1024;
+    const qint64 agreeing = std::mismatch(joined.begin(), joined.end(), one.begin(), one.end()).first - joined.begin();
+    QVERIFY2(agreeing >= (seam - 2048) * 2 && agreeing < (seam + rate) * 2,
+             qPrintable(QStringLiteral("the joined output follows one encoder's up to sample %1; the seam is at %2").arg(agreeing / 2).arg(seam)));
+    const double atSeam = Sdr(source, joined, seam * 2, (seam + rate) * 2);
+    const double oneAtSeam = Sdr(source, one, seam * 2, (seam + rate) * 2);
+    QVERIFY2(atSeam > oneAtSeam - 1.5, qPrintable(QStringLiteral("the second after the seam: %1 dB, one encoder's %2 dB").arg(atSeam).arg(oneAtSeam)));
+    const double whole = Sdr(source, joined, 0, qint64(source.size()));
+    const double oneWhole = Sdr(source, one, 0, qint64(source.size()));
+    qInfo("signal to distortion: the second after the seam %.2f dB (one encoder %.2f dB), the whole file %.2f dB (%.2f dB)",
+          atSeam, oneAtSeam, whole, oneWhole);
+    QVERIFY2(whole > oneWhole - 0.3, qPrintable(QStringLiteral("the whole file: %1 dB, one encoder's %2 dB").arg(whole).arg(oneWhole)));
 }
 
 // The video profiles: H.264 at constant quality with AAC in an .mp4 or Opus in an .mkv. The

@@ -13,6 +13,12 @@
 namespace {
 // An audio join is cut into segments of about this many seconds.
 constexpr int kAudioSegmentSeconds = 10;
+// AAC: a fresh encoder's rate control takes seconds to settle where one running through would be.
+// Each segment's encoder starts this much early (measured: the first second after a seam is then
+// coded within a fraction of a decibel of one continuous encode), and the segments are long enough
+// that the extra encoding costs little.
+constexpr int kSplitAudioSegmentSeconds = 40;
+constexpr int kSplitAudioLeadSeconds = 6;
 } // namespace
 
 OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString &writtenPath)
@@ -41,6 +47,11 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
     addStream(audio.get(), audioStream_);
     audioFrameSize_ = AudioFrameSize(audio.get());
     overlapCodec_ = asf_ && IsOverlapCodec(audio->codec_id);
+    // AAC frames stand alone but for the transform's overlap with the one before: an encoder
+    // started seconds early writes packets that join the previous encoder's at noise level.
+    // The MP3 encoder's packets lean on bytes in earlier ones, Opus predicts each frame from the
+    // one before, and Opus and FLAC are fast enough that one encoder keeps up with the decoding.
+    splitAudio_ = !asf_ && !format_.hasVideo && audio->codec_id == AV_CODEC_ID_AAC;
     primingSamples_ = overlapCodec_ ? audioFrameSize_ : 0;
     // Packets stamped before the first sample heard: the priming frame's and the encoder's delay.
     if (asf_)
@@ -134,10 +145,13 @@ SegmentSplitter::Rules OutputWriter::splitRules() const
     SegmentSplitter::Rules rules;
     rules.audioFrameSize = audioFrameSize_;
     rules.primingSamples = primingSamples_;
-    // Only the WMA codecs restart exactly; other containers are written by one encoder.
-    rules.restartableAudio = overlapCodec_;
-    const int64_t frames = (int64_t(kAudioSegmentSeconds) * format_.sampleRate + audioFrameSize_ - 1) / audioFrameSize_;
-    rules.audioSegmentSamples = frames * audioFrameSize_;
+    rules.restartableAudio = overlapCodec_ || splitAudio_;
+    // Whole frames of about the seconds given.
+    const auto frames = [this](int seconds) {
+        return (int64_t(seconds) * format_.sampleRate + audioFrameSize_ - 1) / audioFrameSize_ * audioFrameSize_;
+    };
+    rules.leadSamples = splitAudio_ ? frames(kSplitAudioLeadSeconds) : audioFrameSize_;
+    rules.audioSegmentSamples = frames(splitAudio_ ? kSplitAudioSegmentSeconds : kAudioSegmentSeconds);
     rules.keyFrameInterval = format_.hasVideo ? KeyFrameInterval(format_.frameRate, format_.width, format_.height) : 0;
     return rules;
 }
@@ -151,6 +165,7 @@ SegmentEncoder::Setup OutputWriter::encoderSetup() const
     setup.primingSamples = primingSamples_;
     setup.overlapCodec = overlapCodec_;
     setup.globalHeader = globalHeader_;
+    setup.dropLead = !splitAudio_;
     return setup;
 }
 
@@ -187,7 +202,7 @@ int64_t OutputWriter::millisecondsAt(int64_t samples) const
 
 bool OutputWriter::streams() const
 {
-    return !asf_;
+    return !asf_ && !splitAudio_;
 }
 
 void OutputWriter::writeStreamed(PacketPtr &packet, bool audio)
@@ -269,6 +284,17 @@ void OutputWriter::write(Segment &segment)
             chapterStarts_[size_t(item)] = position;
         if (item >= 0 && item < int(output->nb_chapters))
             output->chapters[item]->start = position;
+    }
+    if (splitAudio_ && segment.index > 0) {
+        // The encoder started early and the one before held its last frames back: of the packets
+        // made from the audio in front, those the previous segment did not write are kept.
+        std::vector<PacketPtr> &packets = segment.audioPackets;
+        const auto written = std::find_if(packets.begin(), packets.end(),
+                                          [this](const PacketPtr &packet) { return packet->pts >= audioWritten_; });
+        packets.erase(packets.begin(), written);
+        if (!packets.empty() && packets.front()->pts != audioWritten_)
+            // A gap would be heard as a click: the lead was shorter than the encoder's delay.
+            throw EncoderError(ErrorOutputFailed, QCoreApplication::translate("OutputWriter", "The join failed: a segment's audio does not follow the one before."));
     }
     for (PacketPtr &packet : segment.audioPackets)
         writeAudio(packet);

@@ -80,6 +80,7 @@ private:
     int audioFrameSize_ = 0;
     int64_t primingSamples_ = 0;  // silence in front that the decoder swallows
     bool overlapCodec_ = false;   // a codec whose frames are rebuilt from two packets
+    bool splitAudio_ = false;     // another container's audio, encoded in segments side by side
     bool globalHeader_ = false;
     int leadPackets_ = 0;         // packets the decoder swallows before the first sample heard
     int leadWritten_ = 0;

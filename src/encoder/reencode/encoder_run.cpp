@@ -137,9 +137,13 @@ void EncoderRun::prepare()
     // For the encoders to work side by side the decoding lays down a whole segment ahead of the
     // one being encoded: large pictures need room for more than their share of the queue.
     const OutputFormat format = writer_->format();
+    const SegmentSplitter::Rules rules = writer_->splitRules();
     if (format.hasVideo && threads_ > 1)
-        board_->growCapacity(kSegmentsAhead * PictureBytes(format.width, format.height)
-                             * writer_->splitRules().keyFrameInterval);
+        board_->growCapacity(kSegmentsAhead * PictureBytes(format.width, format.height) * rules.keyFrameInterval);
+    else if (!format.hasVideo && threads_ > 1 && rules.restartableAudio)
+        board_->growCapacity(kAudioQueueBytesPerThread
+                             + kSegmentsAhead * (rules.audioSegmentSamples + rules.leadSamples) * format.channels
+                                 * av_get_bytes_per_sample(format.sampleFormat));
     setPrepared();
 }
 

@@ -10,8 +10,9 @@
 // One segment of the joined time line, encoded by one worker with encoders of its own: the audio
 // from encoder input sample audioStart (a multiple of the frame size) to the next segment's, and
 // the pictures from frame firstFrame to the next segment's, which begins with a key frame. The
-// audio comes with the frame before audioStart in front (from audioFrom): it is encoded and its
-// packet dropped, so the segment's packets are those one encoder running through would write.
+// audio comes with some frames before audioStart in front (from audioFrom): they are encoded and
+// their packets dropped, so the segment's packets are those one encoder running through would
+// write (the WMA codecs) or differ from them only at the codec's noise level (AAC).
 //
 // Samples units carry the samples [first, end) of their frame; Picture units the output frames
 // [first, end) their picture is shown for.

@@ -24,7 +24,7 @@ void SegmentEncoder::encode(Segment &segment, SegmentBoard &board, const std::at
     videoEncoder_.reset();
     filled_ = 0;
     framePosition_ = segment.audioFrom;
-    prerollPackets_ = int((segment.audioStart - segment.audioFrom) / setup_.audioFrameSize);
+    prerollPackets_ = setup_.dropLead ? int((segment.audioStart - segment.audioFrom) / setup_.audioFrameSize) : 0;
 
     MediaUnit unit;
     while (!stopRequested.load(std::memory_order_relaxed) && board.next(&segment, unit)) {

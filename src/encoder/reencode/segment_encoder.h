@@ -25,6 +25,10 @@ public:
         int64_t primingSamples = 0;
         bool overlapCodec = true;
         bool globalHeader = false;
+        // Whether the packets of the frames in front of a segment are dropped here (the WMA
+        // codecs, one packet per frame) or kept for the writer, which keeps of them what the
+        // previous segment's encoder did not write (an encoder that holds frames back).
+        bool dropLead = true;
         // Where packets go as they are made, when one encoder writes the whole join; otherwise
         // they stay with their segment.
         std::function<void(PacketPtr &packet, bool audio)> sink;

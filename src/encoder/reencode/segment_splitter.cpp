@@ -136,7 +136,7 @@ void SegmentSplitter::remember(const MediaUnit &piece, int64_t start)
         return;
     recent_.emplace_back(start, slice(piece, start, start, start + Length(piece)));
     recentSamples_ += Length(piece);
-    while (!recent_.empty() && recentSamples_ - Length(recent_.front().second) >= rules_.audioFrameSize) {
+    while (!recent_.empty() && recentSamples_ - Length(recent_.front().second) >= rules_.leadSamples) {
         recentSamples_ -= Length(recent_.front().second);
         recent_.pop_front();
     }
@@ -144,7 +144,7 @@ void SegmentSplitter::remember(const MediaUnit &piece, int64_t start)
 
 bool SegmentSplitter::openSegment(int64_t firstFrame, int64_t audioStart)
 {
-    const int64_t from = rules_.restartableAudio ? std::max<int64_t>(0, audioStart - rules_.audioFrameSize) : audioStart;
+    const int64_t from = rules_.restartableAudio ? std::max<int64_t>(0, audioStart - rules_.leadSamples) : audioStart;
     Segment *segment = board_.open(from, audioStart, firstFrame);
     if (!segment)
         return false;

@@ -14,8 +14,9 @@ struct Segment;
 //
 // A video join is cut where each file begins and every key frame interval after that, the
 // audio at the first codec frame at or after the picture's time; an audio join every few
-// seconds of audio. Each segment gets the audio frame before its own in front (see
-// IsOverlapCodec), and a priming frame of silence goes in front of the first.
+// seconds of audio. Each segment gets some audio frames before its own in front (one for the WMA
+// codecs, see IsOverlapCodec; a few for AAC, whose encoder settles its choices on them), and a
+// priming frame of silence goes in front of the first.
 class SegmentSplitter
 {
 public:
@@ -23,7 +24,8 @@ public:
     {
         int audioFrameSize = 2048;
         int64_t primingSamples = 0;      // silence before the time line, in encoder input samples
-        bool restartableAudio = true;    // the audio encoder can start on any frame with one frame in front
+        bool restartableAudio = true;    // the audio encoder can start on any frame with leadSamples in front
+        int64_t leadSamples = 2048;      // a whole number of frames
         int64_t audioSegmentSamples = 0; // audio joins: encoder input samples per segment
         int keyFrameInterval = 125;      // video joins: pictures per segment at most
     };
