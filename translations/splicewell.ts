@@ -276,12 +276,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+249"/>
+        <location line="+251"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-247"/>
+        <location line="-249"/>
         <source>Custom output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -322,12 +322,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+177"/>
+        <location line="+179"/>
         <source>%1 LUFS</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-174"/>
+        <location line="-176"/>
         <source>Choose Output Location:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -352,12 +352,12 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+86"/>
         <source>Only a WMA or WMV list can be joined without re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Copies the files&apos; own audio and video into the output: no quality is lost, and it is fast.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -383,7 +383,13 @@ Please, re-install Splicewell, or locate the following file yourself: &quot;spli
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+48"/>
+        <source>MP3 files joined without re-encoding make a .%1 file, which is not a .%2 file.
+Please, name the output file .%1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>The profile &quot;%1&quot; writes a .%2 file, which is not a .%3 file.
 Please, name the output file .%2.</source>
         <translation type="unfinished"></translation>
@@ -404,13 +410,13 @@ Please, name the output file .%2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-65"/>
+        <location line="-70"/>
         <source>A %1 list is joined into a .%2 file, which is not a .%3 file.
 Please, name the output file .%2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+51"/>
         <location line="+61"/>
         <source>The output file cannot be one of the files in your list:
 </source>
@@ -1272,7 +1278,12 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+11"/>
+        <source>%1: its first frame takes bits from before the file&apos;s start (it was cut from a longer file)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>%1: %2, not a file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1300,29 +1311,30 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCopier</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+37"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+41"/>
         <source>There is nothing to join.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+2"/>
         <location line="+42"/>
+        <location line="+26"/>
         <source>The lossless join cannot be set up</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+31"/>
         <source>The files of the lossless join were not checked.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+51"/>
         <source>The output of the lossless join was not opened.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+92"/>
-        <location line="+82"/>
+        <location line="+95"/>
+        <location line="+84"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1340,7 +1352,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinFormat</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+45"/>
+        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+51"/>
         <source>unknown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1400,22 +1412,28 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>%1: %2 audio, not WMA</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+13"/>
         <source>%1: %2 audio in a %3 file, not in an ASF file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-6"/>
+        <location line="+9"/>
         <source>%1: the audio header gives no sample rate or channels</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="-13"/>
+        <source>%1: MP3 audio in a %2 file, not in an MP3 file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location line="+8"/>
+        <source>%1: %2 audio, not WMA or MP3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>%1: %2 audio, %3 %4 audio</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1426,7 +1444,7 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+3"/>
+        <location line="+7"/>
         <location line="+95"/>
         <source>%1: %2, %3 %4</source>
         <translation type="unfinished"></translation>

@@ -10,6 +10,7 @@
 #include "join_request.h"
 #include "list_file_format.h"
 #include "list_type.h"
+#include "lossless_join_check.h"
 #include "output_name.h"
 #include "write_target.h"
 
@@ -301,13 +302,17 @@ void PickProfileByExtension(JoinOptions &options)
 // The output's name with the extension of what is written: added when there is none; an
 // extension that names another kind of file is refused unless forced. Kept streams and .prx
 // profiles write ASF, with the list type's extension.
-std::optional<QString> FitOutputExtension(JoinOptions &options)
+std::optional<QString> FitOutputExtension(JoinOptions &options, const QStringList &files)
 {
     const OutputProfile *profile = options.copy || !options.customProfile.isEmpty() || options.profileName.isEmpty()
         ? nullptr
         : BuiltInProfiles::Find(options.profileName);
-    const bool asf = !profile || profile->settings().asf();
-    const QString expected = profile ? OutputExtension(profile->settings(), *options.type) : OutputExtension(*options.type);
+    // A copy of MP3 files is an MP3 file.
+    const QString copied = options.copy && !files.isEmpty()
+        ? LosslessJoinCheck::OutputContainerOf(files.first(), *options.type == ListType::Video)
+        : QStringLiteral("asf");
+    const bool asf = profile ? profile->settings().asf() : copied == QLatin1String("asf");
+    const QString expected = profile ? OutputExtension(profile->settings(), *options.type) : LosslessOutputExtension(copied, *options.type);
     const OutputName fitted = FitOutputName(options.output, expected, asf);
     if (fitted.extensionAdded) {
         Err() << "splicewell-join: the output has no extension; writing \"" << fitted.path << "\"\n";
@@ -317,6 +322,10 @@ std::optional<QString> FitOutputExtension(JoinOptions &options)
     }
     if (!fitted.otherExtension || options.forceExtension)
         return std::nullopt;
+    if (!profile && !asf)
+        return QStringLiteral("\"%1\": MP3 files joined without re-encoding make a .%2 file, not .%3; name the output .%2, or "
+                              "add --force-extension to keep .%3")
+            .arg(options.output, expected, *fitted.otherExtension);
     if (!asf)
         return QStringLiteral("\"%1\": the profile \"%2\" writes a .%3 file, not .%4; name the output .%3, or add "
                               "--force-extension to keep .%4")
@@ -508,7 +517,7 @@ int RunJoinCommand(const QStringList &arguments)
     if (const std::optional<QString> refusal = WriteTargetRefusal(options.output))
         return Failure(*refusal);
     PickProfileByExtension(options);
-    if (const std::optional<QString> error = FitOutputExtension(options)) {
+    if (const std::optional<QString> error = FitOutputExtension(options, files)) {
         Err() << "splicewell-join: " << *error << '\n';
         Err().flush();
         return ExitUsage;

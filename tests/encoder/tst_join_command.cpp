@@ -108,6 +108,7 @@ private slots:
     void damagedItemsAreNamed_data();
     void damagedItemsAreNamed();
     void copiesTheFilesOwnStreams();
+    void copiesMp3FilesIntoAnMp3File();
     void evensOutTheLoudness();
 
 private:
@@ -312,7 +313,7 @@ void TestJoinCommand::reportsFailures_data()
         << QStringList{QStringLiteral("--copy"), QStringLiteral("w1.wma"), QStringLiteral("w2.wma"), QStringLiteral("w96.wma")}
         << 1 << QStringLiteral("w96.wma: 96 kbps, the first item has 128 kbps");
     QTest::newRow("copy: an MP3 item") << QStringList{QStringLiteral("--copy"), QStringLiteral("w1.wma"), QStringLiteral("one.mp3")}
-                                       << 1 << QStringLiteral("one.mp3: MP3 audio, not WMA");
+                                       << 1 << QStringLiteral("one.mp3: MP3 audio, the first item has WMA v2 audio");
     // A pipe is refused before it is opened (RunJoin gives up on a command that hangs).
     const QString pipe = QStringLiteral("pipe.wma\" is a named pipe, not a file.");
     QTest::newRow("named pipe input") << QStringList{QStringLiteral("w1.wma"), QStringLiteral("pipe.wma")} << 1 << pipe;
@@ -825,6 +826,28 @@ void TestJoinCommand::copiesTheFilesOwnStreams()
         sum += DecodedFrames(input, 44100, 2);
     QCOMPARE(DecodedFrames(output, 44100, 2), sum + 2 * 2048);
     QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+// --copy of MP3 files writes an MP3 file: a name without an extension gets .mp3, and .wma is
+// refused with the reason.
+void TestJoinCommand::copiesMp3FilesIntoAnMp3File()
+{
+    const QStringList inputs{path(QStringLiteral("one.mp3")), path(QStringLiteral("one.mp3"))};
+    Result result = RunJoin(QStringList{QStringLiteral("--copy"), QStringLiteral("-o"), path(QStringLiteral("twice.wma"))} + inputs);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(QStringLiteral("MP3 files joined without re-encoding make a .mp3 file, not .wma")), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("twice.wma"))));
+
+    result = RunJoin(QStringList{QStringLiteral("--copy"), QStringLiteral("-o"), path(QStringLiteral("twice"))} + inputs);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QString output = path(QStringLiteral("twice.mp3"));
+    const QJsonObject probe = Probe(output);
+    QCOMPARE(probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString(), QStringLiteral("mp3"));
+    QCOMPARE(probe.value(QStringLiteral("chapters")).toArray().size(), 2);
+    // The second copy keeps its encoder delay and the first its padding, at the seam.
+    const qint64 once = DecodedFrames(inputs.first(), 44100, 2);
+    const qint64 joined = DecodedFrames(output, 44100, 2);
+    QVERIFY2(joined > 2 * once && joined < 2 * once + 1152 * 2, qPrintable(QStringLiteral("%1 of %2").arg(joined).arg(once)));
 }
 
 void TestJoinCommand::evensOutTheLoudness()

@@ -1146,7 +1146,7 @@ void TestJoinJob::failedCopyNamesTheFileAndKeepsTheOldOne_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("another bit rate") << "t7.wma" << false << int(ErrorNotLossless)
                                       << "t7.wma: 96 kbps, the first item has 128 kbps";
-    QTest::newRow("an MP3 item") << "one.mp3" << false << int(ErrorNotLossless) << "one.mp3: MP3 audio, not WMA";
+    QTest::newRow("an MP3 item") << "one.mp3" << false << int(ErrorNotLossless) << "one.mp3: MP3 audio, the first item has WMA v2 audio";
     QTest::newRow("a file that is gone") << "gone.wma" << true << AVERROR(ENOENT) << "gone.wma";
 }
 

@@ -93,6 +93,18 @@ void LosslessJoinCheckTest::initTestCase()
     make(QStringLiteral("mono.wma"), Tone(440, 44100, 1.0) + Wma(wmav2, QStringLiteral("128k"), 1));
     make(QStringLiteral("old.wma"), Tone(440, 44100, 1.0) + Wma(QStringLiteral("wmav1"), QStringLiteral("128k"), 2));
     make(QStringLiteral("04 vier.mp3"), Tone(440, 44100, 1.0) + QStringList{QStringLiteral("-c:a"), QStringLiteral("libmp3lame")});
+    // MP3 files: other bit rates (and LAME's VBR) join; another rate, channels or container not.
+    const QStringList lame{QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-ac"), QStringLiteral("2")};
+    make(QStringLiteral("m128.mp3"), Tone(440, 44100, 1.0) + lame + QStringList{QStringLiteral("-b:a"), QStringLiteral("128k")});
+    make(QStringLiteral("m192.mp3"), Tone(550, 44100, 1.3) + lame + QStringList{QStringLiteral("-b:a"), QStringLiteral("192k")});
+    make(QStringLiteral("mvbr.mp3"), Tone(660, 44100, 0.7) + lame + QStringList{QStringLiteral("-q:a"), QStringLiteral("4")});
+    make(QStringLiteral("m48.mp3"), Tone(440, 48000, 1.0) + lame);
+    make(QStringLiteral("mmono.mp3"), Tone(440, 44100, 1.0) + QStringList{QStringLiteral("-c:a"), QStringLiteral("libmp3lame")});
+    make(QStringLiteral("mp3 in.mka"), Tone(440, 44100, 1.0) + lame);
+    // Cut from a longer MP3 without re-encoding: its first frame's data begins in the frames before.
+    make(QStringLiteral("long.mp3"), Tone(440, 44100, 6.0) + lame + QStringList{QStringLiteral("-b:a"), QStringLiteral("64k")});
+    make(QStringLiteral("cut.mp3"), QStringList{QStringLiteral("-ss"), QStringLiteral("3.0"), QStringLiteral("-i"),
+                                                path(QStringLiteral("long.mp3")), QStringLiteral("-c"), QStringLiteral("copy")});
     make(QStringLiteral("plain.wav"), Tone(440, 44100, 1.0) + QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
     make(QStringLiteral("wma in.wav"), Tone(440, 44100, 1.0) + Wma(wmav2, QStringLiteral("128k"), 2));
 
@@ -136,9 +148,9 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
                                     << "zeroed.wma: the file is damaged (its first data packet cannot be read)";
     QTest::newRow("a named pipe") << false << list({"a1.wma", "pipe.wma"}) << 1 << "pipe.wma: is a named pipe, not a file";
     QTest::newRow("an MP3 item") << false << list({"a1.wma", "04 vier.mp3", "a2.wma"}) << 1
-                                 << "04 vier.mp3: MP3 audio, not WMA";
-    QTest::newRow("an MP3 first") << false << list({"04 vier.mp3", "a1.wma"}) << 0 << "04 vier.mp3: MP3 audio, not WMA";
-    QTest::newRow("a WAV item") << false << list({"a1.wma", "plain.wav"}) << 1 << "plain.wav: PCM audio, not WMA";
+                                 << "04 vier.mp3: MP3 audio, the first item has WMA v2 audio";
+    QTest::newRow("an MP3 first") << false << list({"04 vier.mp3", "a1.wma"}) << 1 << "a1.wma: WMA v2 audio, the first item has MP3 audio";
+    QTest::newRow("a WAV item") << false << list({"a1.wma", "plain.wav"}) << 1 << "plain.wav: PCM audio, not WMA or MP3";
     QTest::newRow("WMA in a WAV file") << false << list({"a1.wma", "wma in.wav"}) << 1
                                        << "wma in.wav: WMA v2 audio in a WAV file, not in an ASF file";
     QTest::newRow("another sample rate") << false << list({"a1.wma", "low.wma"}) << 1
@@ -163,6 +175,13 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
                                        << "c1.wmv: audio, the first item has none";
     QTest::newRow("an MPEG item") << true << list({"c1.wmv", "clip.mpg"}) << 1 << "clip.mpg: MPEG-1 video, not WMV";
     QTest::newRow("an audio file in a WMV list") << true << list({"c1.wmv", "a1.wma"}) << 1 << "a1.wma: no video";
+    QTest::newRow("MP3 at another rate") << false << list({"m128.mp3", "m192.mp3", "m48.mp3"}) << 2
+                                         << "m48.mp3: 48000 Hz, the first item has 44100 Hz";
+    QTest::newRow("MP3 in mono") << false << list({"m128.mp3", "mmono.mp3"}) << 1 << "mmono.mp3: mono, the first item has stereo";
+    QTest::newRow("MP3 in another container") << false << list({"m128.mp3", "mp3 in.mka"}) << 1
+                                              << "mp3 in.mka: MP3 audio in a MATROSKA file, not in an MP3 file";
+    QTest::newRow("MP3 cut from a longer one") << false << list({"m128.mp3", "cut.mp3"}) << 1
+                                               << "cut.mp3: its first frame takes bits from before the file's start (it was cut from a longer file)";
 }
 
 void LosslessJoinCheckTest::refusesWithTheFileAndTheReason()
@@ -206,23 +225,32 @@ void LosslessJoinCheckTest::fits_data()
 {
     QTest::addColumn<bool>("video");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("container");
 
-    QTest::newRow("three WMA files") << false << QStringList{"a1.wma", "a2.wma", "a3.wma"};
-    QTest::newRow("one WMA file") << false << QStringList{"a2.wma"};
-    QTest::newRow("a file twice") << false << QStringList{"a1.wma", "a1.wma"};
-    QTest::newRow("two clips") << true << QStringList{"c1.wmv", "c2.wmv"};
-    QTest::newRow("two clips without audio") << true << QStringList{"mute1.wmv", "mute2.wmv"};
+    const QString asf = QStringLiteral("asf");
+    const QString mp3 = QStringLiteral("mp3");
+    QTest::newRow("three WMA files") << false << QStringList{"a1.wma", "a2.wma", "a3.wma"} << asf;
+    QTest::newRow("one WMA file") << false << QStringList{"a2.wma"} << asf;
+    QTest::newRow("a file twice") << false << QStringList{"a1.wma", "a1.wma"} << asf;
+    QTest::newRow("two clips") << true << QStringList{"c1.wmv", "c2.wmv"} << asf;
+    QTest::newRow("two clips without audio") << true << QStringList{"mute1.wmv", "mute2.wmv"} << asf;
+    QTest::newRow("MP3 files of other bit rates") << false << QStringList{"m128.mp3", "mvbr.mp3", "m192.mp3"} << mp3;
+    // A cut file may come first: nothing is before it.
+    QTest::newRow("an MP3 cut from a longer one first") << false << QStringList{"cut.mp3", "m128.mp3"} << mp3;
 }
 
 void LosslessJoinCheckTest::fits()
 {
     QFETCH(bool, video);
     QFETCH(QStringList, files);
+    QFETCH(QString, container);
 
     const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths(files));
     QVERIFY2(verdict.fits, qPrintable(verdict.reason));
     QCOMPARE(verdict.item, -1);
     QVERIFY(verdict.reason.isEmpty());
+    QCOMPARE(verdict.container, container);
+    QCOMPARE(LosslessJoinCheck::OutputContainerOf(path(files.first()), video), container);
 }
 
 void LosslessJoinCheckTest::reportsProgressAndStops()

@@ -1,6 +1,7 @@
 #include "encoder_error.h"
 #include "required_tool.h"
 #include "encoder_test_tools.h"
+#include "join_test_setup.h"
 #include "ffmpeg_handles.h"
 #include "lossless_join_copier.h"
 #include "lossless_join_input.h"
@@ -11,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 
 using namespace EncoderTestTools;
 
@@ -32,6 +35,7 @@ private slots:
     void runFailureNamesTheFileAndLeavesNoOutput_data();
     void runFailureNamesTheFileAndLeavesNoOutput();
     void readerHandsOverFilesInOrderAndStopsWhenAhead();
+    void joinsMp3FilesFrameForFrame();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -57,6 +61,9 @@ StreamPackets Packets(const QString &path, AVMediaType type)
     if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return packets;
     InputFormatPtr context(raw);
+    // An MP3 file says its rate and channels only in its frames.
+    if (strcmp(context->iformat->name, "asf") != 0 && avformat_find_stream_info(context.get(), nullptr) < 0)
+        return packets;
     const int index = av_find_best_stream(context.get(), type, -1, -1, nullptr, 0);
     if (index < 0)
         return packets;
@@ -540,7 +547,7 @@ void LosslessJoinCopierTest::runFailureNamesTheFileAndLeavesNoOutput_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("replaced by an MP3") << false << int(ErrorNotLossless) << "second.wma: MP3 audio, not WMA";
+    QTest::newRow("replaced by an MP3") << false << int(ErrorNotLossless) << "second.wma: MP3 audio, the first item has WMA v2 audio";
     QTest::newRow("deleted") << true << int(AVERROR(ENOENT)) << "second.wma";
 }
 
@@ -641,6 +648,69 @@ void LosslessJoinCopierTest::readerHandsOverFilesInOrderAndStopsWhenAhead()
     } catch (const EncoderError &error) {
         QVERIFY2(error.description().contains(QStringLiteral("missing.wma")), error.what());
     }
+}
+
+// MP3 files of other bit rates (CBR and VBR) become one MP3 file whose frames are theirs, in
+// order, with one header: players skip the first file's encoder delay and the last one's padding
+// (the files in between keep theirs, as MP3 has no place to say more). It decodes as the files
+// do, plays in GStreamer, and has a chapter per file in its ID3v2 tag, named after the file's
+// title where it has one, at the sample its first frame starts.
+void LosslessJoinCopierTest::joinsMp3FilesFrameForFrame()
+{
+    const QStringList lame{QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("libmp3lame")};
+    make(QStringLiteral("opening.mp3"), QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                    QStringLiteral("sine=frequency=440:duration=1.3"), QStringLiteral("-metadata"),
+                                                    QStringLiteral("title=Opening")} + lame + QStringList{QStringLiteral("-b:a"), QStringLiteral("128k")});
+    make(QStringLiteral("middle.mp3"), QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                   QStringLiteral("sine=frequency=550:duration=0.9")} + lame
+                                           + QStringList{QStringLiteral("-q:a"), QStringLiteral("4")});
+    make(QStringLiteral("close.mp3"), QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                  QStringLiteral("sine=frequency=660:duration=1.1"), QStringLiteral("-metadata"),
+                                                  QStringLiteral("title=Close")} + lame + QStringList{QStringLiteral("-b:a"), QStringLiteral("192k")});
+    const QStringList files{path(QStringLiteral("opening.mp3")), path(QStringLiteral("middle.mp3")), path(QStringLiteral("close.mp3"))};
+    const QString output = path(QStringLiteral("album.mp3"));
+    JoinJob job(MakeJoinPlan(Request(files, false, QString(), output)));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+
+    // The frames, byte for byte.
+    std::vector<QByteArray> expected;
+    std::vector<int64_t> frameCounts;
+    for (const QString &file : files) {
+        const StreamPackets packets = Packets(file, AVMEDIA_TYPE_AUDIO);
+        QVERIFY(!packets.payloads.empty());
+        expected.insert(expected.end(), packets.payloads.begin(), packets.payloads.end());
+        frameCounts.push_back(int64_t(packets.payloads.size()));
+    }
+    QVERIFY(Packets(output, AVMEDIA_TYPE_AUDIO).payloads == expected);
+
+    // Decoded: the first file's sound from the first sample, as it decodes alone; every frame but
+    // the first file's delay and the last file's padding.
+    const std::vector<qint16> joined = DecodedSamples(output, 44100, 2);
+    const std::vector<qint16> opening = DecodedSamples(files.at(0), 44100, 2);
+    QVERIFY(opening.size() > 44100);
+    QVERIFY(std::equal(opening.begin(), opening.end(), joined.begin()));
+    // The last file's delay stays inside; its padding is skipped, as when it plays alone.
+    const int64_t lastAlone = int64_t(DecodedSamples(files.at(2), 44100, 2).size()) / 2;
+    QCOMPARE(int64_t(joined.size()) / 2, (frameCounts[0] + frameCounts[1]) * 1152 + lastAlone);
+
+    QVERIFY(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                                  QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
+                                                  QStringLiteral("null"), QStringLiteral("-")}));
+    if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
+        QByteArray text;
+        QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
+        QVERIFY2(text.contains("Duration: 0:00:03.") && !text.contains("error"), text.constData());
+    }
+    const QJsonObject probe = Probe(output);
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("Opening"), QStringLiteral("middle"), QStringLiteral("Close")}));
+    const QList<double> starts = ChapterStarts(probe);
+    QCOMPARE(starts.size(), 3);
+    // The second file starts after the first file's frames, less the delay players skip.
+    const int64_t firstDelay = 1105; // LAME's at 44.1 kHz: 576 + 529
+    QVERIFY2(qAbs(starts.at(1) - double(frameCounts[0] * 1152 - firstDelay) / 44100) < 0.002, qPrintable(QString::number(starts.at(1))));
+    QVERIFY2(qAbs(starts.at(2) - double((frameCounts[0] + frameCounts[1]) * 1152 - firstDelay) / 44100) < 0.002,
+             qPrintable(QString::number(starts.at(2))));
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCopierTest)

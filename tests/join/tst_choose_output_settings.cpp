@@ -653,7 +653,8 @@ void TestChooseOutputSettings::keepOriginalStreamsOption_data()
     QTest::newRow("three matching WMA files") << QStringList{"t1.wma", "t2.wma", "t3.wma"} << "";
     QTest::newRow("another bit rate") << QStringList{"t1.wma", "t2.wma", "t7.wma"}
                                       << "t7.wma: 96 kbps, the first item has 128 kbps";
-    QTest::newRow("an MP3 item") << QStringList{"t1.wma", "04 vier.mp3"} << "04 vier.mp3: MP3 audio, not WMA";
+    QTest::newRow("an MP3 item") << QStringList{"t1.wma", "04 vier.mp3"} << "04 vier.mp3: MP3 audio, the first item has WMA v2 audio";
+    QTest::newRow("MP3 files") << QStringList{"04 vier.mp3", "05 fuenf.mp3"} << "";
 }
 
 // The third output choice: enabled once the files are found to fit, otherwise disabled with the
@@ -697,8 +698,19 @@ void TestChooseOutputSettings::keepOriginalStreamsOption()
     auto *custom = control<HintTextBox>(dialog, "txtCustomProfile");
     auto *dots = control<QPushButton>(dialog, "cmdChooseCustomProfile");
     auto *link = control<LinkLabel>(dialog, "lnkCreateNewProfile");
+    // The output is named for what the copy writes: ASF from WMA files, MP3 from MP3 files.
+    fixture.platform.diskSpace.bytes = 1e12;
+    fixture.platform.fileDialogs.saveAnswers << dir_->filePath(QStringLiteral("joined"));
+    dialog.ChooseOutputLocation();
+    QCOMPARE(dialog.outputLocationText(), dir_->filePath(QStringLiteral("joined.wma")));
+    const bool mp3 = files.first().endsWith(QLatin1String(".mp3"));
     keep->click();
     QVERIFY(dialog.keepOriginalStreams());
+    QCOMPARE(dialog.outputLocationText(), dir_->filePath(mp3 ? QStringLiteral("joined.mp3") : QStringLiteral("joined.wma")));
+    fixture.platform.fileDialogs.saveAnswers << dir_->filePath(QStringLiteral("again"));
+    dialog.ChooseOutputLocation();
+    QCOMPARE(fixture.platform.fileDialogs.saveRequests.constLast().filter,
+             mp3 ? QStringLiteral("MP3 File|*.mp3") : QStringLiteral("WMA File|*.wma"));
     QVERIFY(!combo->isEnabled() && !custom->isEnabled() && !dots->isEnabled() && !link->isEnabled());
     // The output file step stays.
     QVERIFY(control<QPushButton>(dialog, "cmdChooseOutputLocation")->isEnabled());

@@ -120,7 +120,7 @@ void TestCheckCommand::audioFilesMakeWmaList()
     QCOMPARE(result.lines.at(1).split(QLatin1Char('\t')).at(4), QStringLiteral("MP3"));
     QCOMPARE(result.lines.at(2).split(QLatin1Char('\t')).at(5), QStringLiteral("Ann Artist"));
     QCOMPARE(result.lines.at(result.lines.size() - 2), QStringLiteral("Status:\tGreen"));
-    QCOMPARE(result.lines.constLast(), QStringLiteral("Lossless:\tno (mono.mp3: MP3 audio, not WMA)"));
+    QCOMPARE(result.lines.constLast(), QStringLiteral("Lossless:\tno (tone.wma: WMA v2 audio, the first item has MP3 audio)"));
 }
 
 void TestCheckCommand::typeOption()
@@ -287,7 +287,7 @@ void TestCheckCommand::saysWhetherTheFilesCanBeCopied_data()
     QTest::newRow("matching WMA files") << QStringList{"t128.wma", "t128.wma", "u128.wma"} << "yes" << "Green";
     QTest::newRow("another bit rate") << QStringList{"t128.wma", "u128.wma", "t96.wma"}
                                       << "no (t96.wma: 96 kbps, the first item has 128 kbps)" << "Green";
-    QTest::newRow("an MP3 item") << QStringList{"t128.wma", "04 vier.mp3"} << "no (04 vier.mp3: MP3 audio, not WMA)"
+    QTest::newRow("an MP3 item") << QStringList{"t128.wma", "04 vier.mp3"} << "no (04 vier.mp3: MP3 audio, the first item has WMA v2 audio)"
                                  << "Green";
     // A named pipe used to block the check in its opening, for good.
     QTest::newRow("a named pipe") << QStringList{"t128.wma", "pipe.wma"} << "no (pipe.wma: is a named pipe, not a file)"

@@ -66,6 +66,18 @@ QString LosslessJoinCheck::SeamReason(const QString &fileName, const QString &pr
     return QCoreApplication::translate("LosslessJoinCheck", "%1: its audio does not decode after the end of %2").arg(fileName, previousFileName);
 }
 
+QString LosslessJoinCheck::OutputContainerOf(const QString &firstPath, bool video)
+{
+    const std::optional<LosslessJoinFormat> format = FormatOf(firstPath, video);
+    return format ? format->outputContainer() : QStringLiteral("asf");
+}
+
+QString LosslessJoinCheck::CutStartReason(const QString &fileName)
+{
+    return QCoreApplication::translate("LosslessJoinCheck", "%1: its first frame takes bits from before the file's start (it was cut from a longer file)")
+        .arg(fileName);
+}
+
 QString LosslessJoinCheck::SourceProblem(const QString &path)
 {
     const QString fileName = QFileInfo(path).fileName();
@@ -139,7 +151,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
 
             const bool trialSeam = input.audio() && format.usesBitReservoir();
             const bool wantVideoStart = i > 0 && input.video();
-            bool wantAudioStart = i > 0 && trialSeam;
+            bool wantAudioStart = i > 0 && input.audio() && (trialSeam || format.outputContainer() == QLatin1String("mp3"));
             bool videoStartSeen = !wantVideoStart;
             PacketPtr packet = MakePacket();
             if (!packet)
@@ -154,11 +166,15 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
                         return Refusal(i, NoKeyFrameReason(fileName));
                     videoStartSeen = true;
                 } else if (wantAudioStart && !format.isDamagedAudio(*packet)) {
-                    std::vector<const AVPacket *> before;
-                    for (const PacketPtr &kept : previousTail)
-                        before.push_back(kept.get());
-                    if (!AudioSeamDecodes(stream->codecpar, before, {packet.get()}))
-                        return Refusal(i, SeamReason(fileName, previousName));
+                    if (format.takesBitsFromBefore(*packet))
+                        return Refusal(i, CutStartReason(fileName));
+                    if (trialSeam) {
+                        std::vector<const AVPacket *> before;
+                        for (const PacketPtr &kept : previousTail)
+                            before.push_back(kept.get());
+                        if (!AudioSeamDecodes(stream->codecpar, before, {packet.get()}))
+                            return Refusal(i, SeamReason(fileName, previousName));
+                    }
                     wantAudioStart = false;
                 }
                 av_packet_unref(packet.get());
@@ -181,5 +197,6 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
     }
     LosslessJoinVerdict verdict;
     verdict.fits = true;
+    verdict.container = first->outputContainer();
     return verdict;
 }

@@ -26,9 +26,14 @@ public:
     static LosslessJoinVerdict Check(bool video, const QStringList &paths, const std::atomic<bool> *stopRequested = nullptr,
                                      const Progress &progress = {});
 
+    // What a lossless join of a list starting with that file would write: "mp3" for an MP3
+    // file, else "asf" (also when the file cannot be in such a join at all).
+    static QString OutputContainerOf(const QString &firstPath, bool video);
+
     // The reasons for a join that does not decode, shared with the copier.
     static QString NoKeyFrameReason(const QString &fileName);
     static QString SeamReason(const QString &fileName, const QString &previousFileName);
+    static QString CutStartReason(const QString &fileName);
     // A file that cannot be opened or read, from the engine's error about it.
     static QString UnreadableReason(const QString &fileName, int errorNumber, const QString &description);
     // Why a file cannot be read at all as it is (a pipe, a header that does not fit its data),

@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
+
 namespace {
 
 // ASF's own unit (100 ns) for every position, so that no rounding piles up from file to file;
@@ -53,7 +57,7 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
             const QString &path = job_.items[size_t(i)].path;
             if (const QString problem = LosslessJoinCheck::SourceProblem(path); !problem.isEmpty())
                 throw EncoderError(ErrorNotLossless, problem);
-            const LosslessJoinInput input(path, job_.video);
+            LosslessJoinInput input(path, job_.video);
             const LosslessJoinFormat &format = input.format();
             QString reason = format.unfitReason(input.fileName(), job_.video);
             if (reason.isEmpty() && i > 0)
@@ -86,6 +90,8 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
             } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
                 sameVideoBitRate_ = false;
             }
+            if (first_.outputContainer() == QLatin1String("mp3"))
+                countMp3Frames(input, i, stopRequested);
         } catch (const EncoderError &error) {
             throw error.aboutItem(i);
         }
@@ -96,11 +102,47 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     return true;
 }
 
+void LosslessJoinCopier::countMp3Frames(LosslessJoinInput &input, int index, const std::atomic<bool> &stopRequested)
+{
+    // An MP3 file's chapters go in its tag, in front of the frames: each file's length is counted
+    // now, frame by frame, so that they are exact.
+    PacketPtr packet = MakePacket();
+    if (!packet)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
+    int64_t frames = 0;
+    bool firstPacket = true;
+    while (!stopRequested.load(std::memory_order_relaxed) && input.read(packet.get())) {
+        if (input.audio() && packet->stream_index == input.audio()->index) {
+            if (firstPacket && index > 0 && input.format().takesBitsFromBefore(*packet))
+                throw EncoderError(ErrorNotLossless, LosslessJoinCheck::CutStartReason(input.fileName()));
+            if (firstPacket && index == 0) {
+                // The encoder's delay in front, which the output's header tells players to skip.
+                size_t size = 0;
+                const uint8_t *skip = av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+                if (skip && size >= 4)
+                    mp3Delay_ = AV_RL32(skip);
+            }
+            firstPacket = false;
+            frames += first_.audioFramesIn(*packet);
+        }
+        av_packet_unref(packet.get());
+    }
+    // Chapters are named after the file's title, as in the other containers of today.
+    const QString title = input.tags().title;
+    if (!title.isEmpty())
+        job_.items[size_t(index)].chapterTitle = title;
+    if (itemFrames_.size() <= size_t(index))
+        itemFrames_.resize(size_t(index) + 1);
+    itemFrames_[size_t(index)] = frames;
+}
+
 void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
 {
     if (!checked_)
         throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The files of the lossless join were not checked."));
-    muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath);
+    const QByteArray container = first_.outputContainer().toLatin1();
+    mp3_ = container == "mp3";
+    muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath, container.constData());
 
     // Video first, as Windows Media files have it.
     for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {
@@ -122,6 +164,22 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
 
 void LosslessJoinCopier::addChapters()
 {
+    if (mp3_) {
+        // In the tag in front, from the counted frames; players skip the first file's delay.
+        const int64_t frameLength = first_.audioFrameLength();
+        int64_t start = 0;
+        std::vector<AVChapter *> chapters;
+        for (size_t i = 0; i < job_.items.size(); ++i) {
+            AVChapter *chapter = muxer_->addChapter(int(i), first_.sampleRate, job_.items[i].chapterTitle);
+            chapter->start = std::max<int64_t>(0, start - (i > 0 ? mp3Delay_ : 0));
+            start += (i < itemFrames_.size() ? itemFrames_[i] : 0) * frameLength;
+            chapters.push_back(chapter);
+        }
+        const int64_t total = std::max<int64_t>(0, start - mp3Delay_);
+        for (size_t i = 0; i < chapters.size(); ++i)
+            chapters[i]->end = i + 1 < chapters.size() ? chapters[i + 1]->start : total;
+        return;
+    }
     // The header that the trailer rewrites must keep its size, so every marker exists from the
     // start; the times are filled in as the files begin.
     for (size_t i = 0; i < job_.items.size(); ++i) {
@@ -161,6 +219,8 @@ void LosslessJoinCopier::checkSeam(const LosslessJoinSource &input, const std::d
     // A picture that refers to earlier ones would be decoded from the previous file's.
     if (firstVideo && !(firstVideo->flags & AV_PKT_FLAG_KEY))
         throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::NoKeyFrameReason(input.fileName));
+    if (firstAudio && input.format.takesBitsFromBefore(*firstAudio))
+        throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::CutStartReason(input.fileName));
     if (firstAudio && input.format.usesBitReservoir()) {
         std::vector<const AVPacket *> before;
         for (const PacketPtr &packet : audioTail_)
@@ -206,7 +266,8 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
     if (index > 0)
         checkSeam(input, pending);
 
-    muxer_->context()->chapters[index]->start = offset_;
+    if (!mp3_)
+        muxer_->context()->chapters[index]->start = offset_;
     itemsStarted_ = index + 1;
 
     std::deque<PacketPtr> tail;
@@ -229,6 +290,8 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
             if (tail.size() > kSeamTailPackets)
                 tail.pop_front();
         }
+        if (mp3_)
+            keepOnlyOuterTrims(packet.get(), index);
         writePacket(input, packet.get(), item);
         reader.recycle(std::move(packet));
     }
@@ -318,6 +381,21 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
         progress_(bytes, seconds);
 }
 
+void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) const
+{
+    // The reader marks each file's encoder delay and end padding on its first and last packets;
+    // the output's one header takes the first file's delay and the last file's padding from
+    // them, so the marks of the files in between (which stay at the seams) must not reach it.
+    size_t size = 0;
+    uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+    if (!trim || size < 8)
+        return;
+    if (index > 0)
+        AV_WL32(trim, 0);       // a delay after the first file's
+    if (index + 1 < job_.items.size())
+        AV_WL32(trim + 4, 0);   // padding before the last file's
+}
+
 int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
 {
     // Audio runs on without a gap: the next file starts after this one's last decoded frame.
@@ -336,11 +414,12 @@ void LosslessJoinCopier::finish()
         return;
     AVFormatContext *output = muxer_->context();
     // Each marker ends where the next begins; files never reached (after a stop) sit at the end.
+    // (An MP3 file's chapters were written in front, from the counted frames.)
     const int64_t total = std::max(offset_, writtenEnd_);
-    for (unsigned i = 0; i < output->nb_chapters; ++i)
+    for (unsigned i = 0; i < output->nb_chapters && !mp3_; ++i)
         if (i >= itemsStarted_)
             output->chapters[i]->start = total;
-    for (unsigned i = 0; i < output->nb_chapters; ++i)
+    for (unsigned i = 0; i < output->nb_chapters && !mp3_; ++i)
         output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
 
     // The header's bit rate is the streams' sum. The audio's is the codec's own (the decoder

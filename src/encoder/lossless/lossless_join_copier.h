@@ -15,10 +15,12 @@
 #include <utility>
 #include <vector>
 
+class LosslessJoinInput;
 class LosslessJoinReader;
 struct LosslessJoinSource;
 
-// A lossless join: one ASF file whose packets are the files' own packets, in list order, with
+// A lossless join: one ASF file (or MP3 file, see lossless_join_format.h) whose packets are the
+// files' own packets, in list order, with
 // the time stamps running on from file to file, a marker (chapter) at each file's start named
 // after it, the header's duration and bit rate of the whole, the given tags, and the seek index
 // the ASF writer makes from the video's key frames.
@@ -104,6 +106,8 @@ private:
     };
 
     void addChapters();
+    void countMp3Frames(LosslessJoinInput &input, int index, const std::atomic<bool> &stopRequested);
+    void keepOnlyOuterTrims(AVPacket *packet, size_t index) const;
     void copyItem(size_t index, LosslessJoinReader &reader, const std::atomic<bool> &stopRequested);
     void checkSeam(const LosslessJoinSource &input, const std::deque<PacketPtr> &pending) const;
     void writePacket(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item);
@@ -122,6 +126,9 @@ private:
     AVStream *audioOut_ = nullptr;
     AVStream *videoOut_ = nullptr;
     bool checked_ = false;
+    bool mp3_ = false;                 // an MP3 output (else ASF)
+    std::vector<int64_t> itemFrames_;  // MP3: each file's frames, counted in the check
+    int64_t mp3Delay_ = 0;             // MP3: the first file's encoder delay, in samples
     Progress progress_;
 
     int64_t offset_ = 0;          // where the current file starts in the output, 100 ns units

@@ -22,6 +22,12 @@ bool IsOtherWma(AVCodecID codec)
     return codec == AV_CODEC_ID_WMAPRO || codec == AV_CODEC_ID_WMALOSSLESS || codec == AV_CODEC_ID_WMAVOICE;
 }
 
+// MP3 frames in an MP3 file: copied frame by frame into an MP3 output.
+bool IsMp3(const LosslessJoinFormat &format)
+{
+    return format.audioCodec == AV_CODEC_ID_MP3 && format.container == QLatin1String("mp3");
+}
+
 bool IsWindowsMediaVideo(AVCodecID codec)
 {
     switch (codec) {
@@ -164,8 +170,16 @@ QString AudioUnfitReason(const LosslessJoinFormat &format, const QString &fileNa
     if (IsOtherWma(format.audioCodec))
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio cannot be joined without re-encoding")
             .arg(fileName, AudioCodecName(format.audioCodec));
+    if (format.audioCodec == AV_CODEC_ID_MP3 && !IsMp3(format))
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: MP3 audio in a %2 file, not in an MP3 file")
+            .arg(fileName, ContainerName(format.container));
+    if (IsMp3(format)) {
+        if (format.sampleRate <= 0 || format.channels <= 0)
+            return QCoreApplication::translate("LosslessJoinFormat", "%1: the audio header gives no sample rate or channels").arg(fileName);
+        return {};
+    }
     if (!IsStandardWma(format.audioCodec))
-        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio, not WMA").arg(fileName, AudioCodecName(format.audioCodec));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio, not WMA or MP3").arg(fileName, AudioCodecName(format.audioCodec));
     if (format.container != QLatin1String("asf"))
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio in a %3 file, not in an ASF file")
             .arg(fileName, AudioCodecName(format.audioCodec), ContainerName(format.container));
@@ -186,6 +200,10 @@ QString AudioMismatchReason(const LosslessJoinFormat &format, const LosslessJoin
     if (format.channels != first.channels)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2, %3 %4")
             .arg(fileName, ChannelsText(format.channels), Has(against), ChannelsText(first.channels));
+    // Every MP3 frame says its own bit rate and how its channels are coded; the decoder takes
+    // them as they come. The rate and channels fix the MPEG version and the output's header.
+    if (IsMp3(format))
+        return {};
     if (format.audioBitRate != first.audioBitRate)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2, %3 %4")
             .arg(fileName, BitRateText(format.audioBitRate, first.audioBitRate), Has(against),
@@ -292,8 +310,32 @@ QString LosslessJoinFormat::mismatchReason(const QString &fileName, const Lossle
     return audioStream >= 0 ? AudioMismatchReason(*this, first, fileName, against) : QString();
 }
 
+QString LosslessJoinFormat::outputContainer() const
+{
+    return IsMp3(*this) ? QStringLiteral("mp3") : QStringLiteral("asf");
+}
+
+bool LosslessJoinFormat::takesBitsFromBefore(const AVPacket &packet) const
+{
+    if (!IsMp3(*this) || packet.size < 6)
+        return false;
+    // The side information after the 4-byte header (and its 2-byte CRC when the protection bit
+    // is clear) starts with main_data_begin: how many bytes of the frame's data lie in the
+    // frames before it (9 bits in MPEG-1, 8 in MPEG-2 and 2.5). A file's first frame with a
+    // non-zero value was cut from a longer stream; its bits would come from the file before.
+    const uint8_t *data = packet.data;
+    const bool mpeg1 = (data[1] & 0x18) == 0x18;
+    const int at = (data[1] & 0x01) ? 4 : 6;
+    if (packet.size < at + 2)
+        return false;
+    const int value = mpeg1 ? (data[at] << 1) | (data[at + 1] >> 7) : data[at];
+    return value != 0;
+}
+
 int LosslessJoinFormat::audioFrameLength() const
 {
+    if (IsMp3(*this))
+        return sampleRate >= 32000 ? 1152 : 576; // MPEG-1 Layer III; MPEG-2 and 2.5
     // The decoder's frame length for WMA v1/v2 (ff_wma_get_frame_len_bits in wma.c).
     if (!IsStandardWma(audioCodec))
         return 0;
@@ -318,6 +360,8 @@ bool LosslessJoinFormat::usesBitReservoir() const
 
 int LosslessJoinFormat::audioFramesIn(const AVPacket &packet) const
 {
+    if (IsMp3(*this) && packet.size > 0)
+        return 1;
     if (!IsStandardWma(audioCodec) || packet.size <= 0)
         return 0;
     // With the bit reservoir a superframe starts with its index and the number of frames that end

@@ -11,7 +11,15 @@ extern "C" {
 struct AVFormatContext;
 struct AVPacket;
 
-// What decides whether files can be joined by copying their packets into one ASF file.
+// What decides whether files can be joined by copying their packets into one ASF file, or MP3
+// files into one MP3 file.
+//
+// MP3: every file is an MP3 file (MPEG audio Layer III) with the first file's sample rate and
+// channels; the bit rate may differ from frame to frame anyway. The output is the frames as they
+// are with one header for the whole (the first file's encoder delay, the last file's padding),
+// so only the first file's start and the last file's end are trimmed by players; the other
+// files' own delay and padding stay at the seams, as MP3 has no way to say more. A file whose
+// first frame takes bits from before its start (see takesBitsFromBefore) cannot follow another.
 //
 // The output has one header, so every file must be playable with the first file's stream
 // parameters: FFmpeg's WMA decoders (wmadec.c, wma.c) are set up once from the codec, sample
@@ -50,7 +58,13 @@ public:
     QString mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video,
                            Against against = Against::FirstItem) const;
 
-    // Samples in one WMA frame, as the decoder makes them (0 without WMA audio).
+    // The container a lossless join of such files writes: "asf", or "mp3" for MP3 files.
+    QString outputContainer() const;
+    // An MP3 frame whose data begins in the frames before it (the first frame of a file cut from
+    // a longer stream without re-encoding): after another file it would decode from that file's bytes.
+    bool takesBitsFromBefore(const AVPacket &packet) const;
+
+    // Samples in one WMA or MP3 frame, as the decoder makes them (0 for other audio).
     int audioFrameLength() const;
     // Superframes carry their frames' bits across packet borders.
     bool usesBitReservoir() const;

@@ -10,6 +10,11 @@ QString OutputExtension(const ProfileSettings &settings, ListType type)
     return settings.asf() || settings.extension.isEmpty() ? OutputExtension(type) : settings.extension;
 }
 
+QString LosslessOutputExtension(const QString &container, ListType type)
+{
+    return container == QLatin1String("mp3") ? QStringLiteral("mp3") : OutputExtension(type);
+}
+
 QString NameExtension(const QString &path)
 {
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);

@@ -175,6 +175,7 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     // The output's name follows the chosen format.
     connect(cmbExistingProfiles, &QComboBox::currentIndexChanged, this, &ChooseOutputSettings::fitOutputToProfile);
     connect(optChooseExistingProfile, &QRadioButton::toggled, this, &ChooseOutputSettings::fitOutputToProfile);
+    connect(optKeepOriginalStreams, &QRadioButton::toggled, this, &ChooseOutputSettings::fitOutputToProfile);
     // Remembered as chosen, for the next join.
     connect(chkEvenOutLoudness, &QCheckBox::toggled, this, &ChooseOutputSettings::saveLoudnessSettings);
     connect(cmbLoudnessTarget, &QComboBox::currentIndexChanged, this, &ChooseOutputSettings::saveLoudnessSettings);
@@ -185,7 +186,7 @@ ChooseOutputSettings::ChooseOutputSettings(ListContext &context, QWidget *mainWi
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     losslessCheck_ = new LosslessCheckJob(this);
     connect(losslessCheck_, &LosslessCheckJob::concluded, this,
-            [this](const LosslessJoinVerdict &verdict) { takeLosslessVerdict(verdict.fits, verdict.reason); });
+            [this](const LosslessJoinVerdict &verdict) { takeLosslessVerdict(verdict.fits, verdict.reason, verdict.container); });
 
     // Loading: the built-in profiles, the existing-profile option.
     FillExistingProfiles(BuiltInProfiles::All());
@@ -204,7 +205,7 @@ void ChooseOutputSettings::startLosslessCheck()
     const MediaList &list = *context_.list;
     const ListType type = list.listType();
     if (type == ListType::None) {
-        takeLosslessVerdict(false, tr("Only a WMA or WMV list can be joined without re-encoding."));
+        takeLosslessVerdict(false, tr("Only a WMA or WMV list can be joined without re-encoding."), QString());
         return;
     }
     QStringList paths;
@@ -213,8 +214,9 @@ void ChooseOutputSettings::startLosslessCheck()
     losslessCheck_->start(type == ListType::Video, paths);
 }
 
-void ChooseOutputSettings::takeLosslessVerdict(bool fits, const QString &reason)
+void ChooseOutputSettings::takeLosslessVerdict(bool fits, const QString &reason, const QString &container)
 {
+    losslessContainer_ = fits && !container.isEmpty() ? container : QStringLiteral("asf");
     optKeepOriginalStreams->setEnabled(fits);
     optKeepOriginalStreams->setToolTip(
         fits ? tr("Copies the files' own audio and video into the output: no quality is lost, and it is fast.")
@@ -364,8 +366,13 @@ QString ChooseOutputSettings::expectedExtension(bool &asf) const
 {
     const ListType type = context_.list->listType();
     asf = true;
+    if (optKeepOriginalStreams->isChecked()) {
+        // The files' own streams: ASF, or an MP3 file from MP3 files.
+        asf = losslessContainer_ == QLatin1String("asf");
+        return LosslessOutputExtension(losslessContainer_, type);
+    }
     if (!optChooseExistingProfile->isChecked())
-        return OutputExtension(type); // kept streams and .prx profiles are ASF
+        return OutputExtension(type); // .prx profiles are ASF
     const OutputProfile *profile = BuiltInProfiles::Find(existingProfileName());
     if (!profile)
         return OutputExtension(type);
@@ -384,6 +391,11 @@ bool ChooseOutputSettings::outputNameFits(const QString &path) const
         context_.services.messages->ask(tr("A %1 list is joined into a .%2 file, which is not a .%3 file.\n"
                                            "Please, name the output file .%2.")
                                             .arg(context_.list->listTypeText(), expected, *fitted.otherExtension),
+                                        MessageIcon::Exclamation);
+    else if (optKeepOriginalStreams->isChecked())
+        context_.services.messages->ask(tr("MP3 files joined without re-encoding make a .%1 file, which is not a .%2 file.\n"
+                                           "Please, name the output file .%1.")
+                                            .arg(expected, *fitted.otherExtension),
                                         MessageIcon::Exclamation);
     else
         context_.services.messages->ask(tr("The profile \"%1\" writes a .%2 file, which is not a .%3 file.\n"

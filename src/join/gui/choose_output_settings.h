@@ -58,7 +58,7 @@ private:
     // Whether the list can be joined without re-encoding is found out on a thread of its own
     // (it opens every file); the answer enables the third option or says in its tooltip why not.
     void startLosslessCheck();
-    void takeLosslessVerdict(bool fits, const QString &reason);
+    void takeLosslessVerdict(bool fits, const QString &reason, const QString &container);
     QString chooseOutputFile(const QString &initialFolder);
     // The loudness controls as the settings file has them, and back.
     void loadLoudnessSettings();
@@ -97,6 +97,7 @@ private:
     QPushButton *cmdJoinFiles;
     QPushButton *cmdCancel;
     QString replaceApproved_; // the output the user agreed to replace
+    QString losslessContainer_ = QStringLiteral("asf"); // what keeping the files' streams writes
 
     LosslessCheckJob *losslessCheck_; // a child of the dialog
 };
