@@ -383,13 +383,7 @@ Please, re-install Splicewell, or locate the following file yourself: &quot;spli
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+48"/>
-        <source>MP3 files joined without re-encoding make a .%1 file, which is not a .%2 file.
-Please, name the output file .%1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+5"/>
+        <location line="+53"/>
         <source>The profile &quot;%1&quot; writes a .%2 file, which is not a .%3 file.
 Please, name the output file .%2.</source>
         <translation type="unfinished"></translation>
@@ -416,7 +410,13 @@ Please, name the output file .%2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+5"/>
+        <source>%3 files joined without re-encoding make a .%1 file, which is not a .%2 file.
+Please, name the output file .%1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+46"/>
         <location line="+61"/>
         <source>The output file cannot be one of the files in your list:
 </source>
@@ -599,6 +599,30 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
     <message>
         <location line="+4"/>
         <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FlacAudioDigest</name>
+    <message>
+        <location filename="../src/encoder/lossless/flac_frames.cpp" line="+158"/>
+        <source>The lossless join cannot be set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The FLAC decoder is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The FLAC decoder cannot be set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+12"/>
+        <source>A FLAC frame does not decode</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1311,7 +1335,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCopier</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+41"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+43"/>
         <source>There is nothing to join.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1323,23 +1347,35 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+33"/>
+        <source>%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>The files of the lossless join were not checked.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+5"/>
+        <source>%1: the FLAC stream has no STREAMINFO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+64"/>
         <source>The output of the lossless join was not opened.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+95"/>
-        <location line="+84"/>
+        <location line="+97"/>
+        <location line="+89"/>
+        <location line="+28"/>
+        <location line="+41"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-66"/>
+        <location line="-135"/>
         <source>1 damaged packet in &apos;%1&apos; was skipped</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1348,11 +1384,16 @@ This status indicates that there are some (problems) with your list.</source>
         <source>%1 damaged packets in &apos;%2&apos; were skipped</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+90"/>
+        <source>%1: a FLAC frame cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LosslessJoinFormat</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+51"/>
+        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+59"/>
         <source>unknown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1412,7 +1453,17 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+6"/>
+        <source>%1: FLAC audio in a %2 file, not in a FLAC file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1: %2 audio, not WMA, MP3 or FLAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>%1: %2 audio in a %3 file, not in an ASF file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1423,17 +1474,12 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-13"/>
+        <location line="-16"/>
         <source>%1: MP3 audio in a %2 file, not in an MP3 file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>%1: %2 audio, not WMA or MP3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+13"/>
+        <location line="+24"/>
         <source>%1: %2 audio, %3 %4 audio</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1444,13 +1490,18 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+7"/>
-        <location line="+95"/>
+        <location line="+12"/>
+        <location line="+96"/>
         <source>%1: %2, %3 %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-91"/>
+        <location line="-101"/>
+        <source>%1: %2-bit, %3 %4-bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>%1: audio packets of %2 bytes, %3 %4 bytes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1460,7 +1511,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+56"/>
         <source>%1: protected by DRM</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2069,7 +2120,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+138"/>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+127"/>
         <source>The output&apos;s streams cannot be made</source>
         <translation type="unfinished"></translation>
     </message>

@@ -307,7 +307,7 @@ std::optional<QString> FitOutputExtension(JoinOptions &options, const QStringLis
     const OutputProfile *profile = options.copy || !options.customProfile.isEmpty() || options.profileName.isEmpty()
         ? nullptr
         : BuiltInProfiles::Find(options.profileName);
-    // A copy of MP3 files is an MP3 file.
+    // A copy of MP3 files is an MP3 file, of FLAC files a FLAC file.
     const QString copied = options.copy && !files.isEmpty()
         ? LosslessJoinCheck::OutputContainerOf(files.first(), *options.type == ListType::Video)
         : QStringLiteral("asf");
@@ -323,9 +323,9 @@ std::optional<QString> FitOutputExtension(JoinOptions &options, const QStringLis
     if (!fitted.otherExtension || options.forceExtension)
         return std::nullopt;
     if (!profile && !asf)
-        return QStringLiteral("\"%1\": MP3 files joined without re-encoding make a .%2 file, not .%3; name the output .%2, or "
+        return QStringLiteral("\"%1\": %4 files joined without re-encoding make a .%2 file, not .%3; name the output .%2, or "
                               "add --force-extension to keep .%3")
-            .arg(options.output, expected, *fitted.otherExtension);
+            .arg(options.output, expected, *fitted.otherExtension, expected.toUpper());
     if (!asf)
         return QStringLiteral("\"%1\": the profile \"%2\" writes a .%3 file, not .%4; name the output .%3, or add "
                               "--force-extension to keep .%4")

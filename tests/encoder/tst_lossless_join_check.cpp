@@ -105,6 +105,12 @@ void LosslessJoinCheckTest::initTestCase()
     make(QStringLiteral("long.mp3"), Tone(440, 44100, 6.0) + lame + QStringList{QStringLiteral("-b:a"), QStringLiteral("64k")});
     make(QStringLiteral("cut.mp3"), QStringList{QStringLiteral("-ss"), QStringLiteral("3.0"), QStringLiteral("-i"),
                                                 path(QStringLiteral("long.mp3")), QStringLiteral("-c"), QStringLiteral("copy")});
+    // FLAC files: other block sizes join; another bit depth or container not.
+    const QStringList flac{QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("flac")};
+    make(QStringLiteral("f1.flac"), Tone(440, 44100, 1.0) + flac);
+    make(QStringLiteral("f2.flac"), Tone(550, 44100, 0.6) + flac + QStringList{QStringLiteral("-frame_size"), QStringLiteral("1152")});
+    make(QStringLiteral("f24.flac"), Tone(440, 44100, 1.0) + flac + QStringList{QStringLiteral("-sample_fmt"), QStringLiteral("s32")});
+    make(QStringLiteral("flac in.mka"), Tone(440, 44100, 1.0) + flac);
     make(QStringLiteral("plain.wav"), Tone(440, 44100, 1.0) + QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
     make(QStringLiteral("wma in.wav"), Tone(440, 44100, 1.0) + Wma(wmav2, QStringLiteral("128k"), 2));
 
@@ -150,7 +156,7 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
     QTest::newRow("an MP3 item") << false << list({"a1.wma", "04 vier.mp3", "a2.wma"}) << 1
                                  << "04 vier.mp3: MP3 audio, the first item has WMA v2 audio";
     QTest::newRow("an MP3 first") << false << list({"04 vier.mp3", "a1.wma"}) << 1 << "a1.wma: WMA v2 audio, the first item has MP3 audio";
-    QTest::newRow("a WAV item") << false << list({"a1.wma", "plain.wav"}) << 1 << "plain.wav: PCM audio, not WMA or MP3";
+    QTest::newRow("a WAV item") << false << list({"a1.wma", "plain.wav"}) << 1 << "plain.wav: PCM audio, not WMA, MP3 or FLAC";
     QTest::newRow("WMA in a WAV file") << false << list({"a1.wma", "wma in.wav"}) << 1
                                        << "wma in.wav: WMA v2 audio in a WAV file, not in an ASF file";
     QTest::newRow("another sample rate") << false << list({"a1.wma", "low.wma"}) << 1
@@ -180,6 +186,11 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
     QTest::newRow("MP3 in mono") << false << list({"m128.mp3", "mmono.mp3"}) << 1 << "mmono.mp3: mono, the first item has stereo";
     QTest::newRow("MP3 in another container") << false << list({"m128.mp3", "mp3 in.mka"}) << 1
                                               << "mp3 in.mka: MP3 audio in a MATROSKA file, not in an MP3 file";
+    QTest::newRow("FLAC at another bit depth") << false << list({"f1.flac", "f2.flac", "f24.flac"}) << 2
+                                               << "f24.flac: 24-bit, the first item has 16-bit";
+    QTest::newRow("FLAC in another container") << false << list({"f1.flac", "flac in.mka"}) << 1
+                                               << "flac in.mka: FLAC audio in a MATROSKA file, not in a FLAC file";
+    QTest::newRow("MP3 after FLAC") << false << list({"f1.flac", "m128.mp3"}) << 1 << "m128.mp3: MP3 audio, the first item has FLAC audio";
     QTest::newRow("MP3 cut from a longer one") << false << list({"m128.mp3", "cut.mp3"}) << 1
                                                << "cut.mp3: its first frame takes bits from before the file's start (it was cut from a longer file)";
 }
@@ -235,6 +246,7 @@ void LosslessJoinCheckTest::fits_data()
     QTest::newRow("two clips") << true << QStringList{"c1.wmv", "c2.wmv"} << asf;
     QTest::newRow("two clips without audio") << true << QStringList{"mute1.wmv", "mute2.wmv"} << asf;
     QTest::newRow("MP3 files of other bit rates") << false << QStringList{"m128.mp3", "mvbr.mp3", "m192.mp3"} << mp3;
+    QTest::newRow("FLAC files of other block sizes") << false << QStringList{"f1.flac", "f2.flac", "f1.flac"} << QStringLiteral("flac");
     // A cut file may come first: nothing is before it.
     QTest::newRow("an MP3 cut from a longer one first") << false << QStringList{"cut.mp3", "m128.mp3"} << mp3;
 }

@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +38,8 @@ private slots:
     void runFailureNamesTheFileAndLeavesNoOutput();
     void readerHandsOverFilesInOrderAndStopsWhenAhead();
     void joinsMp3FilesFrameForFrame();
+    void joinsFlacFilesBitExact_data();
+    void joinsFlacFilesBitExact();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -711,6 +715,86 @@ void LosslessJoinCopierTest::joinsMp3FilesFrameForFrame()
     QVERIFY2(qAbs(starts.at(1) - double(frameCounts[0] * 1152 - firstDelay) / 44100) < 0.002, qPrintable(QString::number(starts.at(1))));
     QVERIFY2(qAbs(starts.at(2) - double((frameCounts[0] + frameCounts[1]) * 1152 - firstDelay) / 44100) < 0.002,
              qPrintable(QString::number(starts.at(2))));
+}
+
+// FLAC files (other block sizes, 16 or 24 bits) become one FLAC file that decodes to exactly
+// their samples, one after the other, with every frame's checksums right, one STREAMINFO with the
+// total length and the MD5 of all the samples, and a chapter comment per file.
+void LosslessJoinCopierTest::joinsFlacFilesBitExact_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::newRow("16-bit") << 16;
+    QTest::newRow("24-bit") << 24;
+}
+
+void LosslessJoinCopierTest::joinsFlacFilesBitExact()
+{
+    QFETCH(int, bits);
+    const QString depth = QString::number(bits);
+    const QStringList flac{QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("flac"),
+                           QStringLiteral("-sample_fmt"), bits == 16 ? QStringLiteral("s16") : QStringLiteral("s32")};
+    QStringList files;
+    const QList<double> seconds{1.3, 0.77, 1.1};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("track%1_%2.flac").arg(i).arg(depth);
+        QStringList arguments{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("sine=frequency=%1:duration=%2").arg(300 + 150 * i).arg(seconds.at(i))};
+        arguments << flac;
+        if (i == 1) // another block size, and a last frame shorter than the others
+            arguments << QStringLiteral("-frame_size") << QStringLiteral("1152");
+        if (i != 1)
+            arguments << QStringLiteral("-metadata") << QStringLiteral("title=Part %1").arg(i + 1);
+        make(name, arguments);
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("joined_%1.flac").arg(depth));
+    JoinJob job(MakeJoinPlan(Request(files, false, QString(), output)));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+
+    // The samples, as 32-bit words: the files' one after the other, exactly.
+    const auto samplesOf = [](const QString &file) {
+        QByteArray bytes;
+        RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                              QStringLiteral("-err_detect"), QStringLiteral("crccheck"), QStringLiteral("-xerror"),
+                                              QStringLiteral("-i"), file, QStringLiteral("-f"), QStringLiteral("s32le"), QStringLiteral("-")},
+                   &bytes);
+        return bytes;
+    };
+    QByteArray expected;
+    for (const QString &file : files)
+        expected += samplesOf(file);
+    QVERIFY(expected.size() > 44100 * 8);
+    const QByteArray joined = samplesOf(output);
+    QCOMPARE(joined.size(), expected.size());
+    QVERIFY(joined == expected);
+
+    // STREAMINFO (after "fLaC" and its block header): the total and the MD5 of the samples in
+    // FLAC's form, little-endian in whole bytes of the bit depth.
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(8 + 34);
+    QCOMPARE(head.left(4), QByteArray("fLaC"));
+    const auto *info = reinterpret_cast<const uchar *>(head.constData()) + 8;
+    const quint64 packed = qFromBigEndian<quint64>(info + 10);
+    QCOMPARE(int((packed >> 36) & 0x1F) + 1, bits);
+    QCOMPARE(qint64(packed & 0xFFFFFFFFFULL), qint64(expected.size() / 8));
+    QByteArray flacForm;
+    const int width = bits / 8;
+    for (qsizetype i = 0; i < expected.size(); i += 4)
+        flacForm += expected.mid(i + 4 - width, width); // the top bytes of each 32-bit word
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(info + 18), 16), QCryptographicHash::hash(flacForm, QCryptographicHash::Md5));
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
+        QByteArray text;
+        QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
+        QVERIFY2(text.contains("Duration: 0:00:03.17") && !text.contains("error"), text.constData());
+    }
+    const QJsonObject probe = Probe(output);
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("Part 1"), QStringLiteral("track1_%1").arg(depth), QStringLiteral("Part 3")}));
+    const QList<double> starts = ChapterStarts(probe);
+    QCOMPARE(starts.size(), 3);
+    QVERIFY2(qAbs(starts.at(1) - 1.3) < 0.002 && qAbs(starts.at(2) - 2.07) < 0.002, qPrintable(QStringLiteral("%1 %2").arg(starts.at(1)).arg(starts.at(2))));
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCopierTest)

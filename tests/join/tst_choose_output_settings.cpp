@@ -655,6 +655,7 @@ void TestChooseOutputSettings::keepOriginalStreamsOption_data()
                                       << "t7.wma: 96 kbps, the first item has 128 kbps";
     QTest::newRow("an MP3 item") << QStringList{"t1.wma", "04 vier.mp3"} << "04 vier.mp3: MP3 audio, the first item has WMA v2 audio";
     QTest::newRow("MP3 files") << QStringList{"04 vier.mp3", "05 fuenf.mp3"} << "";
+    QTest::newRow("FLAC files") << QStringList{"01 one.flac", "02 two.flac"} << "";
 }
 
 // The third output choice: enabled once the files are found to fit, otherwise disabled with the
@@ -703,14 +704,14 @@ void TestChooseOutputSettings::keepOriginalStreamsOption()
     fixture.platform.fileDialogs.saveAnswers << dir_->filePath(QStringLiteral("joined"));
     dialog.ChooseOutputLocation();
     QCOMPARE(dialog.outputLocationText(), dir_->filePath(QStringLiteral("joined.wma")));
-    const bool mp3 = files.first().endsWith(QLatin1String(".mp3"));
+    const QString copied = QFileInfo(files.first()).suffix(); // wma, mp3, flac
     keep->click();
     QVERIFY(dialog.keepOriginalStreams());
-    QCOMPARE(dialog.outputLocationText(), dir_->filePath(mp3 ? QStringLiteral("joined.mp3") : QStringLiteral("joined.wma")));
+    QCOMPARE(dialog.outputLocationText(), dir_->filePath(QStringLiteral("joined.") + copied));
     fixture.platform.fileDialogs.saveAnswers << dir_->filePath(QStringLiteral("again"));
     dialog.ChooseOutputLocation();
     QCOMPARE(fixture.platform.fileDialogs.saveRequests.constLast().filter,
-             mp3 ? QStringLiteral("MP3 File|*.mp3") : QStringLiteral("WMA File|*.wma"));
+             QStringLiteral("%1 File|*.%2").arg(copied.toUpper(), copied));
     QVERIFY(!combo->isEnabled() && !custom->isEnabled() && !dots->isEnabled() && !link->isEnabled());
     // The output file step stays.
     QVERIFY(control<QPushButton>(dialog, "cmdChooseOutputLocation")->isEnabled());

@@ -27,7 +27,7 @@ public:
                                      const Progress &progress = {});
 
     // What a lossless join of a list starting with that file would write: "mp3" for an MP3
-    // file, else "asf" (also when the file cannot be in such a join at all).
+    // file, "flac" for a FLAC file, else "asf" (also when the file cannot be in such a join at all).
     static QString OutputContainerOf(const QString &firstPath, bool video);
 
     // The reasons for a join that does not decode, shared with the copier.

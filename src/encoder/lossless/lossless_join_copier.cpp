@@ -1,6 +1,7 @@
 #include "lossless_join_copier.h"
 
 #include "audio_seam_trial.h"
+#include "chapter_comments.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "lossless_join_check.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/intreadwrite.h>
@@ -35,11 +37,11 @@ int64_t ToMilliseconds(int64_t units)
 
 } // namespace
 
-LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job)), muxPacket_(MakePacket())
+LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job)), muxPacket_(MakePacket()), heldFlac_(MakePacket())
 {
     if (job_.items.empty())
         throw EncoderError(ErrorNoSources, QCoreApplication::translate("LosslessJoinCopier", "There is nothing to join."));
-    if (!muxPacket_)
+    if (!muxPacket_ || !heldFlac_)
         throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
 }
 
@@ -90,8 +92,8 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
             } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
                 sameVideoBitRate_ = false;
             }
-            if (first_.outputContainer() == QLatin1String("mp3"))
-                countMp3Frames(input, i, stopRequested);
+            if (first_.outputContainer() != QLatin1String("asf"))
+                countSamples(input, i, stopRequested);
         } catch (const EncoderError &error) {
             throw error.aboutItem(i);
         }
@@ -102,14 +104,14 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     return true;
 }
 
-void LosslessJoinCopier::countMp3Frames(LosslessJoinInput &input, int index, const std::atomic<bool> &stopRequested)
+void LosslessJoinCopier::countSamples(LosslessJoinInput &input, int index, const std::atomic<bool> &stopRequested)
 {
-    // An MP3 file's chapters go in its tag, in front of the frames: each file's length is counted
-    // now, frame by frame, so that they are exact.
+    // An MP3 or FLAC file's chapters go in its tags, in front of the frames: each file's length
+    // is counted now, frame by frame, so that they are exact.
     PacketPtr packet = MakePacket();
     if (!packet)
         throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
-    int64_t frames = 0;
+    int64_t samples = 0;
     bool firstPacket = true;
     while (!stopRequested.load(std::memory_order_relaxed) && input.read(packet.get())) {
         if (input.audio() && packet->stream_index == input.audio()->index) {
@@ -123,7 +125,7 @@ void LosslessJoinCopier::countMp3Frames(LosslessJoinInput &input, int index, con
                     mp3Delay_ = AV_RL32(skip);
             }
             firstPacket = false;
-            frames += first_.audioFramesIn(*packet);
+            samples += int64_t(first_.audioFramesIn(*packet)) * first_.audioFrameLength();
         }
         av_packet_unref(packet.get());
     }
@@ -131,9 +133,19 @@ void LosslessJoinCopier::countMp3Frames(LosslessJoinInput &input, int index, con
     const QString title = input.tags().title;
     if (!title.isEmpty())
         job_.items[size_t(index)].chapterTitle = title;
-    if (itemFrames_.size() <= size_t(index))
-        itemFrames_.resize(size_t(index) + 1);
-    itemFrames_[size_t(index)] = frames;
+    if (itemSamples_.size() <= size_t(index))
+        itemSamples_.resize(size_t(index) + 1);
+    itemSamples_[size_t(index)] = samples;
+    // Frames numbered by sample past 31 bits are within the format, but FFmpeg's reader, and the
+    // players built on it, cannot read them.
+    int64_t total = 0;
+    for (const int64_t each : itemSamples_)
+        total += each;
+    if (first_.outputContainer() == QLatin1String("flac") && total >= (int64_t(1) << 31))
+        throw EncoderError(ErrorNotLossless,
+                           QCoreApplication::translate("LosslessJoinCopier", "%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file")
+                               .arg(input.fileName())
+                               .arg((int64_t(1) << 31) / 3600 / std::max(1, first_.sampleRate)));
 }
 
 void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
@@ -142,6 +154,12 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
         throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The files of the lossless join were not checked."));
     const QByteArray container = first_.outputContainer().toLatin1();
     mp3_ = container == "mp3";
+    flac_ = container == "flac";
+    if (flac_ && !FlacStreamInfo::Read(audioParameters_->extradata, audioParameters_->extradata_size, flacInfo_))
+        throw EncoderError(ErrorNotLossless, QCoreApplication::translate("LosslessJoinCopier", "%1: the FLAC stream has no STREAMINFO")
+                                                 .arg(QFileInfo(job_.items.front().path).fileName()));
+    if (flac_)
+        digest_ = std::make_unique<FlacAudioDigest>(flacInfo_.bitsPerSample);
     muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath, container.constData());
 
     // Video first, as Windows Media files have it.
@@ -164,15 +182,27 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
 
 void LosslessJoinCopier::addChapters()
 {
+    if (flac_) {
+        // Vorbis comments in front, from the counted samples.
+        std::vector<QString> titles;
+        std::vector<int64_t> starts;
+        int64_t start = 0;
+        for (size_t i = 0; i < job_.items.size(); ++i) {
+            titles.push_back(job_.items[i].chapterTitle);
+            starts.push_back(start * 1000 / first_.sampleRate);
+            start += i < itemSamples_.size() ? itemSamples_[i] : 0;
+        }
+        AddChapterComments(&muxer_->context()->metadata, titles, starts);
+        return;
+    }
     if (mp3_) {
         // In the tag in front, from the counted frames; players skip the first file's delay.
-        const int64_t frameLength = first_.audioFrameLength();
         int64_t start = 0;
         std::vector<AVChapter *> chapters;
         for (size_t i = 0; i < job_.items.size(); ++i) {
             AVChapter *chapter = muxer_->addChapter(int(i), first_.sampleRate, job_.items[i].chapterTitle);
             chapter->start = std::max<int64_t>(0, start - (i > 0 ? mp3Delay_ : 0));
-            start += (i < itemFrames_.size() ? itemFrames_[i] : 0) * frameLength;
+            start += i < itemSamples_.size() ? itemSamples_[i] : 0;
             chapters.push_back(chapter);
         }
         const int64_t total = std::max<int64_t>(0, start - mp3Delay_);
@@ -266,9 +296,11 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
     if (index > 0)
         checkSeam(input, pending);
 
-    if (!mp3_)
+    if (!mp3_ && !flac_)
         muxer_->context()->chapters[index]->start = offset_;
     itemsStarted_ = index + 1;
+    if (flac_)
+        digest_->startFile(input.audioParameters.get());
 
     std::deque<PacketPtr> tail;
     const bool keepTail = input.audioIndex >= 0 && input.format.usesBitReservoir();
@@ -292,7 +324,12 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         }
         if (mp3_)
             keepOnlyOuterTrims(packet.get(), index);
-        writePacket(input, packet.get(), item);
+        if (flac_ && input.isAudio(*packet)) {
+            PacketPtr renumbered = renumberFlacFrame(input, packet.get());
+            writePacket(input, renumbered.get(), item);
+        } else {
+            writePacket(input, packet.get(), item);
+        }
         reader.recycle(std::move(packet));
     }
     offset_ += itemLength(item);
@@ -370,7 +407,14 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     const int referred = av_packet_ref(muxPacket_.get(), packet);
     if (referred < 0)
         throw FfmpegError(referred, QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
-    muxer_->write(muxPacket_.get());
+    if (flac_) {
+        // One frame is held back: the last one takes the final STREAMINFO to the muxer.
+        if (heldFlac_->data)
+            writeFlacFrame(heldFlac_.get(), false);
+        av_packet_move_ref(heldFlac_.get(), muxPacket_.get());
+    } else {
+        muxer_->write(muxPacket_.get());
+    }
 
     writtenEnd_ = std::max(writtenEnd_, offset_ + pts + duration);
     const int64_t bytes = muxer_->bytesWritten();
@@ -379,6 +423,21 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     secondsWritten_.store(seconds, std::memory_order_relaxed);
     if (progress_)
         progress_(bytes, seconds);
+}
+
+PacketPtr LosslessJoinCopier::renumberFlacFrame(const LosslessJoinSource &input, AVPacket *packet)
+{
+    digest_->add(packet);
+    const QByteArray frame = RenumberFlacFrame(packet->data, packet->size, flacNext_);
+    PacketPtr renumbered = MakePacket();
+    if (frame.isEmpty())
+        throw EncoderError(ErrorNotLossless, QCoreApplication::translate("LosslessJoinCopier", "%1: a FLAC frame cannot be read")
+                                                 .arg(input.fileName));
+    if (!renumbered || av_new_packet(renumbered.get(), int(frame.size())) < 0 || av_packet_copy_props(renumbered.get(), packet) < 0)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
+    std::memcpy(renumbered->data, frame.constData(), size_t(frame.size()));
+    flacNext_ += FlacBlockSize(packet->data, packet->size);
+    return renumbered;
 }
 
 void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) const
@@ -394,6 +453,32 @@ void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) cons
         AV_WL32(trim, 0);       // a delay after the first file's
     if (index + 1 < job_.items.size())
         AV_WL32(trim + 4, 0);   // padding before the last file's
+}
+
+void LosslessJoinCopier::writeFlacFrame(AVPacket *packet, bool last)
+{
+    // The smallest block leaves out the stream's last one, which may be short.
+    const int blockSize = FlacBlockSize(packet->data, packet->size);
+    if (!last)
+        flacMinBlock_ = flacMinBlock_ ? std::min(flacMinBlock_, blockSize) : blockSize;
+    flacMaxBlock_ = std::max(flacMaxBlock_, blockSize);
+    flacMinFrame_ = flacMinFrame_ ? std::min(flacMinFrame_, packet->size) : packet->size;
+    flacMaxFrame_ = std::max(flacMaxFrame_, packet->size);
+    if (last) {
+        FlacStreamInfo info = flacInfo_;
+        info.minBlockSize = flacMinBlock_ ? flacMinBlock_ : blockSize;
+        info.maxBlockSize = flacMaxBlock_;
+        info.minFrameSize = flacMinFrame_;
+        info.maxFrameSize = flacMaxFrame_;
+        info.totalSamples = flacNext_;
+        info.md5 = digest_->result();
+        const QByteArray bytes = info.bytes();
+        uint8_t *side = av_packet_new_side_data(packet, AV_PKT_DATA_NEW_EXTRADATA, size_t(bytes.size()));
+        if (!side)
+            throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
+        std::memcpy(side, bytes.constData(), size_t(bytes.size()));
+    }
+    muxer_->write(packet);
 }
 
 int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
@@ -416,6 +501,8 @@ void LosslessJoinCopier::finish()
     // Each marker ends where the next begins; files never reached (after a stop) sit at the end.
     // (An MP3 file's chapters were written in front, from the counted frames.)
     const int64_t total = std::max(offset_, writtenEnd_);
+    if (flac_ && heldFlac_->data)
+        writeFlacFrame(heldFlac_.get(), true);
     for (unsigned i = 0; i < output->nb_chapters && !mp3_; ++i)
         if (i >= itemsStarted_)
             output->chapters[i]->start = total;

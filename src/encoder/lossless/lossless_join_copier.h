@@ -1,6 +1,7 @@
 #pragma once
 #include "output_muxer.h"
 #include "ffmpeg_handles.h"
+#include "flac_frames.h"
 #include "join_warning.h"
 #include "lossless_join_format.h"
 #include "lossless_join_job.h"
@@ -19,7 +20,7 @@ class LosslessJoinInput;
 class LosslessJoinReader;
 struct LosslessJoinSource;
 
-// A lossless join: one ASF file (or MP3 file, see lossless_join_format.h) whose packets are the
+// A lossless join: one ASF file (or MP3 or FLAC file, see lossless_join_format.h) whose packets are the
 // files' own packets, in list order, with
 // the time stamps running on from file to file, a marker (chapter) at each file's start named
 // after it, the header's duration and bit rate of the whole, the given tags, and the seek index
@@ -106,7 +107,9 @@ private:
     };
 
     void addChapters();
-    void countMp3Frames(LosslessJoinInput &input, int index, const std::atomic<bool> &stopRequested);
+    void countSamples(LosslessJoinInput &input, int index, const std::atomic<bool> &stopRequested);
+    PacketPtr renumberFlacFrame(const LosslessJoinSource &input, AVPacket *packet);
+    void writeFlacFrame(AVPacket *packet, bool last);
     void keepOnlyOuterTrims(AVPacket *packet, size_t index) const;
     void copyItem(size_t index, LosslessJoinReader &reader, const std::atomic<bool> &stopRequested);
     void checkSeam(const LosslessJoinSource &input, const std::deque<PacketPtr> &pending) const;
@@ -126,9 +129,18 @@ private:
     AVStream *audioOut_ = nullptr;
     AVStream *videoOut_ = nullptr;
     bool checked_ = false;
-    bool mp3_ = false;                 // an MP3 output (else ASF)
-    std::vector<int64_t> itemFrames_;  // MP3: each file's frames, counted in the check
+    bool mp3_ = false;                 // an MP3 output
+    bool flac_ = false;                // a FLAC output (else ASF)
+    std::vector<int64_t> itemSamples_; // MP3, FLAC: each file's samples, counted in the check
     int64_t mp3Delay_ = 0;             // MP3: the first file's encoder delay, in samples
+    FlacStreamInfo flacInfo_;          // FLAC: the first file's, for the output's
+    std::unique_ptr<FlacAudioDigest> digest_;
+    int64_t flacNext_ = 0;             // the next frame's first sample
+    int flacMinBlock_ = 0;
+    int flacMaxBlock_ = 0;
+    int flacMinFrame_ = 0;
+    int flacMaxFrame_ = 0;
+    PacketPtr heldFlac_;               // the latest frame, written once the next one comes
     Progress progress_;
 
     int64_t offset_ = 0;          // where the current file starts in the output, 100 ns units

@@ -1,5 +1,7 @@
 #include "lossless_join_format.h"
 
+#include "flac_frames.h"
+
 #include <QCoreApplication>
 
 extern "C" {
@@ -26,6 +28,12 @@ bool IsOtherWma(AVCodecID codec)
 bool IsMp3(const LosslessJoinFormat &format)
 {
     return format.audioCodec == AV_CODEC_ID_MP3 && format.container == QLatin1String("mp3");
+}
+
+// FLAC frames in a FLAC file: copied, renumbered, into a FLAC output.
+bool IsFlac(const LosslessJoinFormat &format)
+{
+    return format.audioCodec == AV_CODEC_ID_FLAC && format.container == QLatin1String("flac");
 }
 
 bool IsWindowsMediaVideo(AVCodecID codec)
@@ -173,13 +181,16 @@ QString AudioUnfitReason(const LosslessJoinFormat &format, const QString &fileNa
     if (format.audioCodec == AV_CODEC_ID_MP3 && !IsMp3(format))
         return QCoreApplication::translate("LosslessJoinFormat", "%1: MP3 audio in a %2 file, not in an MP3 file")
             .arg(fileName, ContainerName(format.container));
-    if (IsMp3(format)) {
+    if (format.audioCodec == AV_CODEC_ID_FLAC && !IsFlac(format))
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: FLAC audio in a %2 file, not in a FLAC file")
+            .arg(fileName, ContainerName(format.container));
+    if (IsMp3(format) || IsFlac(format)) {
         if (format.sampleRate <= 0 || format.channels <= 0)
             return QCoreApplication::translate("LosslessJoinFormat", "%1: the audio header gives no sample rate or channels").arg(fileName);
         return {};
     }
     if (!IsStandardWma(format.audioCodec))
-        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio, not WMA or MP3").arg(fileName, AudioCodecName(format.audioCodec));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio, not WMA, MP3 or FLAC").arg(fileName, AudioCodecName(format.audioCodec));
     if (format.container != QLatin1String("asf"))
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio in a %3 file, not in an ASF file")
             .arg(fileName, AudioCodecName(format.audioCodec), ContainerName(format.container));
@@ -203,6 +214,11 @@ QString AudioMismatchReason(const LosslessJoinFormat &format, const LosslessJoin
     // Every MP3 frame says its own bit rate and how its channels are coded; the decoder takes
     // them as they come. The rate and channels fix the MPEG version and the output's header.
     if (IsMp3(format))
+        return {};
+    if (IsFlac(format) && format.bitsPerSample != first.bitsPerSample)
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2-bit, %3 %4-bit")
+            .arg(fileName, QString::number(format.bitsPerSample), Has(against), QString::number(first.bitsPerSample));
+    if (IsFlac(format))
         return {};
     if (format.audioBitRate != first.audioBitRate)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2, %3 %4")
@@ -235,6 +251,7 @@ LosslessJoinFormat LosslessJoinFormat::Read(AVFormatContext *context)
         format.audioBitRate = audio->bit_rate;
         format.blockAlign = audio->block_align;
         format.audioExtradata = QByteArray(reinterpret_cast<const char *>(audio->extradata), audio->extradata_size);
+        format.bitsPerSample = audio->bits_per_raw_sample;
     } else {
         format.audioStream = -1;
     }
@@ -312,7 +329,9 @@ QString LosslessJoinFormat::mismatchReason(const QString &fileName, const Lossle
 
 QString LosslessJoinFormat::outputContainer() const
 {
-    return IsMp3(*this) ? QStringLiteral("mp3") : QStringLiteral("asf");
+    if (IsMp3(*this))
+        return QStringLiteral("mp3");
+    return IsFlac(*this) ? QStringLiteral("flac") : QStringLiteral("asf");
 }
 
 bool LosslessJoinFormat::takesBitsFromBefore(const AVPacket &packet) const
@@ -336,6 +355,8 @@ int LosslessJoinFormat::audioFrameLength() const
 {
     if (IsMp3(*this))
         return sampleRate >= 32000 ? 1152 : 576; // MPEG-1 Layer III; MPEG-2 and 2.5
+    if (IsFlac(*this))
+        return 1; // FLAC frames differ in length: audioFramesIn counts their samples
     // The decoder's frame length for WMA v1/v2 (ff_wma_get_frame_len_bits in wma.c).
     if (!IsStandardWma(audioCodec))
         return 0;
@@ -362,6 +383,8 @@ int LosslessJoinFormat::audioFramesIn(const AVPacket &packet) const
 {
     if (IsMp3(*this) && packet.size > 0)
         return 1;
+    if (IsFlac(*this))
+        return FlacBlockSize(packet.data, packet.size);
     if (!IsStandardWma(audioCodec) || packet.size <= 0)
         return 0;
     // With the bit reservoir a superframe starts with its index and the number of frames that end

@@ -21,6 +21,11 @@ struct AVPacket;
 // files' own delay and padding stay at the seams, as MP3 has no way to say more. A file whose
 // first frame takes bits from before its start (see takesBitsFromBefore) cannot follow another.
 //
+// FLAC: every file is a FLAC file with the first file's sample rate, channels and bit depth. The
+// frames stand alone; they are renumbered into one stream (flac_frames.h) behind one STREAMINFO
+// with the total length and the MD5 of all the samples, so the output decodes to exactly the
+// files' samples, one after the other.
+//
 // The output has one header, so every file must be playable with the first file's stream
 // parameters: FFmpeg's WMA decoders (wmadec.c, wma.c) are set up once from the codec, sample
 // rate, channel count, bit rate (it picks the coding tables and band layout), block alignment
@@ -58,13 +63,15 @@ public:
     QString mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video,
                            Against against = Against::FirstItem) const;
 
-    // The container a lossless join of such files writes: "asf", or "mp3" for MP3 files.
+    // The container a lossless join of such files writes: "asf", "mp3" for MP3 files or "flac"
+    // for FLAC files.
     QString outputContainer() const;
     // An MP3 frame whose data begins in the frames before it (the first frame of a file cut from
     // a longer stream without re-encoding): after another file it would decode from that file's bytes.
     bool takesBitsFromBefore(const AVPacket &packet) const;
 
-    // Samples in one WMA or MP3 frame, as the decoder makes them (0 for other audio).
+    // Samples in one WMA or MP3 frame, as the decoder makes them; 1 for FLAC, whose frames are
+    // counted in samples (0 for other audio).
     int audioFrameLength() const;
     // Superframes carry their frames' bits across packet borders.
     bool usesBitReservoir() const;
@@ -84,6 +91,7 @@ public:
     int64_t audioBitRate = 0;
     int blockAlign = 0;
     QByteArray audioExtradata;
+    int bitsPerSample = 0; // FLAC's bit depth
 
     int videoStream = -1;
     AVCodecID videoCodec = AV_CODEC_ID_NONE;

@@ -9,5 +9,5 @@ struct LosslessJoinVerdict
     int item = -1;        // 0-based position of the first file that does not fit; -1 when none is to blame
     QString reason;       // one line naming that file; empty when the list fits
     bool stopped = false; // the check was stopped before it reached an answer
-    QString container;    // when the list fits: what the join writes, "asf" or "mp3"
+    QString container;    // when the list fits: what the join writes: "asf", "mp3" or "flac"
 };

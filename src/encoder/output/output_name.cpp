@@ -12,7 +12,9 @@ QString OutputExtension(const ProfileSettings &settings, ListType type)
 
 QString LosslessOutputExtension(const QString &container, ListType type)
 {
-    return container == QLatin1String("mp3") ? QStringLiteral("mp3") : OutputExtension(type);
+    if (container == QLatin1String("mp3") || container == QLatin1String("flac"))
+        return container;
+    return OutputExtension(type);
 }
 
 QString NameExtension(const QString &path)

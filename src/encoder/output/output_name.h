@@ -20,7 +20,7 @@ OutputName FitOutputName(const QString &path, const QString &extension, bool asf
 QString OutputExtension(ListType type);
 // The extension a profile's output is written with: its own ("mp3", "m4b"), else the list type's.
 QString OutputExtension(const ProfileSettings &settings, ListType type);
-// The extension a lossless join writes into that container ("asf", "mp3"; see LosslessJoinFormat).
+// The extension a lossless join writes into that container ("asf", "mp3", "flac"; see LosslessJoinFormat).
 QString LosslessOutputExtension(const QString &container, ListType type);
 // The extension of a name, without the dot; empty when it has none.
 QString NameExtension(const QString &path);

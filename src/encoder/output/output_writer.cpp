@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "chapter_comments.h"
 #include "encoder_error.h"
 #include "encoder_setup.h"
 #include "ffmpeg_error.h"
@@ -91,24 +92,12 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
 
 void OutputWriter::addChapterComments(int64_t total)
 {
-    // Vorbis comments (CHAPTER000=00:00:00.000, CHAPTER000NAME=...), which players and FFmpeg's
-    // own reader take. Written here rather than by the muxers: FFmpeg's FLAC muxer leaves the
-    // chapters out, and its Ogg muxer rounds a chapter's whole seconds to the nearest (1.5 s
-    // became 00:00:02.500).
-    AVFormatContext *output = muxer_->context();
+    std::vector<int64_t> starts;
     for (size_t i = 0; i < chapterTitles_.size(); ++i) {
         const int64_t start = chapterStarts_[i] >= 0 ? std::min(chapterStarts_[i], total) : total;
-        const int64_t ms = start * 1000 / format_.sampleRate;
-        const QString key = QStringLiteral("CHAPTER%1").arg(int(i), 3, 10, QLatin1Char('0'));
-        const QString time = QStringLiteral("%1:%2:%3.%4")
-                                 .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
-                                 .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(ms % 1000, 3, 10, QLatin1Char('0'));
-        av_dict_set(&output->metadata, key.toLatin1().constData(), time.toLatin1().constData(), 0);
-        av_dict_set(&output->metadata, (key + QStringLiteral("NAME")).toLatin1().constData(),
-                    chapterTitles_[i].toUtf8().constData(), 0);
+        starts.push_back(start * 1000 / format_.sampleRate);
     }
+    AddChapterComments(&muxer_->context()->metadata, chapterTitles_, starts);
 }
 
 void OutputWriter::writeHeader()

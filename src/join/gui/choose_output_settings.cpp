@@ -367,7 +367,7 @@ QString ChooseOutputSettings::expectedExtension(bool &asf) const
     const ListType type = context_.list->listType();
     asf = true;
     if (optKeepOriginalStreams->isChecked()) {
-        // The files' own streams: ASF, or an MP3 file from MP3 files.
+        // The files' own streams: ASF, or an MP3 (FLAC) file from MP3 (FLAC) files.
         asf = losslessContainer_ == QLatin1String("asf");
         return LosslessOutputExtension(losslessContainer_, type);
     }
@@ -393,9 +393,9 @@ bool ChooseOutputSettings::outputNameFits(const QString &path) const
                                             .arg(context_.list->listTypeText(), expected, *fitted.otherExtension),
                                         MessageIcon::Exclamation);
     else if (optKeepOriginalStreams->isChecked())
-        context_.services.messages->ask(tr("MP3 files joined without re-encoding make a .%1 file, which is not a .%2 file.\n"
+        context_.services.messages->ask(tr("%3 files joined without re-encoding make a .%1 file, which is not a .%2 file.\n"
                                            "Please, name the output file .%1.")
-                                            .arg(expected, *fitted.otherExtension),
+                                            .arg(expected, *fitted.otherExtension, expected.toUpper()),
                                         MessageIcon::Exclamation);
     else
         context_.services.messages->ask(tr("The profile \"%1\" writes a .%2 file, which is not a .%3 file.\n"
