@@ -4,7 +4,12 @@
 # the same files (concat demuxer, -c copy) in the same run, the two alternating; and against
 # Splicewell's own re-encoding join (splicewell-join with the default WMA profile) of the same list.
 #
+# Then the same for MP3 (20 files of 180 s, LAME 128 kbps) and FLAC (20 files of 180 s, 16-bit):
+# splicewell-join --copy against ffmpeg's stream-copy concatenation and against copying the bytes
+# alone (cat into one file, then sync it), alternating.
+#
 # usage: bench/copy_bench.sh [BUILD_DIR] [RUNS]     (default: build, 7 runs; re-encoding 3 runs)
+# VARIANTS="wma mp3 flac" in the environment picks the workloads (default: all).
 # Prints the median times, copy/ffmpeg (goal: 1.5 or less) and re-encoding/copy (goal: 20 or more),
 # and how long splicewell-join takes to start at all (--version): loading FFmpeg's libraries and
 # everything they need, a floor that every run pays, the ffmpeg program's as well.
@@ -22,6 +27,57 @@ join="$build/bin/splicewell-join"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
+variants=${VARIANTS:-wma mp3 flac}
+wants() { [[ " $variants " == *" $1 "* ]]; }
+
+seconds() { # runs a command, prints its wall-clock seconds
+    local start=$EPOCHREALTIME
+    "$@" >/dev/null 2>"$work/stderr.log" || { cat "$work/stderr.log" >&2; exit 1; }
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f\n", b - a }'
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# --- today's formats: splicewell-join --copy against ffmpeg's concatenation and against cat + sync
+format_results=()
+compare_formats() { # NAME EXTENSION ENCODER_ARGS...
+    local name=$1 ext=$2
+    shift 2
+    local dir="$work/$ext" i file inputs=()
+    mkdir -p "$dir"
+    echo "Making 20 $name files of 180 s ..."
+    for i in $(seq 1 20); do
+        file="$dir/track$(printf '%02d' "$i").$ext"
+        ffmpeg -nostdin -y -v error -f lavfi -i "sine=frequency=$((200 + 37 * i)):sample_rate=44100:duration=180" -ac 2 "$@" "$file"
+        inputs+=("$file")
+        printf "file '%s'\n" "$file" >>"$dir/list.txt"
+    done
+    fcopy() { "$join" --copy --overwrite -o "$dir/copy.$ext" "${inputs[@]}"; }
+    fconcat() { ffmpeg -nostdin -y -v error -f concat -safe 0 -i "$dir/list.txt" -c copy "$dir/concat.$ext"; }
+    fcat() { cat "${inputs[@]}" >"$dir/cat.bin" && sync "$dir/cat.bin"; }
+    fcopy
+    fconcat
+    errors=$(ffmpeg -nostdin -v error -i "$dir/copy.$ext" -f null - 2>&1 | head -3)
+    echo "$name lossless join: $(ffprobe -v error -show_entries format=duration -of csv=p=0 "$dir/copy.$ext") s, decoder errors: ${errors:-none}"
+    local copies=() concats=() cats=()
+    for _ in $(seq 1 "$runs"); do
+        copies+=("$(seconds fcopy)")
+        concats+=("$(seconds fconcat)")
+        cats+=("$(seconds fcat)")
+    done
+    format_results+=("$(awk -v n="$name" -v c="$(median "${copies[@]}")" -v f="$(median "${concats[@]}")" -v b="$(median "${cats[@]}")" 'BEGIN {
+        printf "%-6s --copy %7.3f s, ffmpeg concat copy %7.3f s, cat + sync %7.3f s: %.2f of ffmpeg (goal 0.8 or less), %.2f of cat (goal 3 or less)",
+            n, c, f, b, c / f, c / b }')")
+    rm -rf "$dir"
+}
+
+wants mp3 && compare_formats MP3 mp3 -c:a libmp3lame -b:a 128k
+wants flac && compare_formats FLAC flac -c:a flac
+if ((${#format_results[@]})); then
+    echo
+    printf '%s\n' "${format_results[@]}"
+    echo
+fi
+wants wma || exit 0
 
 echo "Making 20 WMA files of 180 s in $work ..."
 files=()
@@ -32,13 +88,6 @@ for i in $(seq 1 20); do
     files+=("$file")
     printf "file '%s'\n" "$file" >>"$work/list.txt"
 done
-
-seconds() { # runs a command, prints its wall-clock seconds
-    local start=$EPOCHREALTIME
-    "$@" >/dev/null 2>"$work/stderr.log" || { cat "$work/stderr.log" >&2; exit 1; }
-    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f\n", b - a }'
-}
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 copy() { "$join" --copy --overwrite -o "$work/copy.wma" "${files[@]}"; }
 concat() { ffmpeg -nostdin -y -v error -f concat -safe 0 -i "$work/list.txt" -c copy "$work/concat.wma"; }
