@@ -1335,19 +1335,19 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCopier</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+43"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+39"/>
         <source>There is nothing to join.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+2"/>
         <location line="+42"/>
-        <location line="+26"/>
+        <location line="+35"/>
         <source>The lossless join cannot be set up</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+29"/>
         <source>%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1357,25 +1357,25 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>%1: the FLAC stream has no STREAMINFO</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+78"/>
         <source>The output of the lossless join was not opened.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+97"/>
-        <location line="+89"/>
+        <location line="+107"/>
+        <location line="+119"/>
         <location line="+28"/>
         <location line="+41"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-135"/>
+        <location line="-165"/>
         <source>1 damaged packet in &apos;%1&apos; was skipped</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1385,7 +1385,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+120"/>
         <source>%1: a FLAC frame cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1393,7 +1393,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinFormat</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+59"/>
+        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+75"/>
         <source>unknown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1458,12 +1458,17 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>%1: %2 audio, not WMA, MP3 or FLAC</source>
+        <location line="+118"/>
+        <source>%1: %2 video, not WMV or H.264/H.265 in MP4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>%1: %2 audio in an MP4 clip, not AAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-110"/>
         <source>%1: %2 audio in a %3 file, not in an ASF file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1479,7 +1484,12 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+11"/>
+        <source>%1: %2 audio, not WMA, MP3, FLAC or AAC in MP4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>%1: %2 audio, %3 %4 audio</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1490,18 +1500,23 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+12"/>
-        <location line="+96"/>
+        <location line="+17"/>
+        <location line="+100"/>
         <source>%1: %2, %3 %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-101"/>
+        <location line="-110"/>
         <source>%1: %2-bit, %3 %4-bit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
+        <source>%1: other AAC settings than %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>%1: audio packets of %2 bytes, %3 %4 bytes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1511,7 +1526,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+57"/>
         <source>%1: protected by DRM</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1526,12 +1541,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>%1: %2 video, not WMV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+7"/>
         <source>%1: %2 video in a %3 file, not in an ASF file</source>
         <translation type="unfinished"></translation>
     </message>

@@ -111,6 +111,25 @@ void LosslessJoinCheckTest::initTestCase()
     make(QStringLiteral("f2.flac"), Tone(550, 44100, 0.6) + flac + QStringList{QStringLiteral("-frame_size"), QStringLiteral("1152")});
     make(QStringLiteral("f24.flac"), Tone(440, 44100, 1.0) + flac + QStringList{QStringLiteral("-sample_fmt"), QStringLiteral("s32")});
     make(QStringLiteral("flac in.mka"), Tone(440, 44100, 1.0) + flac);
+    // MP4 clips (H.264 and AAC, as phones and cameras write them) and AAC in MP4 audio.
+    const auto mp4Clip = [](const QString &size, int rate, const QStringList &audio, const QString &profile = QStringLiteral("high")) {
+        return QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("testsrc=size=%1:rate=25:duration=1").arg(size)}
+            + Tone(440, rate, 1) + QStringList{QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-profile:v"), profile,
+                                               QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-ac"), QStringLiteral("2")}
+            + audio;
+    };
+    const QStringList aac{QStringLiteral("-c:a"), QStringLiteral("aac")};
+    make(QStringLiteral("v1.mp4"), mp4Clip(QStringLiteral("320x240"), 44100, aac));
+    make(QStringLiteral("v2.mp4"), mp4Clip(QStringLiteral("320x240"), 44100, aac));
+    make(QStringLiteral("vbig.mp4"), mp4Clip(QStringLiteral("640x480"), 44100, aac));
+    make(QStringLiteral("vmain.mp4"), mp4Clip(QStringLiteral("320x240"), 44100, aac, QStringLiteral("main")));
+    make(QStringLiteral("v48.mp4"), mp4Clip(QStringLiteral("320x240"), 48000, aac));
+    make(QStringLiteral("vmp3.mp4"), mp4Clip(QStringLiteral("320x240"), 44100, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")}));
+    make(QStringLiteral("vclip.mkv"), mp4Clip(QStringLiteral("320x240"), 44100, aac));
+    make(QStringLiteral("a1.m4a"), Tone(440, 44100, 1.0) + aac + QStringList{QStringLiteral("-ac"), QStringLiteral("2")});
+    make(QStringLiteral("a2.m4a"), Tone(550, 44100, 0.8) + aac + QStringList{QStringLiteral("-ac"), QStringLiteral("2")});
+    make(QStringLiteral("amono.m4a"), Tone(550, 44100, 0.8) + aac);
     make(QStringLiteral("plain.wav"), Tone(440, 44100, 1.0) + QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
     make(QStringLiteral("wma in.wav"), Tone(440, 44100, 1.0) + Wma(wmav2, QStringLiteral("128k"), 2));
 
@@ -156,7 +175,7 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
     QTest::newRow("an MP3 item") << false << list({"a1.wma", "04 vier.mp3", "a2.wma"}) << 1
                                  << "04 vier.mp3: MP3 audio, the first item has WMA v2 audio";
     QTest::newRow("an MP3 first") << false << list({"04 vier.mp3", "a1.wma"}) << 1 << "a1.wma: WMA v2 audio, the first item has MP3 audio";
-    QTest::newRow("a WAV item") << false << list({"a1.wma", "plain.wav"}) << 1 << "plain.wav: PCM audio, not WMA, MP3 or FLAC";
+    QTest::newRow("a WAV item") << false << list({"a1.wma", "plain.wav"}) << 1 << "plain.wav: PCM audio, not WMA, MP3, FLAC or AAC in MP4";
     QTest::newRow("WMA in a WAV file") << false << list({"a1.wma", "wma in.wav"}) << 1
                                        << "wma in.wav: WMA v2 audio in a WAV file, not in an ASF file";
     QTest::newRow("another sample rate") << false << list({"a1.wma", "low.wma"}) << 1
@@ -179,7 +198,7 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
                                           << "mute1.wmv: no audio, the first item has audio";
     QTest::newRow("a clip with audio") << true << list({"mute1.wmv", "c1.wmv"}) << 1
                                        << "c1.wmv: audio, the first item has none";
-    QTest::newRow("an MPEG item") << true << list({"c1.wmv", "clip.mpg"}) << 1 << "clip.mpg: MPEG-1 video, not WMV";
+    QTest::newRow("an MPEG item") << true << list({"c1.wmv", "clip.mpg"}) << 1 << "clip.mpg: MPEG-1 video, not WMV or H.264/H.265 in MP4";
     QTest::newRow("an audio file in a WMV list") << true << list({"c1.wmv", "a1.wma"}) << 1 << "a1.wma: no video";
     QTest::newRow("MP3 at another rate") << false << list({"m128.mp3", "m192.mp3", "m48.mp3"}) << 2
                                          << "m48.mp3: 48000 Hz, the first item has 44100 Hz";
@@ -191,6 +210,19 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
     QTest::newRow("FLAC in another container") << false << list({"f1.flac", "flac in.mka"}) << 1
                                                << "flac in.mka: FLAC audio in a MATROSKA file, not in a FLAC file";
     QTest::newRow("MP3 after FLAC") << false << list({"f1.flac", "m128.mp3"}) << 1 << "m128.mp3: MP3 audio, the first item has FLAC audio";
+    QTest::newRow("an MP4 clip of another size") << true << list({"v1.mp4", "v2.mp4", "vbig.mp4"}) << 2
+                                                 << "vbig.mp4: 640x480, the first item has 320x240";
+    QTest::newRow("an MP4 clip of another H.264 profile") << true << list({"v1.mp4", "vmain.mp4"}) << 1
+                                                          << "vmain.mp4: other video encoder settings than the first item";
+    QTest::newRow("an MP4 clip of another sample rate") << true << list({"v1.mp4", "v48.mp4"}) << 1
+                                                        << "v48.mp4: 48000 Hz, the first item has 44100 Hz";
+    QTest::newRow("an MP4 clip with MP3 sound") << true << list({"v1.mp4", "vmp3.mp4"}) << 1
+                                                << "vmp3.mp4: MP3 audio in an MP4 clip, not AAC";
+    QTest::newRow("H.264 in Matroska") << true << list({"v1.mp4", "vclip.mkv"}) << 1
+                                       << "vclip.mkv: H264 video, not WMV or H.264/H.265 in MP4";
+    QTest::newRow("a WMV clip after an MP4 one") << true << list({"v1.mp4", "c1.wmv"}) << 1
+                                                 << "c1.wmv: WMV 8 video, the first item has H264 video";
+    QTest::newRow("M4A in mono") << false << list({"a1.m4a", "amono.m4a"}) << 1 << "amono.m4a: mono, the first item has stereo";
     QTest::newRow("MP3 cut from a longer one") << false << list({"m128.mp3", "cut.mp3"}) << 1
                                                << "cut.mp3: its first frame takes bits from before the file's start (it was cut from a longer file)";
 }
@@ -246,6 +278,8 @@ void LosslessJoinCheckTest::fits_data()
     QTest::newRow("two clips") << true << QStringList{"c1.wmv", "c2.wmv"} << asf;
     QTest::newRow("two clips without audio") << true << QStringList{"mute1.wmv", "mute2.wmv"} << asf;
     QTest::newRow("MP3 files of other bit rates") << false << QStringList{"m128.mp3", "mvbr.mp3", "m192.mp3"} << mp3;
+    QTest::newRow("MP4 clips") << true << QStringList{"v1.mp4", "v2.mp4", "v1.mp4"} << QStringLiteral("mp4");
+    QTest::newRow("AAC in MP4") << false << QStringList{"a1.m4a", "a2.m4a"} << QStringLiteral("ipod");
     QTest::newRow("FLAC files of other block sizes") << false << QStringList{"f1.flac", "f2.flac", "f1.flac"} << QStringLiteral("flac");
     // A cut file may come first: nothing is before it.
     QTest::newRow("an MP3 cut from a longer one first") << false << QStringList{"cut.mp3", "m128.mp3"} << mp3;

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -40,6 +41,7 @@ private slots:
     void joinsMp3FilesFrameForFrame();
     void joinsFlacFilesBitExact_data();
     void joinsFlacFilesBitExact();
+    void joinsMp4ClipsInSync();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -54,6 +56,7 @@ struct StreamPackets
 {
     std::vector<QByteArray> payloads;
     std::vector<int64_t> milliseconds; // decoding time stamps
+    std::vector<int64_t> shown;        // presentation time stamps, in milliseconds
     std::vector<bool> keys;
 };
 
@@ -77,6 +80,7 @@ StreamPackets Packets(const QString &path, AVMediaType type)
         if (packet->stream_index == index) {
             packets.payloads.emplace_back(reinterpret_cast<const char *>(packet->data), packet->size);
             packets.milliseconds.push_back(av_rescale_q(packet->dts, timeBase, AVRational{1, 1000}));
+            packets.shown.push_back(av_rescale_q(packet->pts, timeBase, AVRational{1, 1000}));
             packets.keys.push_back(packet->flags & AV_PKT_FLAG_KEY);
         }
         av_packet_unref(packet.get());
@@ -795,6 +799,81 @@ void LosslessJoinCopierTest::joinsFlacFilesBitExact()
     const QList<double> starts = ChapterStarts(probe);
     QCOMPARE(starts.size(), 3);
     QVERIFY2(qAbs(starts.at(1) - 1.3) < 0.002 && qAbs(starts.at(2) - 2.07) < 0.002, qPrintable(QStringLiteral("%1 %2").arg(starts.at(1)).arg(starts.at(2))));
+}
+
+// MP4 clips (H.264 with B-frames, AAC) as a phone splits a recording: one MP4 file whose
+// packets are theirs, in order, time stamps running on, the index in front, a chapter per clip,
+// and each clip's sound with its pictures within a frame (its AAC priming, which only the first
+// clip's edit list hides, comes after the previous clip's sound).
+void LosslessJoinCopierTest::joinsMp4ClipsInSync()
+{
+    QStringList files;
+    const QList<double> seconds{1.2, 1.4, 1.6};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("clip%1.mp4").arg(i);
+        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("testsrc2=size=320x240:rate=25:duration=%1").arg(seconds.at(i)), QStringLiteral("-f"),
+                    QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=%1:duration=%2").arg(300 + 100 * i).arg(seconds.at(i)), QStringLiteral("-c:v"),
+                    QStringLiteral("libx264"), QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-pix_fmt"),
+                    QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ac"),
+                    QStringLiteral("2"), QStringLiteral("-metadata"), QStringLiteral("title=Take %1").arg(i + 1)});
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("recording.mp4"));
+    JoinJob job(MakeJoinPlan(Request(files, true, QString(), output)));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+
+    const StreamPackets video = Packets(output, AVMEDIA_TYPE_VIDEO);
+    const StreamPackets audio = Packets(output, AVMEDIA_TYPE_AUDIO);
+    std::vector<QByteArray> videoExpected, audioExpected;
+    std::vector<size_t> videoFirst, audioFirst; // each clip's first packet in the output
+    for (const QString &file : files) {
+        videoFirst.push_back(videoExpected.size());
+        audioFirst.push_back(audioExpected.size());
+        const StreamPackets v = Packets(file, AVMEDIA_TYPE_VIDEO);
+        const StreamPackets a = Packets(file, AVMEDIA_TYPE_AUDIO);
+        QVERIFY(!v.payloads.empty() && !a.payloads.empty());
+        videoExpected.insert(videoExpected.end(), v.payloads.begin(), v.payloads.end());
+        audioExpected.insert(audioExpected.end(), a.payloads.begin(), a.payloads.end());
+    }
+    QVERIFY(video.payloads == videoExpected);
+    QVERIFY(audio.payloads == audioExpected);
+    QVERIFY(std::is_sorted(video.milliseconds.begin(), video.milliseconds.end()));
+    QVERIFY(std::is_sorted(audio.milliseconds.begin(), audio.milliseconds.end()));
+
+    // Each clip's first picture and first sample heard (after its priming frame, 1024 samples),
+    // within a frame (40 ms) of each other, and of where the clips before it end.
+    double before = 0;
+    for (int i = 0; i < 3; ++i) {
+        int64_t firstShown = INT64_MAX;
+        const size_t videoEnd = i + 1 < 3 ? videoFirst[size_t(i) + 1] : video.shown.size();
+        for (size_t k = videoFirst[size_t(i)]; k < videoEnd; ++k)
+            firstShown = std::min(firstShown, video.shown[k]);
+        const double heard = audio.shown[audioFirst[size_t(i)]] / 1000.0 + 1024.0 / 44100;
+        QVERIFY2(qAbs(firstShown / 1000.0 - heard) <= 0.04, qPrintable(QStringLiteral("clip %1: pictures at %2 s, sound at %3 s").arg(i).arg(firstShown / 1000.0).arg(heard)));
+        QVERIFY2(qAbs(firstShown / 1000.0 - before) <= 0.04 + 0.001, qPrintable(QStringLiteral("clip %1 at %2 s, not %3 s").arg(i).arg(firstShown / 1000.0).arg(before)));
+        before += seconds.at(i);
+    }
+
+    QVERIFY(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                                  QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
+                                                  QStringLiteral("null"), QStringLiteral("-")}));
+    if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
+        QByteArray text;
+        QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
+        QVERIFY2(text.contains("Duration: 0:00:04.2") && !text.contains("error"), text.constData());
+    }
+    const QJsonObject probe = Probe(output);
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("Take 1"), QStringLiteral("Take 2"), QStringLiteral("Take 3")}));
+    const QList<double> starts = ChapterStarts(probe);
+    QCOMPARE(starts.size(), 3);
+    QVERIFY2(qAbs(starts.at(1) - 1.2) <= 0.04 && qAbs(starts.at(2) - 2.6) <= 0.05, qPrintable(QStringLiteral("%1 %2").arg(starts.at(1)).arg(starts.at(2))));
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.indexOf("moov") < bytes.indexOf("mdat"), "the index comes after the media");
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCopierTest)

@@ -656,6 +656,7 @@ void TestChooseOutputSettings::keepOriginalStreamsOption_data()
     QTest::newRow("an MP3 item") << QStringList{"t1.wma", "04 vier.mp3"} << "04 vier.mp3: MP3 audio, the first item has WMA v2 audio";
     QTest::newRow("MP3 files") << QStringList{"04 vier.mp3", "05 fuenf.mp3"} << "";
     QTest::newRow("FLAC files") << QStringList{"01 one.flac", "02 two.flac"} << "";
+    QTest::newRow("AAC in MP4 files") << QStringList{"01 one.m4a", "02 two.m4a"} << "";
 }
 
 // The third output choice: enabled once the files are found to fit, otherwise disabled with the

@@ -69,7 +69,7 @@ QString LosslessJoinCheck::SeamReason(const QString &fileName, const QString &pr
 QString LosslessJoinCheck::OutputContainerOf(const QString &firstPath, bool video)
 {
     const std::optional<LosslessJoinFormat> format = FormatOf(firstPath, video);
-    return format ? format->outputContainer() : QStringLiteral("asf");
+    return format ? format->outputContainer(video) : QStringLiteral("asf");
 }
 
 QString LosslessJoinCheck::CutStartReason(const QString &fileName)
@@ -151,7 +151,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
 
             const bool trialSeam = input.audio() && format.usesBitReservoir();
             const bool wantVideoStart = i > 0 && input.video();
-            bool wantAudioStart = i > 0 && input.audio() && (trialSeam || format.outputContainer() == QLatin1String("mp3"));
+            bool wantAudioStart = i > 0 && input.audio() && (trialSeam || format.outputContainer(video) == QLatin1String("mp3"));
             bool videoStartSeen = !wantVideoStart;
             PacketPtr packet = MakePacket();
             if (!packet)
@@ -197,6 +197,6 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
     }
     LosslessJoinVerdict verdict;
     verdict.fits = true;
-    verdict.container = first->outputContainer();
+    verdict.container = first->outputContainer(video);
     return verdict;
 }

@@ -30,10 +30,6 @@ constexpr size_t kSeamTailPackets = 3;
 // How far a file is read ahead for the first packet of each of its streams.
 constexpr size_t kLookAheadPackets = 512;
 
-int64_t ToMilliseconds(int64_t units)
-{
-    return av_rescale_rnd(units, 1, kUnitsPerMillisecond, AV_ROUND_NEAR_INF);
-}
 
 } // namespace
 
@@ -87,13 +83,22 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
                         throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
                     (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
                 }
-                if (input.video())
+                if (input.video()) {
                     videoAspect_ = input.video()->sample_aspect_ratio;
+                    videoTimeBase_ = input.video()->time_base;
+                }
+                if (input.audio())
+                    audioTimeBase_ = input.audio()->time_base;
             } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
                 sameVideoBitRate_ = false;
             }
-            if (first_.outputContainer() != QLatin1String("asf"))
+            const QString container = first_.outputContainer(job_.video);
+            if (container == QLatin1String("mp3") || container == QLatin1String("flac"))
                 countSamples(input, i, stopRequested);
+            // Chapters are named after the file's title where it has one, as in the other
+            // outputs of today's formats (an ASF marker keeps the file's name).
+            if (container != QLatin1String("asf") && !input.tags().title.isEmpty())
+                job_.items[size_t(i)].chapterTitle = input.tags().title;
         } catch (const EncoderError &error) {
             throw error.aboutItem(i);
         }
@@ -129,10 +134,6 @@ void LosslessJoinCopier::countSamples(LosslessJoinInput &input, int index, const
         }
         av_packet_unref(packet.get());
     }
-    // Chapters are named after the file's title, as in the other containers of today.
-    const QString title = input.tags().title;
-    if (!title.isEmpty())
-        job_.items[size_t(index)].chapterTitle = title;
     if (itemSamples_.size() <= size_t(index))
         itemSamples_.resize(size_t(index) + 1);
     itemSamples_[size_t(index)] = samples;
@@ -141,33 +142,37 @@ void LosslessJoinCopier::countSamples(LosslessJoinInput &input, int index, const
     int64_t total = 0;
     for (const int64_t each : itemSamples_)
         total += each;
-    if (first_.outputContainer() == QLatin1String("flac") && total >= (int64_t(1) << 31))
+    if (first_.outputContainer(job_.video) == QLatin1String("flac") && total >= (int64_t(1) << 31))
         throw EncoderError(ErrorNotLossless,
                            QCoreApplication::translate("LosslessJoinCopier", "%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file")
                                .arg(input.fileName())
                                .arg((int64_t(1) << 31) / 3600 / std::max(1, first_.sampleRate)));
 }
 
-void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
+void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QString &writtenPath)
 {
     if (!checked_)
         throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The files of the lossless join were not checked."));
-    const QByteArray container = first_.outputContainer().toLatin1();
+    const QByteArray container = first_.outputContainer(job_.video).toLatin1();
     mp3_ = container == "mp3";
+    mp4_ = container == "mp4" || container == "ipod";
     flac_ = container == "flac";
     if (flac_ && !FlacStreamInfo::Read(audioParameters_->extradata, audioParameters_->extradata_size, flacInfo_))
         throw EncoderError(ErrorNotLossless, QCoreApplication::translate("LosslessJoinCopier", "%1: the FLAC stream has no STREAMINFO")
                                                  .arg(QFileInfo(job_.items.front().path).fileName()));
     if (flac_)
         digest_ = std::make_unique<FlacAudioDigest>(flacInfo_.bitsPerSample);
-    muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath, container.constData());
+    muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath, container.constData(), writtenPath);
 
     // Video first, as Windows Media files have it.
     for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {
         if (!parameters)
             continue;
         AVStream *stream = muxer_->addStream(parameters);
+        // ASF counts in milliseconds; an MP4 track keeps the first file's own clock.
         stream->time_base = kMilliseconds;
+        if (mp4_)
+            stream->time_base = parameters == videoParameters_.get() ? videoTimeBase_ : audioTimeBase_;
         if (parameters == videoParameters_.get()) {
             stream->sample_aspect_ratio = videoAspect_;
             videoOut_ = stream;
@@ -175,8 +180,19 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags)
             audioOut_ = stream;
         }
     }
-    addChapters();
-    muxer_->writeHeader(tags);
+    // The MP4 muxer takes its chapters at the end, where their times are known.
+    if (!mp4_)
+        addChapters();
+    AVDictionary *options = nullptr;
+    if (mp4_)
+        av_dict_set(&options, "movflags", "+faststart", 0); // the index in front, so the file plays while it streams
+    try {
+        muxer_->writeHeader(tags, options);
+    } catch (...) {
+        av_dict_free(&options);
+        throw;
+    }
+    av_dict_free(&options);
     bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
 }
 
@@ -286,17 +302,27 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
     ItemProgress item;
     bool originSet = false;
     for (const PacketPtr &packet : pending) {
-        const int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        // An MP4 file starts where it is first shown and heard: the earliest picture's
+        // presentation, the first sample after the AAC priming that its edit list skips.
+        int64_t time = mp4_ ? packet->pts : packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (time == AV_NOPTS_VALUE)
             continue;
-        const int64_t units = av_rescale_q(time, input.timeBaseOf(*packet), kHundredNanoseconds);
+        int64_t units = av_rescale_q(time, input.timeBaseOf(*packet), kHundredNanoseconds);
+        if (mp4_ && input.isAudio(*packet)) {
+            size_t size = 0;
+            const uint8_t *skip = av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+            if (skip && size >= 4 && input.format.sampleRate > 0)
+                units += av_rescale(AV_RL32(skip), kHundredNanoseconds.den, input.format.sampleRate);
+        }
         item.origin = originSet ? std::min(item.origin, units) : units;
         originSet = true;
     }
     if (index > 0)
         checkSeam(input, pending);
 
-    if (!mp3_ && !flac_)
+    if (mp4_)
+        itemStarts_.push_back(offset_);
+    else if (!mp3_ && !flac_)
         muxer_->context()->chapters[index]->start = offset_;
     itemsStarted_ = index + 1;
     if (flac_)
@@ -364,6 +390,24 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     dts -= item.origin;
     pts -= item.origin;
 
+    if (mp4_ && !isVideo) {
+        // The file's audio runs on from the previous file's: its priming frame, which only the
+        // first file's edit list can hide, goes after the previous file's last frame rather than
+        // over it; so the file's sound may start up to a frame after its pictures.
+        if (!item.audioSeen && audioWrittenEnd_ != INT64_MIN)
+            item.audioShift = std::max<int64_t>(0, audioWrittenEnd_ - (offset_ + dts));
+        dts += item.audioShift;
+        pts += item.audioShift;
+    }
+    if (mp4_ && itemsStarted_ > 1) {
+        // Only the first file's priming is skipped.
+        size_t size = 0;
+        if (uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size); trim && size >= 8) {
+            AV_WL32(trim, 0);
+            AV_WL32(trim + 4, 0);
+        }
+    }
+
     int64_t duration = 0;
     if (isVideo) {
         duration = packet->duration > 0 ? units(packet->duration)
@@ -385,23 +429,35 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
         }
         item.audioFrames += frames;
         duration = av_rescale(int64_t(frames) * format.audioFrameLength(), kHundredNanoseconds.den, format.sampleRate);
+        // An MP4 file's last AAC frame lasts only to the file's end.
+        if (mp4_ && packet->duration > 0)
+            duration = units(packet->duration);
+    }
+    if (mp4_) {
+        (isVideo ? item.videoEnd : item.audioEnd) = std::max(isVideo ? item.videoEnd : item.audioEnd, pts + duration);
+        if (!isVideo)
+            audioWrittenEnd_ = audioWrittenEnd_ == INT64_MIN ? offset_ + pts + duration : std::max(audioWrittenEnd_, offset_ + pts + duration);
     }
 
+    // In the stream's own unit (ASF's millisecond, an MP4 track's clock), rounded once.
+    AVStream *out = isVideo ? videoOut_ : audioOut_;
+    const auto toOut = [out](int64_t time) {
+        return av_rescale_q_rnd(time, kHundredNanoseconds, out->time_base, AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+    };
     int64_t &lastDts = isVideo ? lastVideoDts_ : lastAudioDts_;
-    int64_t outDts = ToMilliseconds(offset_ + dts);
-    int64_t outPts = ToMilliseconds(offset_ + pts);
-    const int64_t outEnd = ToMilliseconds(offset_ + pts + duration);
+    int64_t outDts = toOut(offset_ + dts);
+    int64_t outPts = toOut(offset_ + pts);
+    const int64_t outEnd = toOut(offset_ + pts + duration);
     // The writer needs rising time stamps in each stream; whole milliseconds can tie.
     if (outDts <= lastDts)
         outDts = lastDts + 1;
     outPts = std::max(outPts, outDts);
     lastDts = outDts;
 
-    AVStream *out = isVideo ? videoOut_ : audioOut_;
     packet->stream_index = out->index;
-    packet->dts = av_rescale_q(outDts, kMilliseconds, out->time_base);
-    packet->pts = av_rescale_q(outPts, kMilliseconds, out->time_base);
-    packet->duration = av_rescale_q(std::max<int64_t>(0, outEnd - outPts), kMilliseconds, out->time_base);
+    packet->dts = outDts;
+    packet->pts = outPts;
+    packet->duration = std::max<int64_t>(0, outEnd - outPts);
     packet->pos = -1;
     // The writer gets its own reference, so the data is freed where it was made, by the reader.
     const int referred = av_packet_ref(muxPacket_.get(), packet);
@@ -483,6 +539,9 @@ void LosslessJoinCopier::writeFlacFrame(AVPacket *packet, bool last)
 
 int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
 {
+    // An MP4 file lasts until its last picture and its sound have ended.
+    if (mp4_)
+        return std::max(item.videoSeen ? item.videoEnd : 0, item.audioSeen ? item.audioEnd : 0);
     // Audio runs on without a gap: the next file starts after this one's last decoded frame.
     // The video's last picture must still come before the next file's first picture.
     if (item.audioSeen) {
@@ -503,6 +562,12 @@ void LosslessJoinCopier::finish()
     const int64_t total = std::max(offset_, writtenEnd_);
     if (flac_ && heldFlac_->data)
         writeFlacFrame(heldFlac_.get(), true);
+    if (mp4_) {
+        for (size_t i = 0; i < job_.items.size(); ++i) {
+            AVChapter *chapter = muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
+            chapter->start = i < itemStarts_.size() ? itemStarts_[i] : std::max(offset_, writtenEnd_);
+        }
+    }
     for (unsigned i = 0; i < output->nb_chapters && !mp3_; ++i)
         if (i >= itemsStarted_)
             output->chapters[i]->start = total;

@@ -64,7 +64,9 @@ public:
 
     // After checkInputs(): sets up the output's streams with the first file's parameters, a marker
     // per file and the given tags, and writes the header through io. Throws EncoderError.
-    void open(AVIOContext *io, const MediaTags &tags);
+    // writtenPath is the file io writes, for a muxer that reads back what it wrote (the MP4
+    // muxer moving its index to the front).
+    void open(AVIOContext *io, const MediaTags &tags, const QString &writtenPath = QString());
 
     // Set before run().
     void setProgressHandler(Progress handler) { progress_ = std::move(handler); }
@@ -104,6 +106,9 @@ private:
         int64_t lastAudioTime = 0;   // for a packet without a time stamp
         int64_t lastVideoTime = 0;
         int damagedPackets = 0;      // audio packets left out
+        int64_t audioShift = 0;      // MP4: how much later the file's sound comes than its pictures
+        int64_t audioEnd = 0;        // MP4: where the file's sound and pictures end
+        int64_t videoEnd = 0;
     };
 
     void addChapters();
@@ -130,7 +135,12 @@ private:
     AVStream *videoOut_ = nullptr;
     bool checked_ = false;
     bool mp3_ = false;                 // an MP3 output
-    bool flac_ = false;                // a FLAC output (else ASF)
+    bool flac_ = false;                // a FLAC output
+    bool mp4_ = false;                 // an MP4 output (.mp4, .m4a; else ASF)
+    AVRational videoTimeBase_{1, 1000}; // MP4: the first file's streams' clocks
+    AVRational audioTimeBase_{1, 1000};
+    std::vector<int64_t> itemStarts_;  // MP4: where each file started, 100 ns units
+    int64_t audioWrittenEnd_ = INT64_MIN; // MP4: the end of the latest audio written (none yet)
     std::vector<int64_t> itemSamples_; // MP3, FLAC: each file's samples, counted in the check
     int64_t mp3Delay_ = 0;             // MP3: the first file's encoder delay, in samples
     FlacStreamInfo flacInfo_;          // FLAC: the first file's, for the output's

@@ -36,6 +36,22 @@ bool IsFlac(const LosslessJoinFormat &format)
     return format.audioCodec == AV_CODEC_ID_FLAC && format.container == QLatin1String("flac");
 }
 
+// An MP4 (or QuickTime) file: clips of H.264 or H.265 video with AAC audio, or AAC audio alone.
+bool IsMp4(const LosslessJoinFormat &format)
+{
+    return format.container.startsWith(QLatin1String("mov,mp4"));
+}
+
+bool IsMp4Video(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_H264 || codec == AV_CODEC_ID_HEVC;
+}
+
+bool IsMp4Audio(const LosslessJoinFormat &format)
+{
+    return IsMp4(format) && format.audioCodec == AV_CODEC_ID_AAC;
+}
+
 bool IsWindowsMediaVideo(AVCodecID codec)
 {
     switch (codec) {
@@ -184,13 +200,13 @@ QString AudioUnfitReason(const LosslessJoinFormat &format, const QString &fileNa
     if (format.audioCodec == AV_CODEC_ID_FLAC && !IsFlac(format))
         return QCoreApplication::translate("LosslessJoinFormat", "%1: FLAC audio in a %2 file, not in a FLAC file")
             .arg(fileName, ContainerName(format.container));
-    if (IsMp3(format) || IsFlac(format)) {
+    if (IsMp3(format) || IsFlac(format) || IsMp4Audio(format)) {
         if (format.sampleRate <= 0 || format.channels <= 0)
             return QCoreApplication::translate("LosslessJoinFormat", "%1: the audio header gives no sample rate or channels").arg(fileName);
         return {};
     }
     if (!IsStandardWma(format.audioCodec))
-        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio, not WMA, MP3 or FLAC").arg(fileName, AudioCodecName(format.audioCodec));
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio, not WMA, MP3, FLAC or AAC in MP4").arg(fileName, AudioCodecName(format.audioCodec));
     if (format.container != QLatin1String("asf"))
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio in a %3 file, not in an ASF file")
             .arg(fileName, AudioCodecName(format.audioCodec), ContainerName(format.container));
@@ -220,6 +236,11 @@ QString AudioMismatchReason(const LosslessJoinFormat &format, const LosslessJoin
             .arg(fileName, QString::number(format.bitsPerSample), Has(against), QString::number(first.bitsPerSample));
     if (IsFlac(format))
         return {};
+    // The AAC decoder is set up from the stream's AudioSpecificConfig (profile, rate, channels).
+    if (IsMp4Audio(format))
+        return format.audioExtradata == first.audioExtradata
+            ? QString()
+            : QCoreApplication::translate("LosslessJoinFormat", "%1: other AAC settings than %2").arg(fileName, Whom(against));
     if (format.audioBitRate != first.audioBitRate)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2, %3 %4")
             .arg(fileName, BitRateText(format.audioBitRate, first.audioBitRate), Has(against),
@@ -252,6 +273,7 @@ LosslessJoinFormat LosslessJoinFormat::Read(AVFormatContext *context)
         format.blockAlign = audio->block_align;
         format.audioExtradata = QByteArray(reinterpret_cast<const char *>(audio->extradata), audio->extradata_size);
         format.bitsPerSample = audio->bits_per_raw_sample;
+        format.audioFrameSize = audio->frame_size;
     } else {
         format.audioStream = -1;
     }
@@ -292,16 +314,19 @@ QString LosslessJoinFormat::unfitReason(const QString &fileName, bool video) con
     }
     if (videoStream < 0)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: no video").arg(fileName);
-    if (!IsWindowsMediaVideo(videoCodec))
-        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video, not WMV").arg(fileName, VideoCodecName(videoCodec));
-    if (container != QLatin1String("asf"))
+    const bool mp4Clip = IsMp4(*this) && IsMp4Video(videoCodec);
+    if (!IsWindowsMediaVideo(videoCodec) && !mp4Clip)
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video, not WMV or H.264/H.265 in MP4").arg(fileName, VideoCodecName(videoCodec));
+    if (mp4Clip && audioStream >= 0 && audioCodec != AV_CODEC_ID_AAC)
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio in an MP4 clip, not AAC").arg(fileName, AudioCodecName(audioCodec));
+    if (!mp4Clip && container != QLatin1String("asf"))
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video in a %3 file, not in an ASF file")
             .arg(fileName, VideoCodecName(videoCodec), ContainerName(container));
     // A rate no video has comes from damaged time stamps; copied, it would not play as it should.
     if (frameRate.num <= 0 || frameRate.den <= 0 || av_q2d(frameRate) > kHighestFrameRate)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: its frame rate (%2) is not a video's; the file is damaged")
             .arg(fileName, frameRate.num > 0 && frameRate.den > 0 ? FrameRateText(frameRate) : QCoreApplication::translate("LosslessJoinFormat", "none"));
-    return audioStream >= 0 ? AudioUnfitReason(*this, fileName) : QString();
+    return audioStream >= 0 && !mp4Clip ? AudioUnfitReason(*this, fileName) : QString();
 }
 
 QString LosslessJoinFormat::mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video,
@@ -327,10 +352,14 @@ QString LosslessJoinFormat::mismatchReason(const QString &fileName, const Lossle
     return audioStream >= 0 ? AudioMismatchReason(*this, first, fileName, against) : QString();
 }
 
-QString LosslessJoinFormat::outputContainer() const
+QString LosslessJoinFormat::outputContainer(bool video) const
 {
+    if (video)
+        return IsMp4(*this) && IsMp4Video(videoCodec) ? QStringLiteral("mp4") : QStringLiteral("asf");
     if (IsMp3(*this))
         return QStringLiteral("mp3");
+    if (IsMp4Audio(*this))
+        return QStringLiteral("ipod"); // FFmpeg's MP4 muxer as iTunes writes .m4a files
     return IsFlac(*this) ? QStringLiteral("flac") : QStringLiteral("asf");
 }
 
@@ -357,6 +386,8 @@ int LosslessJoinFormat::audioFrameLength() const
         return sampleRate >= 32000 ? 1152 : 576; // MPEG-1 Layer III; MPEG-2 and 2.5
     if (IsFlac(*this))
         return 1; // FLAC frames differ in length: audioFramesIn counts their samples
+    if (IsMp4Audio(*this))
+        return audioFrameSize > 0 ? audioFrameSize : 1024;
     // The decoder's frame length for WMA v1/v2 (ff_wma_get_frame_len_bits in wma.c).
     if (!IsStandardWma(audioCodec))
         return 0;
@@ -385,6 +416,8 @@ int LosslessJoinFormat::audioFramesIn(const AVPacket &packet) const
         return 1;
     if (IsFlac(*this))
         return FlacBlockSize(packet.data, packet.size);
+    if (IsMp4Audio(*this))
+        return packet.size > 0 ? 1 : 0;
     if (!IsStandardWma(audioCodec) || packet.size <= 0)
         return 0;
     // With the bit reservoir a superframe starts with its index and the number of frames that end

@@ -26,6 +26,15 @@ struct AVPacket;
 // with the total length and the MD5 of all the samples, so the output decodes to exactly the
 // files' samples, one after the other.
 //
+// MP4: for a WMV list, every file is an MP4 (or QuickTime) clip of H.264 or H.265 video with the
+// first file's codec, picture size, frame rate (within 0.1%) and codec parameters byte for byte
+// (the same SPS and PPS, hence the same profile, level and pixel format), and AAC audio with the
+// first file's settings, or no audio in any; each file after the first starts with a key frame.
+// For a WMA list, AAC in MP4 (.m4a, .m4b) with the same AudioSpecificConfig. The output is an MP4
+// file with the time stamps running on, its index in front and a chapter per file. Each AAC file
+// starts with the encoder's priming frame, which only the first file's edit list hides: the
+// others keep theirs (some 23 ms) at the seams, as FFmpeg's MP4 writer has one edit per track.
+//
 // The output has one header, so every file must be playable with the first file's stream
 // parameters: FFmpeg's WMA decoders (wmadec.c, wma.c) are set up once from the codec, sample
 // rate, channel count, bit rate (it picks the coding tables and band layout), block alignment
@@ -63,9 +72,10 @@ public:
     QString mismatchReason(const QString &fileName, const LosslessJoinFormat &first, bool video,
                            Against against = Against::FirstItem) const;
 
-    // The container a lossless join of such files writes: "asf", "mp3" for MP3 files or "flac"
-    // for FLAC files.
-    QString outputContainer() const;
+    // The container (FFmpeg's muxer) a lossless join of such files writes: "asf"; for a WMA list
+    // "mp3" from MP3 files, "flac" from FLAC files, "ipod" (.m4a) from AAC in MP4; for a WMV list
+    // "mp4" from MP4 clips.
+    QString outputContainer(bool video) const;
     // An MP3 frame whose data begins in the frames before it (the first frame of a file cut from
     // a longer stream without re-encoding): after another file it would decode from that file's bytes.
     bool takesBitsFromBefore(const AVPacket &packet) const;
@@ -92,6 +102,7 @@ public:
     int blockAlign = 0;
     QByteArray audioExtradata;
     int bitsPerSample = 0; // FLAC's bit depth
+    int audioFrameSize = 0; // AAC's samples per frame, where the file says
 
     int videoStream = -1;
     AVCodecID videoCodec = AV_CODEC_ID_NONE;

@@ -38,7 +38,7 @@ void LosslessJoinRun::prepare()
         return;
     output_ = std::make_unique<OutputFile>(plan_.outputPath,
                                            plan_.replaceExisting ? OutputFile::Replace::Allowed : OutputFile::Replace::Refused);
-    copier_.open(output_->io(), tags);
+    copier_.open(output_->io(), tags, output_->temporaryPath());
     copier_.setProgressHandler([this](int64_t, double) { noteWritten(); });
     setPrepared();
 }

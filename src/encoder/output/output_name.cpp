@@ -12,8 +12,10 @@ QString OutputExtension(const ProfileSettings &settings, ListType type)
 
 QString LosslessOutputExtension(const QString &container, ListType type)
 {
-    if (container == QLatin1String("mp3") || container == QLatin1String("flac"))
+    if (container == QLatin1String("mp3") || container == QLatin1String("flac") || container == QLatin1String("mp4"))
         return container;
+    if (container == QLatin1String("ipod"))
+        return QStringLiteral("m4a");
     return OutputExtension(type);
 }
 
@@ -43,7 +45,9 @@ OutputName FitOutputName(const QString &path, const QString &expected, bool asf)
         fitted.extensionAdded = true;
         return fitted;
     }
-    if (suffix.compare(expected, Qt::CaseInsensitive) != 0
+    // An .m4a is an .m4b (audiobook) as well.
+    const bool audiobook = expected == QLatin1String("m4a") && suffix.compare(QLatin1String("m4b"), Qt::CaseInsensitive) == 0;
+    if (suffix.compare(expected, Qt::CaseInsensitive) != 0 && !audiobook
         && !(asf && suffix.compare(QLatin1String("asf"), Qt::CaseInsensitive) == 0))
         fitted.otherExtension = suffix;
     return fitted;
