@@ -1357,7 +1357,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>%1: the FLAC stream has no STREAMINFO</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1368,14 +1368,14 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+107"/>
-        <location line="+119"/>
+        <location line="+125"/>
         <location line="+28"/>
         <location line="+41"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-165"/>
+        <location line="-171"/>
         <source>1 damaged packet in &apos;%1&apos; was skipped</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1385,7 +1385,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+126"/>
         <source>%1: a FLAC frame cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1393,7 +1393,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinFormat</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+75"/>
+        <location filename="../src/encoder/lossless/lossless_join_format.cpp" line="+108"/>
         <source>unknown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1458,17 +1458,17 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+118"/>
-        <source>%1: %2 video, not WMV or H.264/H.265 in MP4</source>
+        <location line="+43"/>
+        <source>%1: other %2 settings than %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+79"/>
         <source>%1: %2 audio in an MP4 clip, not AAC</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-110"/>
+        <location line="-112"/>
         <source>%1: %2 audio in a %3 file, not in an ASF file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1500,23 +1500,18 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+17"/>
-        <location line="+100"/>
+        <location line="+18"/>
+        <location line="+107"/>
         <source>%1: %2, %3 %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-110"/>
+        <location line="-118"/>
         <source>%1: %2-bit, %3 %4-bit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>%1: other AAC settings than %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+6"/>
+        <location line="+15"/>
         <source>%1: audio packets of %2 bytes, %3 %4 bytes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1541,7 +1536,17 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+3"/>
+        <source>%1: %2 video in %3, not WMV, H.264/H.265 in MP4, or H.264/H.265/VP8/VP9/AV1 in Matroska</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1: %2 audio in a Matroska clip, not Opus, Vorbis or AAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>%1: %2 video in a %3 file, not in an ASF file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1557,6 +1562,11 @@ This status indicates that there are some (problems) with your list.</source>
     </message>
     <message>
         <location line="+10"/>
+        <source>%1: %2 container, %3 %4 container</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>%1: %2 video, %3 %4 video</source>
         <translation type="unfinished"></translation>
     </message>

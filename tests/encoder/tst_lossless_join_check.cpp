@@ -127,6 +127,10 @@ void LosslessJoinCheckTest::initTestCase()
     make(QStringLiteral("v48.mp4"), mp4Clip(QStringLiteral("320x240"), 48000, aac));
     make(QStringLiteral("vmp3.mp4"), mp4Clip(QStringLiteral("320x240"), 44100, {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")}));
     make(QStringLiteral("vclip.mkv"), mp4Clip(QStringLiteral("320x240"), 44100, aac));
+    make(QStringLiteral("vclip2.mkv"), mp4Clip(QStringLiteral("320x240"), 44100, aac));
+    make(QStringLiteral("mpeg1.mkv"), QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                  QStringLiteral("testsrc=size=320x240:rate=25:duration=1"), QStringLiteral("-c:v"),
+                                                  QStringLiteral("mpeg1video")});
     make(QStringLiteral("a1.m4a"), Tone(440, 44100, 1.0) + aac + QStringList{QStringLiteral("-ac"), QStringLiteral("2")});
     make(QStringLiteral("a2.m4a"), Tone(550, 44100, 0.8) + aac + QStringList{QStringLiteral("-ac"), QStringLiteral("2")});
     make(QStringLiteral("amono.m4a"), Tone(550, 44100, 0.8) + aac);
@@ -198,7 +202,7 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
                                           << "mute1.wmv: no audio, the first item has audio";
     QTest::newRow("a clip with audio") << true << list({"mute1.wmv", "c1.wmv"}) << 1
                                        << "c1.wmv: audio, the first item has none";
-    QTest::newRow("an MPEG item") << true << list({"c1.wmv", "clip.mpg"}) << 1 << "clip.mpg: MPEG-1 video, not WMV or H.264/H.265 in MP4";
+    QTest::newRow("an MPEG item") << true << list({"c1.wmv", "clip.mpg"}) << 1 << "clip.mpg: MPEG-1 video in MPEG, not WMV, H.264/H.265 in MP4, or H.264/H.265/VP8/VP9/AV1 in Matroska";
     QTest::newRow("an audio file in a WMV list") << true << list({"c1.wmv", "a1.wma"}) << 1 << "a1.wma: no video";
     QTest::newRow("MP3 at another rate") << false << list({"m128.mp3", "m192.mp3", "m48.mp3"}) << 2
                                          << "m48.mp3: 48000 Hz, the first item has 44100 Hz";
@@ -218,10 +222,12 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason_data()
                                                         << "v48.mp4: 48000 Hz, the first item has 44100 Hz";
     QTest::newRow("an MP4 clip with MP3 sound") << true << list({"v1.mp4", "vmp3.mp4"}) << 1
                                                 << "vmp3.mp4: MP3 audio in an MP4 clip, not AAC";
-    QTest::newRow("H.264 in Matroska") << true << list({"v1.mp4", "vclip.mkv"}) << 1
-                                       << "vclip.mkv: H264 video, not WMV or H.264/H.265 in MP4";
+    QTest::newRow("a Matroska clip after an MP4 one") << true << list({"v1.mp4", "vclip.mkv"}) << 1
+                                                      << "vclip.mkv: Matroska container, the first item has MP4 container";
+    QTest::newRow("MPEG-1 in Matroska") << true << list({"vclip.mkv", "mpeg1.mkv"}) << 1
+                                        << "mpeg1.mkv: MPEG-1 video in Matroska, not WMV, H.264/H.265 in MP4, or H.264/H.265/VP8/VP9/AV1 in Matroska";
     QTest::newRow("a WMV clip after an MP4 one") << true << list({"v1.mp4", "c1.wmv"}) << 1
-                                                 << "c1.wmv: WMV 8 video, the first item has H264 video";
+                                                 << "c1.wmv: ASF container, the first item has MP4 container";
     QTest::newRow("M4A in mono") << false << list({"a1.m4a", "amono.m4a"}) << 1 << "amono.m4a: mono, the first item has stereo";
     QTest::newRow("MP3 cut from a longer one") << false << list({"m128.mp3", "cut.mp3"}) << 1
                                                << "cut.mp3: its first frame takes bits from before the file's start (it was cut from a longer file)";
@@ -279,6 +285,7 @@ void LosslessJoinCheckTest::fits_data()
     QTest::newRow("two clips without audio") << true << QStringList{"mute1.wmv", "mute2.wmv"} << asf;
     QTest::newRow("MP3 files of other bit rates") << false << QStringList{"m128.mp3", "mvbr.mp3", "m192.mp3"} << mp3;
     QTest::newRow("MP4 clips") << true << QStringList{"v1.mp4", "v2.mp4", "v1.mp4"} << QStringLiteral("mp4");
+    QTest::newRow("Matroska clips") << true << QStringList{"vclip.mkv", "vclip2.mkv"} << QStringLiteral("matroska");
     QTest::newRow("AAC in MP4") << false << QStringList{"a1.m4a", "a2.m4a"} << QStringLiteral("ipod");
     QTest::newRow("FLAC files of other block sizes") << false << QStringList{"f1.flac", "f2.flac", "f1.flac"} << QStringLiteral("flac");
     // A cut file may come first: nothing is before it.

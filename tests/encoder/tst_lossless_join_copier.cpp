@@ -42,6 +42,8 @@ private slots:
     void joinsFlacFilesBitExact_data();
     void joinsFlacFilesBitExact();
     void joinsMp4ClipsInSync();
+    void joinsMatroskaClips_data();
+    void joinsMatroskaClips();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -874,6 +876,69 @@ void LosslessJoinCopierTest::joinsMp4ClipsInSync()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY2(bytes.indexOf("moov") < bytes.indexOf("mdat"), "the index comes after the media");
+}
+
+// Matroska and WebM clips: the packets in order, presentation times running on (Matroska keeps
+// no decoding times; its writer orders the B-frames again), each clip's pictures where the ones
+// before end, a chapter per clip; it decodes without a complaint and plays in GStreamer.
+void LosslessJoinCopierTest::joinsMatroskaClips_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("codecs");
+    QTest::newRow("WebM: VP9 and Opus") << "webm" << QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libopus"};
+    QTest::newRow("Matroska: H.264 with B-frames and Opus") << "mkv" << QStringList{"-c:v", "libx264", "-c:a", "libopus"};
+}
+
+void LosslessJoinCopierTest::joinsMatroskaClips()
+{
+    QFETCH(QString, extension);
+    QFETCH(QStringList, codecs);
+    QStringList files;
+    const QList<double> seconds{1.2, 0.8};
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("part%1.%2").arg(i).arg(extension);
+        make(name, QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("testsrc2=size=320x240:rate=25:duration=%1").arg(seconds.at(i)), QStringLiteral("-f"),
+                               QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(400 + 200 * i).arg(seconds.at(i)),
+                               QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-ac"), QStringLiteral("2")}
+                       + codecs);
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("parts.%1").arg(extension));
+    JoinJob job(MakeJoinPlan(Request(files, true, QString(), output)));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+
+    std::vector<QByteArray> videoExpected, audioExpected;
+    size_t secondClip = 0;
+    for (const QString &file : files) {
+        if (file == files.last())
+            secondClip = videoExpected.size();
+        const StreamPackets v = Packets(file, AVMEDIA_TYPE_VIDEO);
+        const StreamPackets a = Packets(file, AVMEDIA_TYPE_AUDIO);
+        videoExpected.insert(videoExpected.end(), v.payloads.begin(), v.payloads.end());
+        audioExpected.insert(audioExpected.end(), a.payloads.begin(), a.payloads.end());
+    }
+    const StreamPackets video = Packets(output, AVMEDIA_TYPE_VIDEO);
+    QVERIFY(video.payloads == videoExpected);
+    QVERIFY(Packets(output, AVMEDIA_TYPE_AUDIO).payloads == audioExpected);
+    const int64_t secondShown = *std::min_element(video.shown.begin() + qsizetype(secondClip), video.shown.end());
+    const int64_t firstShown = *std::min_element(video.shown.begin(), video.shown.begin() + qsizetype(secondClip));
+    QVERIFY2(qAbs(secondShown - firstShown - 1200) <= 40, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(firstShown).arg(secondShown)));
+
+    QByteArray complaints;
+    QVERIFY(TestMedia::runProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("warning"),
+                                                             QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
+                                                             QStringLiteral("null"), QStringLiteral("-")},
+                                  &complaints, true));
+    QVERIFY2(complaints.trimmed().isEmpty(), complaints.constData());
+    if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
+        QByteArray text;
+        QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
+        QVERIFY2(text.contains("Duration: 0:00:02.") && !text.contains("error"), text.constData());
+    }
+    QCOMPARE(ChapterTitles(Probe(output)).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCopierTest)

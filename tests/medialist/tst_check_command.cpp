@@ -79,10 +79,10 @@ void TestCheckCommand::videoFiles_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("lossless");
     QTest::newRow("wmv and mpeg") << QStringList{media_.wmv, media_.mpg} << QStringList{"WMV2", "MPEG Video"}
-                                  << "Green" << "no (clip.mpg: MPEG-1 video, not WMV or H.264/H.265 in MP4)";
+                                  << "Green" << "no (clip.mpg: MPEG-1 video in MPEG, not WMV, H.264/H.265 in MP4, or H.264/H.265/VP8/VP9/AV1 in Matroska)";
     // The engine joins MPEG files into a WMV file: two of them make a green list.
     QTest::newRow("two mpeg") << QStringList{media_.mpg, media_.mpg} << QStringList{"MPEG Video", "MPEG Video"}
-                              << "Green" << "no (clip.mpg: MPEG-1 video, not WMV or H.264/H.265 in MP4)";
+                              << "Green" << "no (clip.mpg: MPEG-1 video in MPEG, not WMV, H.264/H.265 in MP4, or H.264/H.265/VP8/VP9/AV1 in Matroska)";
     QTest::newRow("two wmv") << QStringList{media_.wmv, media_.wmv} << QStringList{"WMV2", "WMV2"} << "Green" << "yes";
 }
 

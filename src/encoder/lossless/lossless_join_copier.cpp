@@ -155,7 +155,9 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
         throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The files of the lossless join were not checked."));
     const QByteArray container = first_.outputContainer(job_.video).toLatin1();
     mp3_ = container == "mp3";
-    mp4_ = container == "mp4" || container == "ipod";
+    // Today's containers: each track on the first file's clock, chapters at the end.
+    mp4_ = container == "mp4" || container == "ipod" || container == "matroska" || container == "webm";
+    matroska_ = container == "matroska" || container == "webm";
     flac_ = container == "flac";
     if (flac_ && !FlacStreamInfo::Read(audioParameters_->extradata, audioParameters_->extradata_size, flacInfo_))
         throw EncoderError(ErrorNotLossless, QCoreApplication::translate("LosslessJoinCopier", "%1: the FLAC stream has no STREAMINFO")
@@ -184,7 +186,7 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
     if (!mp4_)
         addChapters();
     AVDictionary *options = nullptr;
-    if (mp4_)
+    if (container == "mp4" || container == "ipod")
         av_dict_set(&options, "movflags", "+faststart", 0); // the index in front, so the file plays while it streams
     try {
         muxer_->writeHeader(tags, options);
@@ -457,6 +459,12 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     packet->stream_index = out->index;
     packet->dts = outDts;
     packet->pts = outPts;
+    // Matroska keeps presentation times only; its reader guesses the decoding order, so the
+    // writer is left to work it out again from the reordering delay.
+    if (matroska_ && isVideo) {
+        packet->dts = AV_NOPTS_VALUE;
+        packet->pts = toOut(offset_ + pts);
+    }
     packet->duration = std::max<int64_t>(0, outEnd - outPts);
     packet->pos = -1;
     // The writer gets its own reference, so the data is freed where it was made, by the reader.

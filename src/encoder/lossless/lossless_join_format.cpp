@@ -52,6 +52,39 @@ bool IsMp4Audio(const LosslessJoinFormat &format)
     return IsMp4(format) && format.audioCodec == AV_CODEC_ID_AAC;
 }
 
+// A Matroska or WebM file: clips of H.264, H.265, VP8, VP9 or AV1 video with Opus, Vorbis or AAC audio.
+bool IsMatroska(const LosslessJoinFormat &format)
+{
+    return format.container.startsWith(QLatin1String("matroska"));
+}
+
+bool IsMatroskaVideo(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_H264 || codec == AV_CODEC_ID_HEVC || codec == AV_CODEC_ID_VP8 || codec == AV_CODEC_ID_VP9
+        || codec == AV_CODEC_ID_AV1;
+}
+
+bool IsMatroskaAudio(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_OPUS || codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_AAC;
+}
+
+// A clip of today's containers that a lossless join copies (else only ASF clips are).
+bool IsTodaysClip(const LosslessJoinFormat &format)
+{
+    return (IsMp4(format) && IsMp4Video(format.videoCodec)) || (IsMatroska(format) && IsMatroskaVideo(format.videoCodec));
+}
+
+// The kind of file, as a reason names it.
+QString KindName(const QString &container)
+{
+    if (container.startsWith(QLatin1String("mov,mp4")))
+        return QStringLiteral("MP4");
+    if (container.startsWith(QLatin1String("matroska")))
+        return QStringLiteral("Matroska");
+    return container.section(QLatin1Char(','), 0, 0).toUpper();
+}
+
 bool IsWindowsMediaVideo(AVCodecID codec)
 {
     switch (codec) {
@@ -236,11 +269,12 @@ QString AudioMismatchReason(const LosslessJoinFormat &format, const LosslessJoin
             .arg(fileName, QString::number(format.bitsPerSample), Has(against), QString::number(first.bitsPerSample));
     if (IsFlac(format))
         return {};
-    // The AAC decoder is set up from the stream's AudioSpecificConfig (profile, rate, channels).
-    if (IsMp4Audio(format))
+    // The AAC decoder is set up from the stream's AudioSpecificConfig (profile, rate, channels),
+    // the Opus and Vorbis ones from their headers.
+    if (IsMp4Audio(format) || (IsMatroska(format) && IsMatroskaAudio(format.audioCodec)))
         return format.audioExtradata == first.audioExtradata
             ? QString()
-            : QCoreApplication::translate("LosslessJoinFormat", "%1: other AAC settings than %2").arg(fileName, Whom(against));
+            : QCoreApplication::translate("LosslessJoinFormat", "%1: other %2 settings than %3").arg(fileName, AudioCodecName(format.audioCodec), Whom(against));
     if (format.audioBitRate != first.audioBitRate)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2, %3 %4")
             .arg(fileName, BitRateText(format.audioBitRate, first.audioBitRate), Has(against),
@@ -314,11 +348,15 @@ QString LosslessJoinFormat::unfitReason(const QString &fileName, bool video) con
     }
     if (videoStream < 0)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: no video").arg(fileName);
-    const bool mp4Clip = IsMp4(*this) && IsMp4Video(videoCodec);
+    const bool mp4Clip = IsTodaysClip(*this);
     if (!IsWindowsMediaVideo(videoCodec) && !mp4Clip)
-        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video, not WMV or H.264/H.265 in MP4").arg(fileName, VideoCodecName(videoCodec));
-    if (mp4Clip && audioStream >= 0 && audioCodec != AV_CODEC_ID_AAC)
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video in %3, not WMV, H.264/H.265 in MP4, or H.264/H.265/VP8/VP9/AV1 in Matroska")
+            .arg(fileName, VideoCodecName(videoCodec), KindName(container));
+    if (mp4Clip && IsMp4(*this) && audioStream >= 0 && audioCodec != AV_CODEC_ID_AAC)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio in an MP4 clip, not AAC").arg(fileName, AudioCodecName(audioCodec));
+    if (mp4Clip && IsMatroska(*this) && audioStream >= 0 && !IsMatroskaAudio(audioCodec))
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 audio in a Matroska clip, not Opus, Vorbis or AAC")
+            .arg(fileName, AudioCodecName(audioCodec));
     if (!mp4Clip && container != QLatin1String("asf"))
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video in a %3 file, not in an ASF file")
             .arg(fileName, VideoCodecName(videoCodec), ContainerName(container));
@@ -334,6 +372,9 @@ QString LosslessJoinFormat::mismatchReason(const QString &fileName, const Lossle
 {
     if (!video)
         return AudioMismatchReason(*this, first, fileName, against);
+    if (outputContainer(true) != first.outputContainer(true) && IsTodaysClip(first))
+        return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 container, %3 %4 container")
+            .arg(fileName, KindName(container), Has(against), KindName(first.container));
     if (videoCodec != first.videoCodec)
         return QCoreApplication::translate("LosslessJoinFormat", "%1: %2 video, %3 %4 video")
             .arg(fileName, VideoCodecName(videoCodec), Has(against), VideoCodecName(first.videoCodec));
@@ -354,8 +395,16 @@ QString LosslessJoinFormat::mismatchReason(const QString &fileName, const Lossle
 
 QString LosslessJoinFormat::outputContainer(bool video) const
 {
-    if (video)
-        return IsMp4(*this) && IsMp4Video(videoCodec) ? QStringLiteral("mp4") : QStringLiteral("asf");
+    if (video) {
+        if (IsMp4(*this) && IsMp4Video(videoCodec))
+            return QStringLiteral("mp4");
+        if (!IsMatroska(*this) || !IsMatroskaVideo(videoCodec))
+            return QStringLiteral("asf");
+        // WebM holds VP8, VP9 and AV1 with Opus or Vorbis, as browsers play it.
+        const bool webVideo = videoCodec == AV_CODEC_ID_VP8 || videoCodec == AV_CODEC_ID_VP9 || videoCodec == AV_CODEC_ID_AV1;
+        const bool webAudio = audioStream < 0 || audioCodec == AV_CODEC_ID_OPUS || audioCodec == AV_CODEC_ID_VORBIS;
+        return webVideo && webAudio && container.contains(QLatin1String("webm")) ? QStringLiteral("webm") : QStringLiteral("matroska");
+    }
     if (IsMp3(*this))
         return QStringLiteral("mp3");
     if (IsMp4Audio(*this))

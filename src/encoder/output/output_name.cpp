@@ -16,6 +16,10 @@ QString LosslessOutputExtension(const QString &container, ListType type)
         return container;
     if (container == QLatin1String("ipod"))
         return QStringLiteral("m4a");
+    if (container == QLatin1String("matroska"))
+        return QStringLiteral("mkv");
+    if (container == QLatin1String("webm"))
+        return container;
     return OutputExtension(type);
 }
 
