@@ -90,6 +90,31 @@ StreamPackets Packets(const QString &path, AVMediaType type)
     return packets;
 }
 
+// Whether FFmpeg seeks to that second of the file and decodes pictures from there on: the first
+// one it shows after the seek is within a second of it (the key frame before it).
+bool SeeksTo(const QString &path, double seconds)
+{
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return false;
+    InputFormatPtr context(raw);
+    if (avformat_find_stream_info(context.get(), nullptr) < 0)
+        return false;
+    const int index = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0 || av_seek_frame(context.get(), -1, int64_t(seconds * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    PacketPtr packet = MakePacket();
+    while (av_read_frame(context.get(), packet.get()) >= 0) {
+        if (packet->stream_index == index && packet->pts != AV_NOPTS_VALUE) {
+            const double at = packet->pts * av_q2d(context->streams[index]->time_base);
+            const bool key = packet->flags & AV_PKT_FLAG_KEY;
+            return key && at <= seconds + 0.05 && at > seconds - 1.0;
+        }
+        av_packet_unref(packet.get());
+    }
+    return false;
+}
+
 QByteArray Extradata(const QString &path, AVMediaType type)
 {
     AVFormatContext *raw = nullptr;
@@ -862,6 +887,8 @@ void LosslessJoinCopierTest::joinsMp4ClipsInSync()
     QVERIFY(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
                                                   QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
                                                   QStringLiteral("null"), QStringLiteral("-")}));
+    // It seeks: into the third clip, from its index.
+    QVERIFY(SeeksTo(output, 3.0));
     if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
         QByteArray text;
         QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
@@ -933,6 +960,7 @@ void LosslessJoinCopierTest::joinsMatroskaClips()
                                                              QStringLiteral("null"), QStringLiteral("-")},
                                   &complaints, true));
     QVERIFY2(complaints.trimmed().isEmpty(), complaints.constData());
+    QVERIFY(SeeksTo(output, 1.5));
     if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
         QByteArray text;
         QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
