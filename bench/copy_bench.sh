@@ -4,12 +4,13 @@
 # the same files (concat demuxer, -c copy) in the same run, the two alternating; and against
 # Splicewell's own re-encoding join (splicewell-join with the default WMA profile) of the same list.
 #
-# Then the same for MP3 (20 files of 180 s, LAME 128 kbps) and FLAC (20 files of 180 s, 16-bit):
+# Then the same for MP3 (20 files of 180 s, LAME 128 kbps), FLAC (20 files of 180 s, 16-bit) and
+# MP4 clips (20 of 30 s at 1920x1080, H.264 at 4 Mbps and AAC; ten minutes):
 # splicewell-join --copy against ffmpeg's stream-copy concatenation and against copying the bytes
 # alone (cat into one file, then sync it), alternating.
 #
 # usage: bench/copy_bench.sh [BUILD_DIR] [RUNS]     (default: build, 7 runs; re-encoding 3 runs)
-# VARIANTS="wma mp3 flac" in the environment picks the workloads (default: all).
+# VARIANTS="wma mp3 flac mp4" in the environment picks the workloads (default: all).
 # Prints the median times, copy/ffmpeg (goal: 1.5 or less) and re-encoding/copy (goal: 20 or more),
 # and how long splicewell-join takes to start at all (--version): loading FFmpeg's libraries and
 # everything they need, a floor that every run pays, the ffmpeg program's as well.
@@ -27,7 +28,7 @@ join="$build/bin/splicewell-join"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
-variants=${VARIANTS:-wma mp3 flac}
+variants=${VARIANTS:-wma mp3 flac mp4}
 wants() { [[ " $variants " == *" $1 "* ]]; }
 
 seconds() { # runs a command, prints its wall-clock seconds
@@ -39,19 +40,29 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 
 
 # --- today's formats: splicewell-join --copy against ffmpeg's concatenation and against cat + sync
 format_results=()
-compare_formats() { # NAME EXTENSION ENCODER_ARGS...
-    local name=$1 ext=$2
-    shift 2
-    local dir="$work/$ext" i file inputs=()
+compare_formats() { # NAME EXTENSION audio|video ENCODER_ARGS...
+    local name=$1 ext=$2 kind=$3
+    shift 3
+    local dir="$work/$ext" i file inputs=() type=()
     mkdir -p "$dir"
-    echo "Making 20 $name files of 180 s ..."
+    if [[ $kind == video ]]; then
+        echo "Making 20 $name clips of 30 s at 1920x1080 (ten minutes) ..."
+        type=(--type WMV)
+    else
+        echo "Making 20 $name files of 180 s ..."
+    fi
     for i in $(seq 1 20); do
         file="$dir/track$(printf '%02d' "$i").$ext"
-        ffmpeg -nostdin -y -v error -f lavfi -i "sine=frequency=$((200 + 37 * i)):sample_rate=44100:duration=180" -ac 2 "$@" "$file"
+        if [[ $kind == video ]]; then
+            ffmpeg -nostdin -y -v error -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=30" \
+                -f lavfi -i "sine=frequency=$((200 + 37 * i)):sample_rate=44100:duration=30" -ac 2 "$@" "$file"
+        else
+            ffmpeg -nostdin -y -v error -f lavfi -i "sine=frequency=$((200 + 37 * i)):sample_rate=44100:duration=180" -ac 2 "$@" "$file"
+        fi
         inputs+=("$file")
         printf "file '%s'\n" "$file" >>"$dir/list.txt"
     done
-    fcopy() { "$join" --copy --overwrite -o "$dir/copy.$ext" "${inputs[@]}"; }
+    fcopy() { "$join" "${type[@]}" --copy --overwrite -o "$dir/copy.$ext" "${inputs[@]}"; }
     fconcat() { ffmpeg -nostdin -y -v error -f concat -safe 0 -i "$dir/list.txt" -c copy "$dir/concat.$ext"; }
     fcat() { cat "${inputs[@]}" >"$dir/cat.bin" && sync "$dir/cat.bin"; }
     fcopy
@@ -70,8 +81,9 @@ compare_formats() { # NAME EXTENSION ENCODER_ARGS...
     rm -rf "$dir"
 }
 
-wants mp3 && compare_formats MP3 mp3 -c:a libmp3lame -b:a 128k
-wants flac && compare_formats FLAC flac -c:a flac
+wants mp3 && compare_formats MP3 mp3 audio -c:a libmp3lame -b:a 128k
+wants flac && compare_formats FLAC flac audio -c:a flac
+wants mp4 && compare_formats MP4 mp4 video -c:v libx264 -preset ultrafast -b:v 4M -g 50 -c:a aac -b:a 128k
 if ((${#format_results[@]})); then
     echo
     printf '%s\n' "${format_results[@]}"

@@ -44,6 +44,7 @@ private slots:
     void joinsMp4ClipsInSync();
     void joinsMatroskaClips_data();
     void joinsMatroskaClips();
+    void joinsAacChaptersIntoAnAudiobook();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -967,6 +968,48 @@ void LosslessJoinCopierTest::joinsMatroskaClips()
         QVERIFY2(text.contains("Duration: 0:00:02.") && !text.contains("error"), text.constData());
     }
     QCOMPARE(ChapterTitles(Probe(output)).size(), 2);
+}
+
+// AAC in MP4 chapters into an .m4b: the packets in order, the sound running on (each later
+// file's priming frame after the previous file's last), a chapter per file, nothing more than a
+// priming frame per seam added to the files' length.
+void LosslessJoinCopierTest::joinsAacChaptersIntoAnAudiobook()
+{
+    QStringList files;
+    const QList<double> seconds{1.3, 0.9, 1.6};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("chapter%1.m4a").arg(i);
+        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=%1:duration=%2").arg(300 + 100 * i).arg(seconds.at(i)), QStringLiteral("-ac"),
+                    QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-metadata"),
+                    QStringLiteral("title=Chapter %1").arg(i + 1)});
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("book.m4b"));
+    JoinJob job(MakeJoinPlan(Request(files, false, QString(), output)));
+    QVERIFY(RunToEnd(job));
+    QVERIFY2(!job.error(), ErrorOf(job));
+
+    std::vector<QByteArray> expected;
+    for (const QString &file : files) {
+        const StreamPackets packets = Packets(file, AVMEDIA_TYPE_AUDIO);
+        expected.insert(expected.end(), packets.payloads.begin(), packets.payloads.end());
+    }
+    const StreamPackets joined = Packets(output, AVMEDIA_TYPE_AUDIO);
+    QVERIFY(joined.payloads == expected);
+    QVERIFY(std::is_sorted(joined.milliseconds.begin(), joined.milliseconds.end()));
+    // The files' samples, and a priming frame for each seam.
+    const qint64 heard = DecodedFrames(output, 44100, 2);
+    const qint64 items = qint64(std::llround((1.3 + 0.9 + 1.6) * 44100));
+    QVERIFY2(heard >= items && heard <= items + 2 * 1024 + 1024, qPrintable(QStringLiteral("%1 of %2").arg(heard).arg(items)));
+    QVERIFY(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                                  QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
+                                                  QStringLiteral("null"), QStringLiteral("-")}));
+    const QJsonObject probe = Probe(output);
+    QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("Chapter 1"), QStringLiteral("Chapter 2"), QStringLiteral("Chapter 3")}));
+    const QList<double> starts = ChapterStarts(probe);
+    QCOMPARE(starts.size(), 3);
+    QVERIFY2(qAbs(starts.at(1) - 1.3) < 0.03 && qAbs(starts.at(2) - 2.2) < 0.06, qPrintable(QStringLiteral("%1 %2").arg(starts.at(1)).arg(starts.at(2))));
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCopierTest)
