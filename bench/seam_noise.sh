@@ -47,9 +47,9 @@ seams=()
 for ((at = segment; at < total; at += segment)); do seams+=("$at"); done
 
 printf '%-52s %-8s %s\n' "profile" "" "SDR in dB: the second after each seam, then the whole file"
-for spec in "AAC in M4A (Stereo, 44.1 kHz, 128 Kbps)|128k|m4a" "AAC in M4A (Stereo, 44.1 kHz, 256 Kbps)|256k|m4a" \
+for entry in "AAC in M4A (Stereo, 44.1 kHz, 128 Kbps)|128k|m4a" "AAC in M4A (Stereo, 44.1 kHz, 256 Kbps)|256k|m4a" \
             "Audiobook in M4B (AAC, Stereo, 44.1 kHz, 64 Kbps)|64k|m4b"; do
-    IFS='|' read -r profile bitrate extension <<<"$spec"
+    IFS="|" read -r profile bitrate extension <<<"$entry"
     "$join" --threads 2 --overwrite --profile "$profile" -o "$work/split.$extension" "${items[@]}" >/dev/null 2>"$work/join.log" \
         || { cat "$work/join.log" >&2; exit 1; }
     "${ff[@]}" -i "$work/source.wav" -c:a aac -b:a "$bitrate" -f mp4 "$work/baseline.$extension"

@@ -156,7 +156,7 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
     const QByteArray container = first_.outputContainer(job_.video).toLatin1();
     mp3_ = container == "mp3";
     // Today's containers: each track on the first file's clock, chapters at the end.
-    mp4_ = container == "mp4" || container == "ipod" || container == "matroska" || container == "webm";
+    ownClocks_ = container == "mp4" || container == "ipod" || container == "matroska" || container == "webm";
     matroska_ = container == "matroska" || container == "webm";
     flac_ = container == "flac";
     if (flac_ && !FlacStreamInfo::Read(audioParameters_->extradata, audioParameters_->extradata_size, flacInfo_))
@@ -173,7 +173,7 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
         AVStream *stream = muxer_->addStream(parameters);
         // ASF counts in milliseconds; an MP4 track keeps the first file's own clock.
         stream->time_base = kMilliseconds;
-        if (mp4_)
+        if (ownClocks_)
             stream->time_base = parameters == videoParameters_.get() ? videoTimeBase_ : audioTimeBase_;
         if (parameters == videoParameters_.get()) {
             stream->sample_aspect_ratio = videoAspect_;
@@ -183,18 +183,9 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
         }
     }
     // The MP4 muxer takes its chapters at the end, where their times are known.
-    if (!mp4_)
+    if (!ownClocks_)
         addChapters();
-    AVDictionary *options = nullptr;
-    if (container == "mp4" || container == "ipod")
-        av_dict_set(&options, "movflags", "+faststart", 0); // the index in front, so the file plays while it streams
-    try {
-        muxer_->writeHeader(tags, options);
-    } catch (...) {
-        av_dict_free(&options);
-        throw;
-    }
-    av_dict_free(&options);
+    muxer_->writeHeader(tags);
     bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
 }
 
@@ -306,11 +297,11 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
     for (const PacketPtr &packet : pending) {
         // An MP4 file starts where it is first shown and heard: the earliest picture's
         // presentation, the first sample after the AAC priming that its edit list skips.
-        int64_t time = mp4_ ? packet->pts : packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        int64_t time = ownClocks_ ? packet->pts : packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (time == AV_NOPTS_VALUE)
             continue;
         int64_t units = av_rescale_q(time, input.timeBaseOf(*packet), kHundredNanoseconds);
-        if (mp4_ && input.isAudio(*packet)) {
+        if (ownClocks_ && input.isAudio(*packet)) {
             size_t size = 0;
             const uint8_t *skip = av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
             if (skip && size >= 4 && input.format.sampleRate > 0)
@@ -322,7 +313,7 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
     if (index > 0)
         checkSeam(input, pending);
 
-    if (mp4_)
+    if (ownClocks_)
         itemStarts_.push_back(offset_);
     else if (!mp3_ && !flac_)
         muxer_->context()->chapters[index]->start = offset_;
@@ -392,7 +383,7 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     dts -= item.origin;
     pts -= item.origin;
 
-    if (mp4_ && !isVideo) {
+    if (ownClocks_ && !isVideo) {
         // The file's audio runs on from the previous file's: its priming frame, which only the
         // first file's edit list can hide, goes after the previous file's last frame rather than
         // over it; so the file's sound may start up to a frame after its pictures.
@@ -401,7 +392,7 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
         dts += item.audioShift;
         pts += item.audioShift;
     }
-    if (mp4_ && itemsStarted_ > 1) {
+    if (ownClocks_ && itemsStarted_ > 1) {
         // Only the first file's priming is skipped.
         size_t size = 0;
         if (uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size); trim && size >= 8) {
@@ -432,10 +423,10 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
         item.audioFrames += frames;
         duration = av_rescale(int64_t(frames) * format.audioFrameLength(), kHundredNanoseconds.den, format.sampleRate);
         // An MP4 file's last AAC frame lasts only to the file's end.
-        if (mp4_ && packet->duration > 0)
+        if (ownClocks_ && packet->duration > 0)
             duration = units(packet->duration);
     }
-    if (mp4_) {
+    if (ownClocks_) {
         (isVideo ? item.videoEnd : item.audioEnd) = std::max(isVideo ? item.videoEnd : item.audioEnd, pts + duration);
         if (!isVideo)
             audioWrittenEnd_ = audioWrittenEnd_ == INT64_MIN ? offset_ + pts + duration : std::max(audioWrittenEnd_, offset_ + pts + duration);
@@ -548,7 +539,7 @@ void LosslessJoinCopier::writeFlacFrame(AVPacket *packet, bool last)
 int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
 {
     // An MP4 file lasts until its last picture and its sound have ended.
-    if (mp4_)
+    if (ownClocks_)
         return std::max(item.videoSeen ? item.videoEnd : 0, item.audioSeen ? item.audioEnd : 0);
     // Audio runs on without a gap: the next file starts after this one's last decoded frame.
     // The video's last picture must still come before the next file's first picture.
@@ -570,7 +561,7 @@ void LosslessJoinCopier::finish()
     const int64_t total = std::max(offset_, writtenEnd_);
     if (flac_ && heldFlac_->data)
         writeFlacFrame(heldFlac_.get(), true);
-    if (mp4_) {
+    if (ownClocks_) {
         for (size_t i = 0; i < job_.items.size(); ++i) {
             AVChapter *chapter = muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
             chapter->start = i < itemStarts_.size() ? itemStarts_[i] : std::max(offset_, writtenEnd_);

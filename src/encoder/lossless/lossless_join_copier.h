@@ -136,7 +136,7 @@ private:
     bool checked_ = false;
     bool mp3_ = false;                 // an MP3 output
     bool flac_ = false;                // a FLAC output
-    bool mp4_ = false;                 // an output of today's containers (.mp4, .m4a, .mkv, .webm; else ASF)
+    bool ownClocks_ = false;                 // an output of today's containers (.mp4, .m4a, .mkv, .webm; else ASF)
     bool matroska_ = false;            // .mkv, .webm
     AVRational videoTimeBase_{1, 1000}; // MP4: the first file's streams' clocks
     AVRational audioTimeBase_{1, 1000};

@@ -78,16 +78,19 @@ AVChapter *OutputMuxer::addChapter(int id, int timeBaseDenominator, const QStrin
     return AddAsfChapter(context_.get(), id, timeBaseDenominator, title);
 }
 
-void OutputMuxer::writeHeader(const MediaTags &tags, AVDictionary *options)
+void OutputMuxer::writeHeader(const MediaTags &tags)
 {
     if (asf_)
         SetAsfTags(context_.get(), tags);
     else
         SetTags(context_.get(), tags);
-    AVDictionary *copy = nullptr;
-    av_dict_copy(&copy, options, 0);
-    const int result = avformat_write_header(context_.get(), &copy);
-    av_dict_free(&copy);
+    AVDictionary *options = nullptr;
+    // An MP4 file's index in front, so that it plays while it downloads.
+    const char *format = context_->oformat->name;
+    if (qstrcmp(format, "mp4") == 0 || qstrcmp(format, "ipod") == 0)
+        av_dict_set(&options, "movflags", "+faststart", 0);
+    const int result = avformat_write_header(context_.get(), &options);
+    av_dict_free(&options);
     check(result);
     check(0);
 }

@@ -41,9 +41,9 @@ public:
     // the caller's to set. Every marker must exist before the header is written, since the
     // trailer rewrites the header in the same size.
     AVChapter *addChapter(int id, int timeBaseDenominator, const QString &title);
-    // Puts the tags in and writes the header, with the muxer's options (may be null). Throws
+    // Puts the tags in and writes the header (an MP4 file's index goes in front). Throws
     // EncoderError.
-    void writeHeader(const MediaTags &tags, AVDictionary *options = nullptr);
+    void writeHeader(const MediaTags &tags);
     // Hands a packet to the muxer, which interleaves the streams. Throws EncoderError.
     void write(AVPacket *packet);
     // Writes the index and the final header, flushes, and lets go of the muxer. Throws

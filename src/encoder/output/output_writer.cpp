@@ -102,17 +102,7 @@ void OutputWriter::addChapterComments(int64_t total)
 
 void OutputWriter::writeHeader()
 {
-    AVDictionary *options = nullptr;
-    const QString container = settings_.container;
-    if (container == QLatin1String("mp4") || container == QLatin1String("ipod"))
-        av_dict_set(&options, "movflags", "+faststart", 0); // the index in front, so the file plays while it streams
-    try {
-        muxer_->writeHeader(tags_, options);
-    } catch (...) {
-        av_dict_free(&options);
-        throw;
-    }
-    av_dict_free(&options);
+    muxer_->writeHeader(tags_);
     if (coverStream_) // before the sound: the MP3 and FLAC muxers hold the audio until it comes
         muxer_->writePicture(coverStream_, cover_.data);
 }
