@@ -400,10 +400,11 @@ QString LosslessJoinFormat::outputContainer(bool video) const
             return QStringLiteral("mp4");
         if (!IsMatroska(*this) || !IsMatroskaVideo(videoCodec))
             return QStringLiteral("asf");
-        // WebM holds VP8, VP9 and AV1 with Opus or Vorbis, as browsers play it.
+        // WebM (Matroska as browsers play it) holds VP8, VP9 and AV1 with Opus or Vorbis; FFmpeg
+        // reads both with one reader, so the codecs decide.
         const bool webVideo = videoCodec == AV_CODEC_ID_VP8 || videoCodec == AV_CODEC_ID_VP9 || videoCodec == AV_CODEC_ID_AV1;
         const bool webAudio = audioStream < 0 || audioCodec == AV_CODEC_ID_OPUS || audioCodec == AV_CODEC_ID_VORBIS;
-        return webVideo && webAudio && container.contains(QLatin1String("webm")) ? QStringLiteral("webm") : QStringLiteral("matroska");
+        return webVideo && webAudio ? QStringLiteral("webm") : QStringLiteral("matroska");
     }
     if (IsMp3(*this))
         return QStringLiteral("mp3");
