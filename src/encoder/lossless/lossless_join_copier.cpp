@@ -341,7 +341,7 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
             if (tail.size() > kSeamTailPackets)
                 tail.pop_front();
         }
-        if (mp3_)
+        if (mp3_ || ownClocks_)
             keepOnlyOuterTrims(packet.get(), index);
         if (flac_ && input.isAudio(*packet)) {
             PacketPtr renumbered = renumberFlacFrame(input, packet.get());
@@ -391,14 +391,6 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
             item.audioShift = std::max<int64_t>(0, audioWrittenEnd_ - (offset_ + dts));
         dts += item.audioShift;
         pts += item.audioShift;
-    }
-    if (ownClocks_ && itemsStarted_ > 1) {
-        // Only the first file's priming is skipped.
-        size_t size = 0;
-        if (uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size); trim && size >= 8) {
-            AV_WL32(trim, 0);
-            AV_WL32(trim + 4, 0);
-        }
     }
 
     int64_t duration = 0;
@@ -497,9 +489,10 @@ PacketPtr LosslessJoinCopier::renumberFlacFrame(const LosslessJoinSource &input,
 
 void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) const
 {
-    // The reader marks each file's encoder delay and end padding on its first and last packets;
-    // the output's one header takes the first file's delay and the last file's padding from
-    // them, so the marks of the files in between (which stay at the seams) must not reach it.
+    // The reader marks each file's encoder delay (or AAC/Opus priming) and end padding on its
+    // first and last packets; the output's one header takes the first file's delay and the last
+    // file's padding from them, so the marks of the files in between (which stay at the seams)
+    // must not reach it.
     size_t size = 0;
     uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
     if (!trim || size < 8)
