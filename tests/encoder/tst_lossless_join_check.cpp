@@ -28,8 +28,6 @@ private slots:
     void fits();
     void reportsProgressAndStops();
     void seamTrialTellsADecodingErrorFromAGoodStart();
-    void readsTheLastPacketsFromTheEnd_data();
-    void readsTheLastPacketsFromTheEnd();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -260,13 +258,10 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason()
         copier.checkInputs(std::atomic<bool>{false});
         QFAIL("the copier took a list that does not fit");
     } catch (const EncoderError &error) {
-        if (QFileInfo::exists(paths(files).at(item))) {
-            QCOMPARE(error.number(), int(ErrorNotLossless));
-            QCOMPARE(error.description(), reason);
-        } else {
-            QVERIFY(error.number() < 0);
-            QVERIFY2(error.description().contains(paths(files).at(item)), qPrintable(error.description()));
-        }
+        // The copy refuses with the check's own answer, a missing file too.
+        QCOMPARE(error.number(), int(ErrorNotLossless));
+        QCOMPARE(error.description(), reason);
+        QCOMPARE(error.item(), item);
     }
 }
 
@@ -353,46 +348,6 @@ void LosslessJoinCheckTest::seamTrialTellsADecodingErrorFromAGoodStart()
     QVERIFY(AudioSeamDecodes(parameters, end, {packets[0].get(), packets[1].get()}));
     QVERIFY(!AudioSeamDecodes(parameters, end, {cut.get()}));
     QVERIFY(AudioSeamDecodes(parameters, {cut.get(), packets.back().get()}, {packets[0].get()}));
-}
-
-void LosslessJoinCheckTest::readsTheLastPacketsFromTheEnd_data()
-{
-    QTest::addColumn<double>("seconds");
-    QTest::addColumn<bool>("fromTheEnd");
-    QTest::newRow("long: only the end is read") << 40.0 << true;
-    QTest::newRow("short: read whole") << 3.0 << false;
-}
-
-// The seam trial needs each file's last packets; a long file gives them without being read
-// through, and they are the very packets a full reading ends with.
-void LosslessJoinCheckTest::readsTheLastPacketsFromTheEnd()
-{
-    QFETCH(double, seconds);
-    QFETCH(bool, fromTheEnd);
-    const QString name = QStringLiteral("tail%1.wma").arg(seconds);
-    make(name, Tone(440, 44100, seconds) + Wma(QStringLiteral("wmav2"), QStringLiteral("128k"), 2));
-
-    std::vector<QByteArray> all;
-    {
-        LosslessJoinInput input(path(name), false);
-        PacketPtr packet = MakePacket();
-        while (input.read(packet.get())) {
-            all.emplace_back(reinterpret_cast<const char *>(packet->data), packet->size);
-            av_packet_unref(packet.get());
-        }
-    }
-    QVERIFY(all.size() > 10);
-
-    LosslessJoinInput input(path(name), false);
-    const std::deque<PacketPtr> tail = input.lastAudioPackets(3);
-    QCOMPARE(tail.size(), size_t(3));
-    for (size_t i = 0; i < 3; ++i)
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(tail[i]->data), tail[i]->size), all[all.size() - 3 + i]);
-    if (fromTheEnd)
-        QVERIFY2(input.packetsRead() < int64_t(all.size()) / 4,
-                 qPrintable(QStringLiteral("%1 of %2 packets read").arg(input.packetsRead()).arg(all.size())));
-    else
-        QCOMPARE(input.packetsRead(), int64_t(all.size()));
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCheckTest)

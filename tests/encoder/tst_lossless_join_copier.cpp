@@ -3,6 +3,7 @@
 #include "encoder_test_tools.h"
 #include "join_test_setup.h"
 #include "ffmpeg_handles.h"
+#include "lossless_join_check.h"
 #include "lossless_join_copier.h"
 #include "lossless_join_input.h"
 #include "lossless_join_reader.h"
@@ -45,6 +46,10 @@ private slots:
     void joinsMatroskaClips_data();
     void joinsMatroskaClips();
     void joinsAacChaptersIntoAnAudiobook();
+    void damagedItemFailsOrIsReported_data();
+    void damagedItemFailsOrIsReported();
+    void keepsTheSharedCover();
+    void mp4ClipSeamsDoNotDrift();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -302,6 +307,23 @@ std::vector<double> BrightOnsets(const std::vector<DecodedPicture> &pictures)
     return onsets;
 }
 
+// Whether joined is expected with, at most, a file's last frame and the next file's first
+// frames left out at each seam (seams: where each file after the first starts in expected).
+bool SameButAtSeams(const std::vector<QByteArray> &joined, const std::vector<QByteArray> &expected, const std::vector<size_t> &seams)
+{
+    size_t j = 0;
+    for (size_t e = 0; e < expected.size(); ++e) {
+        if (j < joined.size() && joined[j] == expected[e]) {
+            ++j;
+            continue;
+        }
+        const bool atSeam = std::any_of(seams.begin(), seams.end(), [e](size_t seam) { return e + 1 == seam || e == seam || e == seam + 1; });
+        if (!atSeam)
+            return false;
+    }
+    return j == joined.size();
+}
+
 LosslessJoinJob Job(const QStringList &files, const QString &output, bool video)
 {
     LosslessJoinJob job;
@@ -331,7 +353,7 @@ Figures Join(const LosslessJoinJob &job, const MediaTags &tags = {})
     const std::atomic<bool> stop{false};
     if (!copier.checkInputs(stop))
         return {};
-    copier.open(file.io(), tags);
+    copier.open(file.io(), tags, file.temporaryPath());
     copier.run(stop);
     copier.finish();
     file.commit();
@@ -542,7 +564,7 @@ void LosslessJoinCopierTest::stopsWithinAPacket()
         OutputFile file(output, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, output, false));
         QVERIFY(copier.checkInputs(stop));
-        copier.open(file.io(), {});
+        copier.open(file.io(), {}, file.temporaryPath());
         copier.setProgressHandler([&](int64_t, double) {
             if (++packets == 10)
                 stop = true;
@@ -567,7 +589,7 @@ void LosslessJoinCopierTest::stopsWithinAPacket()
         OutputFile file(empty, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, empty, false));
         QVERIFY(copier.checkInputs(std::atomic<bool>{false}));
-        copier.open(file.io(), {});
+        copier.open(file.io(), {}, file.temporaryPath());
         const std::atomic<bool> stopped{true};
         copier.run(stopped);
         copier.finish();
@@ -605,7 +627,7 @@ void LosslessJoinCopierTest::runFailureNamesTheFileAndLeavesNoOutput()
         OutputFile file(output, OutputFile::Replace::Allowed);
         LosslessJoinCopier copier(Job(files, output, false));
         QVERIFY(copier.checkInputs(std::atomic<bool>{false}));
-        copier.open(file.io(), {});
+        copier.open(file.io(), {}, file.temporaryPath());
         QVERIFY(QFile::remove(files[1]));
         if (!deleted)
             make(QStringLiteral("second.wma"), {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -867,20 +889,18 @@ void LosslessJoinCopierTest::joinsMp4ClipsInSync()
         audioExpected.insert(audioExpected.end(), a.payloads.begin(), a.payloads.end());
     }
     QVERIFY(video.payloads == videoExpected);
-    QVERIFY(audio.payloads == audioExpected);
+    // AAC frames are whole but for the priming and padding frames left out at the seams.
+    QVERIFY(SameButAtSeams(audio.payloads, audioExpected, {audioFirst.begin() + 1, audioFirst.end()}));
     QVERIFY(std::is_sorted(video.milliseconds.begin(), video.milliseconds.end()));
     QVERIFY(std::is_sorted(audio.milliseconds.begin(), audio.milliseconds.end()));
 
-    // Each clip's first picture and first sample heard (after its priming frame, 1024 samples),
-    // within a frame (40 ms) of each other, and of where the clips before it end.
+    // Each clip's first picture where the clips before it end (the sound: mp4ClipSeamsDoNotDrift).
     double before = 0;
     for (int i = 0; i < 3; ++i) {
         int64_t firstShown = INT64_MAX;
         const size_t videoEnd = i + 1 < 3 ? videoFirst[size_t(i) + 1] : video.shown.size();
         for (size_t k = videoFirst[size_t(i)]; k < videoEnd; ++k)
             firstShown = std::min(firstShown, video.shown[k]);
-        const double heard = audio.shown[audioFirst[size_t(i)]] / 1000.0 + 1024.0 / 44100;
-        QVERIFY2(qAbs(firstShown / 1000.0 - heard) <= 0.04, qPrintable(QStringLiteral("clip %1: pictures at %2 s, sound at %3 s").arg(i).arg(firstShown / 1000.0).arg(heard)));
         QVERIFY2(qAbs(firstShown / 1000.0 - before) <= 0.04 + 0.001, qPrintable(QStringLiteral("clip %1 at %2 s, not %3 s").arg(i).arg(firstShown / 1000.0).arg(before)));
         before += seconds.at(i);
     }
@@ -991,12 +1011,17 @@ void LosslessJoinCopierTest::joinsAacChaptersIntoAnAudiobook()
     QVERIFY2(!job.error(), ErrorOf(job));
 
     std::vector<QByteArray> expected;
+    std::vector<size_t> seams;
     for (const QString &file : files) {
+        if (!expected.empty())
+            seams.push_back(expected.size());
         const StreamPackets packets = Packets(file, AVMEDIA_TYPE_AUDIO);
         expected.insert(expected.end(), packets.payloads.begin(), packets.payloads.end());
     }
     const StreamPackets joined = Packets(output, AVMEDIA_TYPE_AUDIO);
-    QVERIFY(joined.payloads == expected);
+    // Only the later files' priming frames are left out: every frame heard is there.
+    QVERIFY(SameButAtSeams(joined.payloads, expected, seams));
+    QCOMPARE(joined.payloads.size(), expected.size() - seams.size());
     QVERIFY(std::is_sorted(joined.milliseconds.begin(), joined.milliseconds.end()));
     // The files' samples, and a priming frame for each seam.
     const qint64 heard = DecodedFrames(output, 44100, 2);
@@ -1010,6 +1035,193 @@ void LosslessJoinCopierTest::joinsAacChaptersIntoAnAudiobook()
     const QList<double> starts = ChapterStarts(probe);
     QCOMPARE(starts.size(), 3);
     QVERIFY2(qAbs(starts.at(1) - 1.3) < 0.03 && qAbs(starts.at(2) - 2.2) < 0.06, qPrintable(QStringLiteral("%1 %2").arg(starts.at(1)).arg(starts.at(2))));
+}
+
+namespace {
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The damage a file meets in the wild, done to a good file in place.
+bool Damage(const QString &path, const QString &how)
+{
+    QByteArray bytes = FileBytes(path);
+    if (bytes.isEmpty())
+        return false;
+    if (how == QLatin1String("padding")) {
+        // A FLAC PADDING block whose length is set to 0xFFFFFF: the reader skips the frames.
+        qsizetype at = 4;
+        while (at + 4 <= bytes.size()) {
+            const int type = quint8(bytes.at(at)) & 0x7F;
+            const qsizetype length = (qsizetype(quint8(bytes.at(at + 1))) << 16) | (quint8(bytes.at(at + 2)) << 8) | quint8(bytes.at(at + 3));
+            if (type == 1) {
+                bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = char(0xFF);
+                return WriteBytes(path, bytes);
+            }
+            if (quint8(bytes.at(at)) & 0x80)
+                return false;
+            at += 4 + length;
+        }
+        return false;
+    }
+    if (how == QLatin1String("cut"))
+        return WriteBytes(path, bytes.left(bytes.size() * 55 / 100 + 7));
+    if (how == QLatin1String("zeroed")) {
+        // 16 KB of the media data set to zero.
+        const qsizetype mdat = bytes.indexOf("mdat");
+        if (mdat < 0 || mdat + 8 + 16384 + 4096 > bytes.size())
+            return false;
+        bytes.replace(mdat + 4096, 16384, QByteArray(16384, '\0'));
+        return WriteBytes(path, bytes);
+    }
+    return false;
+}
+
+} // namespace
+
+// A damaged file is never copied into the output without a word: the copy fails naming it and
+// what can be read of it, as the check does (the window's tooltip and --check give the same
+// answer); with damaged files joined as far as they go, its loss is reported and the join goes on.
+void LosslessJoinCopierTest::damagedItemFailsOrIsReported_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("codec");
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("FLAC with a PADDING block of 0xFFFFFF bytes") << "flac" << QStringList{"-c:a", "flac"} << "padding";
+    QTest::newRow("FLAC cut short") << "flac" << QStringList{"-c:a", "flac"} << "cut";
+    QTest::newRow("VBR MP3 cut short") << "mp3" << QStringList{"-c:a", "libmp3lame", "-q:a", "4"} << "cut";
+    QTest::newRow("M4A with 16 KB zeroed") << "m4a" << QStringList{"-c:a", "aac", "-b:a", "128k"} << "zeroed";
+}
+
+void LosslessJoinCopierTest::damagedItemFailsOrIsReported()
+{
+    QFETCH(QString, extension);
+    QFETCH(QStringList, codec);
+    QFETCH(QString, damage);
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("whole%1-%2.%3").arg(i).arg(damage, extension);
+        make(name, QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("anoisesrc=duration=4:amplitude=0.3:seed=%1").arg(i + 1), QStringLiteral("-ac"),
+                               QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100")}
+                       + codec);
+        files << path(name);
+    }
+    QVERIFY(LosslessJoinCheck::DamageOf(files.at(1), false).isEmpty());
+    QVERIFY(Damage(files.at(1), damage));
+    const QString damagedName = QFileInfo(files.at(1)).fileName();
+
+    // The check: the same answer for the list and for the file alone.
+    const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(false, files);
+    QVERIFY(!verdict.fits);
+    QVERIFY(verdict.damaged);
+    QCOMPARE(verdict.item, 1);
+    QVERIFY2(verdict.reason.startsWith(damagedName + QStringLiteral(": damaged")), qPrintable(verdict.reason));
+    QVERIFY(!LosslessJoinCheck::DamageOf(files.at(1), false).isEmpty());
+
+    // The copy fails with that reason and leaves no output.
+    LosslessJoinJob job = Job(files, path(QStringLiteral("damaged-%1.%2").arg(damage, extension)), false);
+    try {
+        Join(job);
+        QFAIL("a damaged file was copied without a word");
+    } catch (const EncoderError &error) {
+        QCOMPARE(error.number(), int(ErrorItemDamaged));
+        QCOMPARE(error.item(), 1);
+        QCOMPARE(error.description(), verdict.reason);
+    }
+    QVERIFY(!QFileInfo::exists(job.outputPath));
+
+    // Joined as far as it goes: the output has what can be read, and the loss is told.
+    job.skipDamaged = true;
+    OutputFile file(job.outputPath, OutputFile::Replace::Allowed);
+    LosslessJoinCopier copier(job);
+    const std::atomic<bool> stop{false};
+    QVERIFY(copier.checkInputs(stop));
+    copier.open(file.io(), {}, file.temporaryPath());
+    copier.run(stop);
+    copier.finish();
+    file.commit();
+    const QList<JoinWarning> report = copier.damageReport();
+    QVERIFY(std::any_of(report.begin(), report.end(), [&](const JoinWarning &warning) {
+        return warning.item == 1 && warning.description.contains(damagedName);
+    }));
+    QVERIFY2(DecoderErrors(job.outputPath).isEmpty(), qPrintable(DecoderErrors(job.outputPath)));
+}
+
+// The cover every file carries is kept, as the re-encoding join keeps it.
+void LosslessJoinCopierTest::keepsTheSharedCover()
+{
+    const QString cover = path(QStringLiteral("cover.png"));
+    QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=red:s=64x64:d=0.04"),
+                            QStringLiteral("-frames:v"), QStringLiteral("1"), cover}));
+    for (const QString &extension : {QStringLiteral("mp3"), QStringLiteral("flac"), QStringLiteral("m4a")}) {
+        QStringList files;
+        for (int i = 0; i < 2; ++i) {
+            const QString name = QStringLiteral("covered%1.%2").arg(i).arg(extension);
+            make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=1"),
+                        QStringLiteral("-i"), cover, QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-map"), QStringLiteral("1:v"),
+                        QStringLiteral("-c:v"), QStringLiteral("png"), QStringLiteral("-disposition:v"), QStringLiteral("attached_pic"),
+                        QStringLiteral("-ac"), QStringLiteral("2")});
+            files << path(name);
+        }
+        const QString output = path(QStringLiteral("covered.%1").arg(extension));
+        Join(Job(files, output, false));
+        const QJsonObject probe = Probe(output);
+        bool attached = false;
+        for (const QJsonValue &stream : probe.value(QStringLiteral("streams")).toArray())
+            attached = attached || stream.toObject().value(QStringLiteral("disposition")).toObject().value(QStringLiteral("attached_pic")).toInt() == 1;
+        QVERIFY2(attached, qPrintable(extension));
+    }
+}
+
+// Twelve camera clips: each clip's sound (a tone burst at its start) within one AAC frame of its
+// first picture (a white one) however many seams come before it, and no picture held longer than
+// a frame at a seam, as players decode it.
+void LosslessJoinCopierTest::mp4ClipSeamsDoNotDrift()
+{
+    QStringList files;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("take%1.mp4").arg(i, 2, 10, QLatin1Char('0'));
+        make(name, {QStringLiteral("-filter_complex"),
+                    QStringLiteral("color=c=white:s=160x120:r=25:d=0.04[w];color=c=black:s=160x120:r=25:d=1.96[b];"
+                                   "[w][b]concat=n=2:v=1:a=0[v];sine=f=1000:d=0.1,apad=whole_dur=2[a]"),
+                    QStringLiteral("-map"), QStringLiteral("[v]"), QStringLiteral("-map"), QStringLiteral("[a]"), QStringLiteral("-c:v"),
+                    QStringLiteral("libx264"), QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                    QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"),
+                    QStringLiteral("44100")});
+        files << path(name);
+    }
+    const QString output = path(QStringLiteral("takes.mp4"));
+    Join(Job(files, output, true));
+    DecodedAudio audio;
+    std::vector<DecodedPicture> pictures;
+    Decode(output, audio, pictures);
+    const std::vector<double> heard = ToneOnsets(audio);
+    const std::vector<double> shown = BrightOnsets(pictures);
+    QCOMPARE(shown.size(), size_t(12));
+    QCOMPARE(heard.size(), size_t(12));
+    const double frame = 1024.0 / 44100;
+    for (size_t i = 0; i < 12; ++i) {
+        QVERIFY2(qAbs(shown[i] - 2.0 * double(i)) < 0.001, qPrintable(QStringLiteral("clip %1 shown at %2 s").arg(i).arg(shown[i])));
+        QVERIFY2(qAbs(heard[i] - shown[i] - (heard[0] - shown[0])) <= frame,
+                 qPrintable(QStringLiteral("clip %1: shown at %2 s, heard at %3 s").arg(i).arg(shown[i]).arg(heard[i])));
+    }
+    for (size_t i = 1; i < pictures.size(); ++i)
+        QVERIFY2(pictures[i].seconds - pictures[i - 1].seconds < 0.041,
+                 qPrintable(QStringLiteral("a picture held from %1 s to %2 s").arg(pictures[i - 1].seconds).arg(pictures[i].seconds)));
+    const QList<double> starts = ChapterStarts(Probe(output));
+    QCOMPARE(starts.size(), 12);
+    for (int i = 0; i < 12; ++i)
+        QVERIFY2(qAbs(starts.at(i) - shown[size_t(i)]) < 0.001, qPrintable(QStringLiteral("chapter %1 at %2 s").arg(i).arg(starts.at(i))));
 }
 
 QTEST_GUILESS_MAIN(LosslessJoinCopierTest)

@@ -127,6 +127,16 @@ int FlacBlockSize(const uint8_t *data, int size)
     return ParseHeader(data, size, numberAt, numberLength, crcAt, blockSize) ? blockSize : 0;
 }
 
+bool FlacFrameIntact(const uint8_t *data, int size)
+{
+    int numberAt = 0, numberLength = 0, crcAt = 0, blockSize = 0;
+    if (!ParseHeader(data, size, numberAt, numberLength, crcAt, blockSize) || size < crcAt + 1 + 2)
+        return false;
+    // Each checksum run over its bytes and itself gives zero.
+    return av_crc(av_crc_get_table(AV_CRC_8_ATM), 0, data, size_t(crcAt) + 1) == 0
+        && av_crc(av_crc_get_table(AV_CRC_16_ANSI), 0, data, size_t(size)) == 0;
+}
+
 QByteArray RenumberFlacFrame(const uint8_t *data, int size, int64_t firstSample)
 {
     int numberAt = 0, numberLength = 0, crcAt = 0, blockSize = 0;

@@ -34,6 +34,9 @@ struct FlacStreamInfo
 // The frame's block size in samples, from its header; 0 when data is not a FLAC frame header.
 int FlacBlockSize(const uint8_t *data, int size);
 
+// Whether data is one whole FLAC frame: a header whose CRC-8 holds and a frame whose CRC-16 does.
+bool FlacFrameIntact(const uint8_t *data, int size);
+
 // The frame numbered by firstSample (variable block size) with both checksums made again;
 // empty when data is not a FLAC frame.
 QByteArray RenumberFlacFrame(const uint8_t *data, int size, int64_t firstSample);

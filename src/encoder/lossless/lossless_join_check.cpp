@@ -9,8 +9,14 @@
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "lossless_join_input.h"
+#include "packet_check.h"
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
 
 #include <QFileInfo>
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -113,8 +119,183 @@ QString LosslessJoinCheck::UnreadableReason(const QString &fileName, int errorNu
     return QStringLiteral("%1: %2").arg(fileName, description);
 }
 
+namespace {
+
+// Less than this missing from what a file promises is the codec's and container's rounding.
+constexpr double kLengthToleranceSeconds = 0.5;
+constexpr double kLengthToleranceShare = 0.01;
+// A damaged file that loses more than this share of what it promises fails the join (unless
+// damaged files are joined as far as they go); a smaller loss is reported.
+constexpr double kLargestToleratedLoss = 0.1;
+
+QString SecondsText(double seconds)
+{
+    return QString::number(seconds, 'f', 1);
+}
+
+// One file read whole, as the copy reads it.
+struct Reading
+{
+    LosslessItemFacts facts;
+    QString refusal; // why it cannot follow the file before
+    bool stopped = false;
+    std::deque<PacketPtr> tail; // its last audio packets, for the next seam's trial
+};
+
+Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPtr> &previousTail, const QString &previousName,
+                  bool wantTail, const std::atomic<bool> *stopRequested)
+{
+    Reading reading;
+    const LosslessJoinFormat &format = input.format();
+    const QString fileName = input.fileName();
+    AVStream *audio = input.audio();
+    AVStream *video = input.video();
+    PacketCheck audioCheck(format, audio ? audio->codecpar : nullptr, false);
+    PacketCheck videoCheck(format, video ? video->codecpar : nullptr, true);
+    const bool trialSeam = audio && format.usesBitReservoir();
+    bool audioStarted = false;
+    bool videoStarted = false;
+    bool waitForKey = false; // pictures after a damaged one, up to the next key frame, are lost too
+    double audioSeconds = 0;
+    double videoSeconds = 0;
+    reading.facts.promisedSeconds = input.durationSeconds();
+    reading.facts.tags = input.tags();
+    reading.facts.cover = input.coverArt();
+    PacketPtr packet = MakePacket();
+    if (!packet)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCheck", "Checking \"%1\" failed").arg(input.path()));
+    while (input.read(packet.get())) {
+        if (StopRequested(stopRequested)) {
+            reading.stopped = true;
+            return reading;
+        }
+        const bool isVideo = video && packet->stream_index == video->index;
+        const AVStream *stream = isVideo ? video : audio;
+        if (isVideo) {
+            if (!videoStarted && index > 0 && !(packet->flags & AV_PKT_FLAG_KEY)) {
+                reading.refusal = LosslessJoinCheck::NoKeyFrameReason(fileName);
+                return reading;
+            }
+            videoStarted = true;
+            const bool key = packet->flags & AV_PKT_FLAG_KEY;
+            if (videoCheck.damaged(*packet) || (waitForKey && !key)) {
+                waitForKey = true;
+                ++reading.facts.damagedPackets;
+            } else {
+                waitForKey = false;
+                videoSeconds += format.packetSeconds(*packet, stream->time_base, true);
+            }
+        } else {
+            if (format.isDamagedAudio(*packet) || audioCheck.damaged(*packet)) {
+                ++reading.facts.damagedPackets;
+            } else {
+                if (!audioStarted) {
+                    if (index > 0 && format.takesBitsFromBefore(*packet)) {
+                        reading.refusal = LosslessJoinCheck::CutStartReason(fileName);
+                        return reading;
+                    }
+                    if (index > 0 && trialSeam) {
+                        std::vector<const AVPacket *> before;
+                        for (const PacketPtr &kept : previousTail)
+                            before.push_back(kept.get());
+                        if (!AudioSeamDecodes(stream->codecpar, before, {packet.get()})) {
+                            reading.refusal = LosslessJoinCheck::SeamReason(fileName, previousName);
+                            return reading;
+                        }
+                    }
+                    // The encoder's delay in front, which an MP3 output's header tells players to skip.
+                    size_t size = 0;
+                    const uint8_t *skip = av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+                    if (skip && size >= 4)
+                        reading.facts.encoderDelay = AV_RL32(skip);
+                }
+                audioStarted = true;
+                audioSeconds += format.packetSeconds(*packet, stream->time_base, false);
+                if (format.audioFrameLength() > 0)
+                    reading.facts.samples += int64_t(format.audioFramesIn(*packet)) * format.audioFrameLength();
+                if (wantTail && trialSeam) {
+                    PacketPtr kept(av_packet_clone(packet.get()));
+                    if (kept) {
+                        reading.tail.push_back(std::move(kept));
+                        if (reading.tail.size() > kSeamTailPackets)
+                            reading.tail.pop_front();
+                    }
+                }
+            }
+        }
+        av_packet_unref(packet.get());
+    }
+    reading.facts.readSeconds = std::max(audioSeconds, videoSeconds);
+    return reading;
+}
+
+} // namespace
+
+LosslessJoinCheck::Loss LosslessJoinCheck::LossOf(const QString &fileName, int item, double promised, double read,
+                                                  int damagedPackets, bool skipDamaged)
+{
+    Loss loss;
+    const double lost = promised - read;
+    const bool short_ = lost > std::max(kLengthToleranceSeconds, promised * kLengthToleranceShare);
+    const bool damaged = damagedPackets > 0;
+    const auto warn = [&](JoinWarning::Kind kind, double amount, const QString &description) {
+        loss.reported = true;
+        loss.warning.kind = kind;
+        loss.warning.item = item;
+        loss.warning.amount = amount;
+        loss.warning.description = description;
+    };
+    if (read <= 0 || (damaged && short_ && lost > promised * kLargestToleratedLoss)) {
+        const QString what = read <= 0
+            ? QCoreApplication::translate("LosslessJoinCheck", "nothing of its %1 s can be read").arg(SecondsText(promised))
+            : QCoreApplication::translate("LosslessJoinCheck", "only %1 s of its %2 s can be read").arg(SecondsText(read), SecondsText(promised));
+        if (!skipDamaged) {
+            loss.fails = true;
+            loss.reason = QCoreApplication::translate("LosslessJoinCheck", "%1: damaged: %2").arg(fileName, what);
+            return loss;
+        }
+        warn(JoinWarning::Kind::JoinedAsFarAsItGoes, read,
+             QCoreApplication::translate("LosslessJoinCheck", "'%1' is damaged: %2; it was joined as far as it goes").arg(fileName, what));
+        return loss;
+    }
+    if (short_ && promised > 0) {
+        if (damaged)
+            warn(JoinWarning::Kind::SecondsLost, lost,
+                 QCoreApplication::translate("LosslessJoinCheck", "'%1' is damaged: %2 s of its %3 s could not be read")
+                     .arg(fileName, SecondsText(lost), SecondsText(promised)));
+        else
+            warn(JoinWarning::Kind::StreamsEndEarly, read,
+                 QCoreApplication::translate("LosslessJoinCheck",
+                                             "'%1' says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams")
+                     .arg(fileName, SecondsText(promised), SecondsText(read)));
+        return loss;
+    }
+    if (damaged)
+        warn(JoinWarning::Kind::DamagedPackets, damagedPackets,
+             damagedPackets == 1
+                 ? QCoreApplication::translate("LosslessJoinCheck", "1 damaged packet in '%1' was skipped").arg(fileName)
+                 : QCoreApplication::translate("LosslessJoinCheck", "%1 damaged packets in '%2' were skipped").arg(damagedPackets).arg(fileName));
+    return loss;
+}
+
+QString LosslessJoinCheck::DamageOf(const QString &path, bool video)
+{
+    try {
+        LosslessJoinInput input(path, video);
+        const Reading reading = ReadWhole(input, 0, {}, QString(), false, nullptr);
+        const Loss loss = LossOf(input.fileName(), 0, reading.facts.promisedSeconds, reading.facts.readSeconds,
+                                 reading.facts.damagedPackets, false);
+        if (loss.fails)
+            return loss.reason.mid(input.fileName().size() + 2);
+        if (loss.reported && loss.warning.kind != JoinWarning::Kind::StreamsEndEarly)
+            return loss.warning.description;
+    } catch (const EncoderError &) {
+    }
+    return {};
+}
+
 LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &paths, const std::atomic<bool> *stopRequested,
-                                             const Progress &progress)
+                                             const Progress &progress, bool skipDamaged)
 {
     if (paths.isEmpty())
         return Refusal(-1, QCoreApplication::translate("LosslessJoinCheck", "The list is empty."));
@@ -123,6 +304,9 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
     QString firstName;
     std::deque<PacketPtr> previousTail; // the previous file's last audio packets, for the seam trial
     QString previousName;
+    std::vector<LosslessItemFacts> items;
+    QList<JoinWarning> losses;
+    int64_t totalSamples = 0;
     for (int i = 0; i < paths.size(); ++i) {
         if (StopRequested(stopRequested))
             return Stopped();
@@ -148,46 +332,30 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
                 first = format;
                 firstName = fileName;
             }
-
-            const bool trialSeam = input.audio() && format.usesBitReservoir();
-            const bool wantVideoStart = i > 0 && input.video();
-            bool wantAudioStart = i > 0 && input.audio() && (trialSeam || format.outputContainer(video) == QLatin1String("mp3"));
-            bool videoStartSeen = !wantVideoStart;
-            PacketPtr packet = MakePacket();
-            if (!packet)
-                throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCheck", "Checking \"%1\" failed").arg(paths.at(i)));
-            while ((wantAudioStart || !videoStartSeen) && input.read(packet.get())) {
-                if (StopRequested(stopRequested))
-                    return Stopped();
-                const AVStream *stream = input.video() && packet->stream_index == input.video()->index ? input.video()
-                                                                                                        : input.audio();
-                if (stream == input.video()) {
-                    if (!videoStartSeen && !(packet->flags & AV_PKT_FLAG_KEY))
-                        return Refusal(i, NoKeyFrameReason(fileName));
-                    videoStartSeen = true;
-                } else if (wantAudioStart && !format.isDamagedAudio(*packet)) {
-                    if (format.takesBitsFromBefore(*packet))
-                        return Refusal(i, CutStartReason(fileName));
-                    if (trialSeam) {
-                        std::vector<const AVPacket *> before;
-                        for (const PacketPtr &kept : previousTail)
-                            before.push_back(kept.get());
-                        if (!AudioSeamDecodes(stream->codecpar, before, {packet.get()}))
-                            return Refusal(i, SeamReason(fileName, previousName));
-                    }
-                    wantAudioStart = false;
-                }
-                av_packet_unref(packet.get());
+            Reading reading = ReadWhole(input, i, previousTail, previousName, i + 1 < paths.size(), stopRequested);
+            if (reading.stopped)
+                return Stopped();
+            if (!reading.refusal.isEmpty())
+                return Refusal(i, reading.refusal);
+            const Loss loss = LossOf(fileName, i, reading.facts.promisedSeconds, reading.facts.readSeconds,
+                                     reading.facts.damagedPackets, skipDamaged);
+            if (loss.fails) {
+                LosslessJoinVerdict verdict = Refusal(i, loss.reason);
+                verdict.damaged = true;
+                return verdict;
             }
-            // Only a bit reservoir carries anything across a join that the header does not say,
-            // so only then is the file's end read, for the trial at the next join.
-            std::deque<PacketPtr> tail;
-            if (trialSeam && i + 1 < paths.size()) {
-                tail = input.lastAudioPackets(kSeamTailPackets, stopRequested);
-                if (StopRequested(stopRequested))
-                    return Stopped();
-            }
-            previousTail = std::move(tail);
+            if (loss.reported)
+                losses << loss.warning;
+            // Frames numbered by sample past 31 bits are within the format, but FFmpeg's reader,
+            // and the players built on it, cannot read them.
+            totalSamples += reading.facts.samples;
+            if (format.outputContainer(video) == QLatin1String("flac") && totalSamples >= (int64_t(1) << 31))
+                return Refusal(i, QCoreApplication::translate("LosslessJoinCheck",
+                                                              "%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file")
+                                      .arg(fileName)
+                                      .arg((int64_t(1) << 31) / 3600 / std::max(1, format.sampleRate)));
+            previousTail = std::move(reading.tail);
+            items.push_back(std::move(reading.facts));
         } catch (const EncoderError &error) {
             return Refusal(i, UnreadableReason(fileName, error.number(), error.description()));
         }
@@ -198,5 +366,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
     LosslessJoinVerdict verdict;
     verdict.fits = true;
     verdict.container = first->outputContainer(video);
+    verdict.items = std::move(items);
+    verdict.losses = std::move(losses);
     return verdict;
 }

@@ -23,8 +23,27 @@ public:
     // video: a WMV list (else a WMA list); paths in list order. Stops at the first file that does
     // not fit. When stopRequested turns true the check ends within a packet or a file, with
     // `stopped` set.
+    // Every file is read whole, every packet checked as the copy checks it (packet_check.h): a
+    // file that yields much less than it promises does not fit, unless skipDamaged, when its
+    // loss is told in the verdict's losses and the join goes on with what can be read.
     static LosslessJoinVerdict Check(bool video, const QStringList &paths, const std::atomic<bool> *stopRequested = nullptr,
-                                     const Progress &progress = {});
+                                     const Progress &progress = {}, bool skipDamaged = false);
+
+    // Why the file is damaged ("damaged: only 8.0 s of its 12.0 s can be read"), from the same
+    // reading; empty when it is whole or cannot be read at all.
+    static QString DamageOf(const QString &path, bool video);
+
+    // What a file that yields readSeconds of the promisedSeconds it promises loses: nothing; a
+    // loss the join reports and goes on after; or a loss that fails the join (unless damaged
+    // files are joined as far as they go). damaged: packets of it were damaged or left out.
+    struct Loss {
+        bool fails = false;
+        QString reason;      // when it fails: "x.flac: damaged: only 8.0 s of its 12.0 s can be read"
+        bool reported = false;
+        JoinWarning warning; // when reported
+    };
+    static Loss LossOf(const QString &fileName, int item, double promisedSeconds, double readSeconds, int damagedPackets,
+                       bool skipDamaged);
 
     // What a lossless join of a list starting with that file would write: "mp3" for an MP3
     // file, "flac" for a FLAC file, else "asf" (also when the file cannot be in such a join at all).

@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 extern "C" {
 #include <libavutil/intreadwrite.h>
@@ -33,11 +35,12 @@ constexpr size_t kLookAheadPackets = 512;
 
 } // namespace
 
-LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job) : job_(std::move(job)), muxPacket_(MakePacket()), heldFlac_(MakePacket())
+LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job)
+    : job_(std::move(job)), muxPacket_(MakePacket()), heldFlac_(MakePacket()), heldAac_(MakePacket())
 {
     if (job_.items.empty())
         throw EncoderError(ErrorNoSources, QCoreApplication::translate("LosslessJoinCopier", "There is nothing to join."));
-    if (!muxPacket_ || !heldFlac_)
+    if (!muxPacket_ || !heldFlac_ || !heldAac_)
         throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
 }
 
@@ -45,108 +48,66 @@ LosslessJoinCopier::~LosslessJoinCopier() = default;
 
 bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, const CheckProgress &progress)
 {
-    const int total = int(job_.items.size());
+    // One check for the window, --check and the copy: what it read of each file is what the
+    // copy holds the file to.
+    QStringList paths;
+    for (const JoinItem &item : job_.items)
+        paths << item.path;
+    const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(job_.video, paths, &stopRequested, progress, job_.skipDamaged);
+    if (verdict.stopped)
+        return false;
+    if (!verdict.fits)
+        throw EncoderError(verdict.damaged ? ErrorItemDamaged : ErrorNotLossless, verdict.reason).aboutItem(verdict.item);
+    facts_ = verdict.items;
+    damageReport_ = verdict.losses;
     sharedTags_ = SharedTags();
     inputSeconds_ = 0;
-    for (int i = 0; i < total; ++i) {
-        if (stopRequested.load(std::memory_order_relaxed))
-            return false;
-        try {
-            const QString &path = job_.items[size_t(i)].path;
-            if (const QString problem = LosslessJoinCheck::SourceProblem(path); !problem.isEmpty())
-                throw EncoderError(ErrorNotLossless, problem);
-            LosslessJoinInput input(path, job_.video);
-            const LosslessJoinFormat &format = input.format();
-            QString reason = format.unfitReason(input.fileName(), job_.video);
-            if (reason.isEmpty() && i > 0)
-                reason = format.mismatchReason(input.fileName(), first_, job_.video);
-            if (!reason.isEmpty() && i == 1) {
-                QStringList paths;
-                for (const JoinItem &item : job_.items)
-                    paths << item.path;
-                const QString oddFirst = LosslessJoinCheck::FirstItemAtFault(paths, first_, QFileInfo(job_.items.front().path).fileName(),
-                                                                            format, job_.video, &stopRequested);
-                if (!oddFirst.isEmpty())
-                    throw EncoderError(ErrorNotLossless, oddFirst).aboutItem(0);
-            }
-            if (!reason.isEmpty())
-                throw EncoderError(ErrorNotLossless, reason);
-            inputSeconds_ += input.durationSeconds();
-            sharedTags_.add(input.tags());
-            if (i == 0) {
-                first_ = format;
-                for (const AVStream *stream : {input.audio(), input.video()}) {
-                    if (!stream)
-                        continue;
-                    ParametersPtr parameters(avcodec_parameters_alloc());
-                    if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0)
-                        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
-                    (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
-                }
-                if (input.video()) {
-                    videoAspect_ = input.video()->sample_aspect_ratio;
-                    videoTimeBase_ = input.video()->time_base;
-                }
-                if (input.audio())
-                    audioTimeBase_ = input.audio()->time_base;
-            } else if (input.video() && format.videoBitRate != first_.videoBitRate) {
-                sameVideoBitRate_ = false;
-            }
-            const QString container = first_.outputContainer(job_.video);
-            if (container == QLatin1String("mp3") || container == QLatin1String("flac"))
-                countSamples(input, i, stopRequested);
-            // Chapters are named after the file's title where it has one, as in the other
-            // outputs of today's formats (an ASF marker keeps the file's name).
-            if (container != QLatin1String("asf") && !input.tags().title.isEmpty())
-                job_.items[size_t(i)].chapterTitle = input.tags().title;
-        } catch (const EncoderError &error) {
-            throw error.aboutItem(i);
-        }
-        if (progress)
-            progress(i + 1, total);
+    std::optional<CoverArt> cover;
+    for (size_t i = 0; i < facts_.size(); ++i) {
+        const LosslessItemFacts &facts = facts_[i];
+        inputSeconds_ += facts.promisedSeconds > 0 ? facts.promisedSeconds : facts.readSeconds;
+        sharedTags_.add(facts.tags);
+        itemSamples_.push_back(facts.samples);
+        // The cover every file carries, the same picture, as the re-encoding join keeps it.
+        if (!cover)
+            cover = facts.cover;
+        else if (!(*cover == facts.cover))
+            cover = CoverArt{};
     }
+    cover_ = cover.value_or(CoverArt{});
+    mp3Delay_ = facts_.empty() ? 0 : facts_.front().encoderDelay;
+
+    try {
+        const LosslessJoinInput input(job_.items.front().path, job_.video);
+        first_ = input.format();
+        for (const AVStream *stream : {input.audio(), input.video()}) {
+            if (!stream)
+                continue;
+            ParametersPtr parameters(avcodec_parameters_alloc());
+            if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0)
+                throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
+            (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
+        }
+        if (input.video()) {
+            videoAspect_ = input.video()->sample_aspect_ratio;
+            videoTimeBase_ = input.video()->time_base;
+        }
+        if (input.audio())
+            audioTimeBase_ = input.audio()->time_base;
+    } catch (const EncoderError &error) {
+        throw error.aboutItem(0);
+    }
+    const bool asf = first_.outputContainer(job_.video) == QLatin1String("asf");
+    for (size_t i = 0; i < job_.items.size(); ++i) {
+        // Chapters are named after the file's title where it has one, as in the other outputs of
+        // today's formats (an ASF marker keeps the file's name).
+        if (!asf && i < facts_.size() && !facts_[i].tags.title.isEmpty())
+            job_.items[i].chapterTitle = facts_[i].tags.title;
+    }
+    // The video's bit rate in the header is what every file declares, else what was copied.
+    sameVideoBitRate_ = true;
     checked_ = true;
     return true;
-}
-
-void LosslessJoinCopier::countSamples(LosslessJoinInput &input, int index, const std::atomic<bool> &stopRequested)
-{
-    // An MP3 or FLAC file's chapters go in its tags, in front of the frames: each file's length
-    // is counted now, frame by frame, so that they are exact.
-    PacketPtr packet = MakePacket();
-    if (!packet)
-        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
-    int64_t samples = 0;
-    bool firstPacket = true;
-    while (!stopRequested.load(std::memory_order_relaxed) && input.read(packet.get())) {
-        if (input.audio() && packet->stream_index == input.audio()->index) {
-            if (firstPacket && index > 0 && input.format().takesBitsFromBefore(*packet))
-                throw EncoderError(ErrorNotLossless, LosslessJoinCheck::CutStartReason(input.fileName()));
-            if (firstPacket && index == 0) {
-                // The encoder's delay in front, which the output's header tells players to skip.
-                size_t size = 0;
-                const uint8_t *skip = av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
-                if (skip && size >= 4)
-                    mp3Delay_ = AV_RL32(skip);
-            }
-            firstPacket = false;
-            samples += int64_t(first_.audioFramesIn(*packet)) * first_.audioFrameLength();
-        }
-        av_packet_unref(packet.get());
-    }
-    if (itemSamples_.size() <= size_t(index))
-        itemSamples_.resize(size_t(index) + 1);
-    itemSamples_[size_t(index)] = samples;
-    // Frames numbered by sample past 31 bits are within the format, but FFmpeg's reader, and the
-    // players built on it, cannot read them.
-    int64_t total = 0;
-    for (const int64_t each : itemSamples_)
-        total += each;
-    if (first_.outputContainer(job_.video) == QLatin1String("flac") && total >= (int64_t(1) << 31))
-        throw EncoderError(ErrorNotLossless,
-                           QCoreApplication::translate("LosslessJoinCopier", "%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file")
-                               .arg(input.fileName())
-                               .arg((int64_t(1) << 31) / 3600 / std::max(1, first_.sampleRate)));
 }
 
 void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QString &writtenPath)
@@ -158,6 +119,7 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
     // Today's containers: each track on the first file's clock, chapters at the end.
     ownClocks_ = container == "mp4" || container == "ipod" || container == "matroska" || container == "webm";
     matroska_ = container == "matroska" || container == "webm";
+    mp4Audio_ = (container == "mp4" || container == "ipod") && audioParameters_ && audioParameters_->codec_id == AV_CODEC_ID_AAC;
     flac_ = container == "flac";
     if (flac_ && !FlacStreamInfo::Read(audioParameters_->extradata, audioParameters_->extradata_size, flacInfo_))
         throw EncoderError(ErrorNotLossless, QCoreApplication::translate("LosslessJoinCopier", "%1: the FLAC stream has no STREAMINFO")
@@ -182,10 +144,16 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
             audioOut_ = stream;
         }
     }
+    // The files' shared cover, where the container keeps one (ID3v2 APIC, the MP4 covr atom, a
+    // FLAC picture block), as the re-encoding join keeps it.
+    if (!job_.video && !cover_.empty() && (mp3_ || flac_ || container == "ipod"))
+        coverOut_ = muxer_->addPictureStream(cover_.codec, cover_.width, cover_.height);
     // The MP4 muxer takes its chapters at the end, where their times are known.
     if (!ownClocks_)
         addChapters();
     muxer_->writeHeader(tags);
+    if (coverOut_) // before the sound: the MP3 and FLAC muxers hold the audio until it comes
+        muxer_->writePicture(coverOut_, cover_.data);
     bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
 }
 
@@ -240,7 +208,13 @@ void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
         try {
             copyItem(i, reader, stopRequested);
         } catch (const EncoderError &error) {
-            throw error.aboutItem(int(i));
+            // Whatever went wrong with a file's packets is said of the file, by its name.
+            const QString fileName = QFileInfo(job_.items[i].path).fileName();
+            if (error.description().contains(fileName) || error.number() == ErrorOutputFailed)
+                throw error.aboutItem(int(i));
+            throw EncoderError(error.number() < 0 ? ErrorItemDamaged : error.number(),
+                               QStringLiteral("%1: %2").arg(fileName, error.description()))
+                .aboutItem(int(i));
         }
     }
 }
@@ -279,6 +253,8 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         reason = input.format.mismatchReason(input.fileName, first_, job_.video);
     if (!reason.isEmpty())
         throw EncoderError(ErrorNotLossless, reason);
+    if (input.videoIndex >= 0 && input.format.videoBitRate != first_.videoBitRate)
+        sameVideoBitRate_ = false;
 
     // Read ahead to the first packet of every copied stream: the earliest time stamp among them
     // is where the file starts.
@@ -293,23 +269,38 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         pending.push_back(std::move(packet));
     }
     ItemProgress item;
-    bool originSet = false;
+    std::optional<int64_t> videoOrigin;
+    std::optional<int64_t> audioOrigin;
     for (const PacketPtr &packet : pending) {
-        // An MP4 file starts where it is first shown and heard: the earliest picture's
-        // presentation, the first sample after the AAC priming that its edit list skips.
+        if (packet->flags & AV_PKT_FLAG_CORRUPT)
+            continue;
+        // A file of today's containers starts where it is first shown and heard: the earliest
+        // picture's presentation, the first sample after the priming that its header skips.
         int64_t time = ownClocks_ ? packet->pts : packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (time == AV_NOPTS_VALUE)
             continue;
         int64_t units = av_rescale_q(time, input.timeBaseOf(*packet), kHundredNanoseconds);
         if (ownClocks_ && input.isAudio(*packet)) {
+            if (audioOrigin)
+                continue;
             size_t size = 0;
             const uint8_t *skip = av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
             if (skip && size >= 4 && input.format.sampleRate > 0)
                 units += av_rescale(AV_RL32(skip), kHundredNanoseconds.den, input.format.sampleRate);
         }
-        item.origin = originSet ? std::min(item.origin, units) : units;
-        originSet = true;
+        std::optional<int64_t> &origin = input.isVideo(*packet) ? videoOrigin : audioOrigin;
+        origin = origin ? std::min(*origin, units) : units;
     }
+    // Clips are laid out by their pictures: each file's first picture follows the last one of
+    // the file before, and its sound keeps its own distance to its pictures.
+    if (videoOrigin && (ownClocks_ || !audioOrigin))
+        item.origin = *videoOrigin;
+    else if (videoOrigin && audioOrigin)
+        item.origin = std::min(*videoOrigin, *audioOrigin);
+    else
+        item.origin = audioOrigin.value_or(0);
+    if (ownClocks_ && audioOrigin)
+        item.audioLead = *audioOrigin - item.origin;
     if (index > 0)
         checkSeam(input, pending);
 
@@ -323,6 +314,8 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
 
     std::deque<PacketPtr> tail;
     const bool keepTail = input.audioIndex >= 0 && input.format.usesBitReservoir();
+    bool waitForKey = false; // pictures after a damaged one, up to the next key frame, are left out too
+    double readSeconds[2] = {0, 0}; // audio, video: what the whole packets copied last
     PacketPtr packet;
     for (;;) {
         if (stopRequested.load(std::memory_order_relaxed))
@@ -333,7 +326,18 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         } else if (!reader.next(packet)) {
             break;
         }
-        if (input.isAudio(*packet) && keepTail && !input.format.isDamagedAudio(*packet)) {
+        const bool isVideo = input.isVideo(*packet);
+        const bool damaged = (packet->flags & AV_PKT_FLAG_CORRUPT) || (!isVideo && input.format.isDamagedAudio(*packet))
+            || (isVideo && waitForKey && !(packet->flags & AV_PKT_FLAG_KEY));
+        if (isVideo)
+            waitForKey = damaged;
+        if (damaged) {
+            ++item.damagedPackets;
+            reader.recycle(std::move(packet));
+            continue;
+        }
+        readSeconds[isVideo ? 1 : 0] += input.format.packetSeconds(*packet, input.timeBaseOf(*packet), isVideo);
+        if (!isVideo && keepTail) {
             PacketPtr kept(av_packet_clone(packet.get()));
             if (!kept)
                 throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
@@ -341,9 +345,10 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
             if (tail.size() > kSeamTailPackets)
                 tail.pop_front();
         }
-        if (mp3_ || ownClocks_)
+        // AAC frames in MP4 have their seams decided on as they are laid out.
+        if (mp3_ || (ownClocks_ && !(mp4Audio_ && !isVideo)))
             keepOnlyOuterTrims(packet.get(), index);
-        if (flac_ && input.isAudio(*packet)) {
+        if (flac_ && !isVideo) {
             PacketPtr renumbered = renumberFlacFrame(input, packet.get());
             writePacket(input, renumbered.get(), item);
         } else {
@@ -352,21 +357,33 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         reader.recycle(std::move(packet));
     }
     offset_ += itemLength(item);
-    if (item.damagedPackets > 0) {
-        JoinWarning warning;
-        warning.kind = JoinWarning::Kind::DamagedPackets;
-        warning.item = int(index);
-        warning.amount = item.damagedPackets;
-        warning.description =
-            item.damagedPackets == 1
-            ? QCoreApplication::translate("LosslessJoinCopier", "1 damaged packet in '%1' was skipped").arg(input.fileName)
-            : QCoreApplication::translate("LosslessJoinCopier", "%1 damaged packets in '%2' were skipped")
-                  .arg(item.damagedPackets)
-                  .arg(input.fileName);
-        damageReport_ << warning;
-    }
+    noteLoss(index, input.fileName, std::max(readSeconds[0], readSeconds[1]), item.damagedPackets);
     audioTail_ = std::move(tail);
     previousFileName_ = input.fileName;
+}
+
+void LosslessJoinCopier::noteLoss(size_t index, const QString &fileName, double readSeconds, int damagedPackets)
+{
+    // The check read the file whole; a copy that gets less (the file cut short or changed while
+    // the join runs) fails the join, or with damaged files joined as far as they go is reported.
+    if (index >= facts_.size())
+        return;
+    const LosslessItemFacts &facts = facts_[index];
+    const int newlyDamaged = std::max(0, damagedPackets - facts.damagedPackets);
+    if (readSeconds >= facts.readSeconds - 0.001 && newlyDamaged == 0)
+        return;
+    const double promised = facts.promisedSeconds > 0 ? facts.promisedSeconds : facts.readSeconds;
+    const LosslessJoinCheck::Loss loss =
+        LosslessJoinCheck::LossOf(fileName, int(index), promised, readSeconds, std::max(1, damagedPackets), job_.skipDamaged);
+    if (loss.fails)
+        throw EncoderError(ErrorItemDamaged, loss.reason);
+    if (!loss.reported)
+        return;
+    // One warning per file: this one says more than the check's.
+    for (qsizetype i = 0; i < damageReport_.size(); ++i)
+        if (damageReport_[i].item == int(index))
+            damageReport_.removeAt(i--);
+    damageReport_ << loss.warning;
 }
 
 void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item)
@@ -376,6 +393,11 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     const LosslessJoinFormat &format = input.format;
     const auto units = [timeBase](int64_t time) { return av_rescale_q(time, timeBase, kHundredNanoseconds); };
 
+    if (mp4Audio_ && !isVideo) {
+        placeAacFrame(input, packet, item);
+        return;
+    }
+
     int64_t &lastTime = isVideo ? item.lastVideoTime : item.lastAudioTime;
     int64_t dts = packet->dts != AV_NOPTS_VALUE ? units(packet->dts) : packet->pts != AV_NOPTS_VALUE ? units(packet->pts) : lastTime;
     int64_t pts = packet->pts != AV_NOPTS_VALUE ? units(packet->pts) : dts;
@@ -384,16 +406,16 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     pts -= item.origin;
 
     if (ownClocks_ && !isVideo) {
-        // The file's audio runs on from the previous file's: its priming frame, which only the
-        // first file's edit list can hide, goes after the previous file's last frame rather than
-        // over it; so the file's sound may start up to a frame after its pictures.
+        // The file's sound runs on from the previous file's: a later file's pre-roll goes after
+        // the previous file's last sample rather than over it.
         if (!item.audioSeen && audioWrittenEnd_ != INT64_MIN)
-            item.audioShift = std::max<int64_t>(0, audioWrittenEnd_ - (offset_ + dts));
+            item.audioShift = std::max<int64_t>(0, audioWrittenEnd_ - (offset_ + item.audioLead));
         dts += item.audioShift;
         pts += item.audioShift;
     }
 
     int64_t duration = 0;
+    int64_t trimmedEnd = 0; // of the duration, what the file's header says is padding
     if (isVideo) {
         duration = packet->duration > 0 ? units(packet->duration)
             : format.frameRate.num > 0 ? av_rescale_q(1, av_inv_q(format.frameRate), kHundredNanoseconds)
@@ -403,10 +425,6 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
         item.videoDuration = duration;
         videoBytes_ += packet->size;
     } else {
-        if (format.isDamagedAudio(*packet)) {
-            ++item.damagedPackets;
-            return;
-        }
         const int frames = format.audioFramesIn(*packet);
         if (!item.audioSeen) {
             item.audioSeen = true;
@@ -414,17 +432,20 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
         }
         item.audioFrames += frames;
         duration = av_rescale(int64_t(frames) * format.audioFrameLength(), kHundredNanoseconds.den, format.sampleRate);
-        // An MP4 file's last AAC frame lasts only to the file's end.
         if (ownClocks_ && packet->duration > 0)
             duration = units(packet->duration);
+        size_t size = 0;
+        const uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+        if (ownClocks_ && trim && size >= 8 && format.sampleRate > 0)
+            trimmedEnd = std::min(duration, av_rescale(AV_RL32(trim + 4), kHundredNanoseconds.den, format.sampleRate));
     }
     if (ownClocks_) {
-        (isVideo ? item.videoEnd : item.audioEnd) = std::max(isVideo ? item.videoEnd : item.audioEnd, pts + duration);
+        (isVideo ? item.videoEnd : item.audioEnd) = std::max(isVideo ? item.videoEnd : item.audioEnd, pts + duration - trimmedEnd);
         if (!isVideo)
-            audioWrittenEnd_ = audioWrittenEnd_ == INT64_MIN ? offset_ + pts + duration : std::max(audioWrittenEnd_, offset_ + pts + duration);
+            audioWrittenEnd_ = std::max(audioWrittenEnd_, offset_ + pts + duration - trimmedEnd);
     }
 
-    // In the stream's own unit (ASF's millisecond, an MP4 track's clock), rounded once.
+    // In the stream's own unit (ASF's millisecond, an MP4 or Matroska track's clock), rounded once.
     AVStream *out = isVideo ? videoOut_ : audioOut_;
     const auto toOut = [out](int64_t time) {
         return av_rescale_q_rnd(time, kHundredNanoseconds, out->time_base, AVRounding(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
@@ -450,6 +471,11 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     }
     packet->duration = std::max<int64_t>(0, outEnd - outPts);
     packet->pos = -1;
+    send(packet, offset_ + pts + duration - trimmedEnd);
+}
+
+void LosslessJoinCopier::send(AVPacket *packet, int64_t end)
+{
     // The writer gets its own reference, so the data is freed where it was made, by the reader.
     const int referred = av_packet_ref(muxPacket_.get(), packet);
     if (referred < 0)
@@ -463,13 +489,115 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
         muxer_->write(muxPacket_.get());
     }
 
-    writtenEnd_ = std::max(writtenEnd_, offset_ + pts + duration);
+    writtenEnd_ = std::max(writtenEnd_, end);
     const int64_t bytes = muxer_->bytesWritten();
     const double seconds = double(writtenEnd_) / kHundredNanoseconds.den;
     bytesWritten_.store(bytes, std::memory_order_relaxed);
     secondsWritten_.store(seconds, std::memory_order_relaxed);
     if (progress_)
         progress_(bytes, seconds);
+}
+
+void LosslessJoinCopier::placeAacFrame(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item)
+{
+    // Decoders play every AAC frame whole, one after the other, whatever the time stamps say: so
+    // the frames are laid out that way, and only the first file's priming and the last file's
+    // padding are left to the header (its edit list). At each seam the previous file's padded
+    // last frame and the next file's priming frames are kept or left out so that the next
+    // file's sound starts within half a frame of where it belongs: for clips, at its own
+    // distance to its first picture; for sound alone, right after the previous file's sound
+    // (only priming is left out then, nothing heard).
+    const int frame = std::max(1, input.format.audioFrameLength());
+    const int rate = std::max(1, input.format.sampleRate);
+    const AVRational sampleClock{1, rate};
+    if (!item.audioSeen) {
+        item.audioSeen = true;
+        size_t size = 0;
+        const uint8_t *skip = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+        const int64_t priming = skip && size >= 4 ? AV_RL32(skip) : 0;
+        const int64_t target = av_rescale_q(offset_ + item.audioLead, kHundredNanoseconds, sampleClock);
+        if (!heldAac_->data) {
+            aacCursor_ = target - priming;
+        } else {
+            const int64_t heard = frame - heldAacPadding_; // of the held frame
+            const int64_t maxDropped = priming / frame;
+            bool keepHeld = true;
+            int64_t dropped = maxDropped;
+            if (job_.video) {
+                // The option that lands within half a frame and loses least; else the nearest.
+                int64_t bestError = INT64_MAX;
+                int64_t bestLoss = INT64_MAX;
+                for (int keep = 1; keep >= 0; --keep) {
+                    for (int64_t d = 0; d <= maxDropped; ++d) {
+                        const int64_t at = aacCursor_ + keep * frame + priming - d * frame;
+                        const int64_t error = std::llabs(at - target);
+                        const int64_t loss = keep ? 0 : heard;
+                        const bool within = error <= frame / 2;
+                        const bool bestWithin = bestError <= frame / 2;
+                        if ((within && (!bestWithin || loss < bestLoss || (loss == bestLoss && error < bestError)))
+                            || (!within && !bestWithin && error < bestError)) {
+                            bestError = error;
+                            bestLoss = loss;
+                            keepHeld = keep;
+                            dropped = d;
+                        }
+                    }
+                }
+            }
+            if (keepHeld)
+                writeHeldAac(false);
+            else
+                av_packet_unref(heldAac_.get());
+            item.framesToDrop = int(dropped);
+        }
+        if (!job_.video && !itemStarts_.empty())
+            itemStarts_.back() = av_rescale_q(aacCursor_ + priming - item.framesToDrop * frame, sampleClock, kHundredNanoseconds);
+    }
+    item.audioEnd = av_rescale_q(aacCursor_ + frame, sampleClock, kHundredNanoseconds) - offset_;
+    if (item.framesToDrop > 0) {
+        --item.framesToDrop;
+        return;
+    }
+    if (heldAac_->data)
+        writeHeldAac(false);
+    // Held until the next frame comes: a file's last frame is decided on at the seam. Its
+    // padding is what its header trims off its end, or what its duration falls short of a frame.
+    heldAacPadding_ = 0;
+    size_t size = 0;
+    const uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+    if (trim && size >= 8 && AV_RL32(trim + 4) > 0)
+        heldAacPadding_ = std::min<int64_t>(AV_RL32(trim + 4), frame);
+    else if (packet->duration > 0)
+        heldAacPadding_ = std::clamp<int64_t>(frame - av_rescale_q(packet->duration, input.audioTimeBase, sampleClock), 0, frame);
+    const int referred = av_packet_ref(heldAac_.get(), packet);
+    if (referred < 0)
+        throw FfmpegError(referred, QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
+}
+
+void LosslessJoinCopier::writeHeldAac(bool last)
+{
+    const int frame = std::max(1, first_.audioFrameLength());
+    const int rate = std::max(1, first_.sampleRate);
+    const AVRational sampleClock{1, rate};
+    AVPacket *packet = heldAac_.get();
+    // Every frame lasts its whole length, but the very last one: that ends where the last file does.
+    const int64_t length = last ? frame - heldAacPadding_ : frame;
+    size_t size = 0;
+    if (uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size); trim && size >= 8) {
+        if (aacFramesWritten_ > 0)
+            AV_WL32(trim, 0);
+        if (!last)
+            AV_WL32(trim + 4, 0);
+    }
+    ++aacFramesWritten_;
+    packet->stream_index = audioOut_->index;
+    packet->pts = packet->dts = av_rescale_q(aacCursor_, sampleClock, audioOut_->time_base);
+    packet->duration = av_rescale_q(std::max<int64_t>(1, length), sampleClock, audioOut_->time_base);
+    packet->pos = -1;
+    const int64_t end = av_rescale_q(aacCursor_ + length, sampleClock, kHundredNanoseconds);
+    aacCursor_ += frame;
+    send(packet, end);
+    av_packet_unref(packet);
 }
 
 PacketPtr LosslessJoinCopier::renumberFlacFrame(const LosslessJoinSource &input, AVPacket *packet)
@@ -499,7 +627,8 @@ void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) cons
         return;
     if (index > 0)
         AV_WL32(trim, 0);       // a delay after the first file's
-    if (index + 1 < job_.items.size())
+    // Matroska keeps each block's padding to be left out (DiscardPadding), so every file's stays.
+    if (index + 1 < job_.items.size() && !matroska_)
         AV_WL32(trim + 4, 0);   // padding before the last file's
 }
 
@@ -532,8 +661,10 @@ void LosslessJoinCopier::writeFlacFrame(AVPacket *packet, bool last)
 int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
 {
     // An MP4 file lasts until its last picture and its sound have ended.
+    // A clip of today's containers lasts until its last picture ends (the next one's first
+    // picture follows it); sound alone until its sound ends.
     if (ownClocks_)
-        return std::max(item.videoSeen ? item.videoEnd : 0, item.audioSeen ? item.audioEnd : 0);
+        return item.videoSeen ? item.videoEnd : item.audioSeen ? item.audioEnd : 0;
     // Audio runs on without a gap: the next file starts after this one's last decoded frame.
     // The video's last picture must still come before the next file's first picture.
     if (item.audioSeen) {
@@ -554,6 +685,8 @@ void LosslessJoinCopier::finish()
     const int64_t total = std::max(offset_, writtenEnd_);
     if (flac_ && heldFlac_->data)
         writeFlacFrame(heldFlac_.get(), true);
+    if (mp4Audio_ && heldAac_->data)
+        writeHeldAac(true);
     if (ownClocks_) {
         for (size_t i = 0; i < job_.items.size(); ++i) {
             AVChapter *chapter = muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);

@@ -5,6 +5,7 @@
 #include "join_warning.h"
 #include "lossless_join_format.h"
 #include "lossless_join_job.h"
+#include "lossless_join_verdict.h"
 #include "media_tags.h"
 #include "shared_tags.h"
 
@@ -106,13 +107,18 @@ private:
         int64_t lastAudioTime = 0;   // for a packet without a time stamp
         int64_t lastVideoTime = 0;
         int damagedPackets = 0;      // audio packets left out
-        int64_t audioShift = 0;      // MP4: how much later the file's sound comes than its pictures
+        int64_t audioShift = 0;      // Matroska: how much later the file's sound comes than the file before lets it
+        int64_t audioLead = 0;       // today's containers: how much later the file's sound starts than its pictures
+        int framesToDrop = 0;        // MP4: priming frames of the file left out at its seam
         int64_t audioEnd = 0;        // MP4: where the file's sound and pictures end
         int64_t videoEnd = 0;
     };
 
     void addChapters();
-    void countSamples(LosslessJoinInput &input, int index, const std::atomic<bool> &stopRequested);
+    void noteLoss(size_t index, const QString &fileName, double readSeconds, int damagedPackets);
+    void placeAacFrame(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item);
+    void writeHeldAac(bool last);
+    void send(AVPacket *packet, int64_t end);
     PacketPtr renumberFlacFrame(const LosslessJoinSource &input, AVPacket *packet);
     void writeFlacFrame(AVPacket *packet, bool last);
     void keepOnlyOuterTrims(AVPacket *packet, size_t index) const;
@@ -138,6 +144,14 @@ private:
     bool flac_ = false;                // a FLAC output
     bool ownClocks_ = false;                 // an output of today's containers (.mp4, .m4a, .mkv, .webm; else ASF)
     bool matroska_ = false;            // .mkv, .webm
+    bool mp4Audio_ = false;            // AAC in an MP4 output
+    PacketPtr heldAac_;                // MP4: the latest AAC frame, written once the next one comes
+    int64_t heldAacPadding_ = 0;       // of it, the samples its file's header trims off
+    int64_t aacCursor_ = 0;            // MP4: where the next AAC frame goes, in samples
+    int64_t aacFramesWritten_ = 0;
+    std::vector<LosslessItemFacts> facts_; // what the check read of each file
+    CoverArt cover_;                   // the one every file carries
+    AVStream *coverOut_ = nullptr;
     AVRational videoTimeBase_{1, 1000}; // MP4: the first file's streams' clocks
     AVRational audioTimeBase_{1, 1000};
     std::vector<int64_t> itemStarts_;  // MP4: where each file started, 100 ns units

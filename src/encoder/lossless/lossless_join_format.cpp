@@ -480,3 +480,18 @@ bool LosslessJoinFormat::isDamagedAudio(const AVPacket &packet) const
 {
     return blockAlign > 0 && packet.size < blockAlign;
 }
+
+double LosslessJoinFormat::packetSeconds(const AVPacket &packet, AVRational timeBase, bool isVideo) const
+{
+    if (isVideo) {
+        if (packet.duration > 0)
+            return packet.duration * av_q2d(timeBase);
+        return frameRate.num > 0 && frameRate.den > 0 ? av_q2d(av_inv_q(frameRate)) : 0.04;
+    }
+    // A file's last AAC frame (or Opus, Vorbis packet) lasts only to the file's end.
+    if (packet.duration > 0 && (audioFrameLength() == 0 || audioCodec == AV_CODEC_ID_AAC))
+        return packet.duration * av_q2d(timeBase);
+    if (audioFrameLength() > 0 && sampleRate > 0)
+        return double(audioFramesIn(packet)) * audioFrameLength() / sampleRate;
+    return packet.duration > 0 ? packet.duration * av_q2d(timeBase) : 0;
+}

@@ -87,6 +87,9 @@ public:
     bool usesBitReservoir() const;
     // WMA frames that the decoder completes with this packet.
     int audioFramesIn(const AVPacket &packet) const;
+    // How long a whole packet of a copied stream plays, in seconds: the samples its frames
+    // decode to, else its own duration, else (a picture) one frame.
+    double packetSeconds(const AVPacket &packet, AVRational timeBase, bool isVideo) const;
     // The decoder refuses a packet shorter than one superframe: such a packet is damaged (a
     // cut-off file end) and is left out of a lossless join rather than copy the error along.
     bool isDamagedAudio(const AVPacket &packet) const;

@@ -13,17 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// A file longer than this has only its end read for its last packets.
-constexpr double kTailSeekMinimumSeconds = 10;
-// Where that reading starts: this long before the end the header gives.
-constexpr double kTailSeekSeconds = 4;
-// Packets beyond those wanted that must follow the seek, so that none of the wanted ones can be
-// one the seek cut.
-constexpr size_t kTailMargin = 8;
-
-} // namespace
 
 LosslessJoinInput::LosslessJoinInput(const QString &path, bool videoList) : path_(path), video_(videoList)
 {
@@ -59,51 +48,6 @@ void LosslessJoinInput::discardOtherStreams()
             context_->streams[i]->discard = AVDISCARD_ALL;
 }
 
-std::deque<PacketPtr> LosslessJoinInput::lastAudioPackets(size_t count, const std::atomic<bool> *stopRequested)
-{
-    std::deque<PacketPtr> tail;
-    if (!audio() || count == 0)
-        return tail;
-    const auto readToEnd = [&] {
-        size_t read = 0;
-        PacketPtr packet = MakePacket();
-        if (!packet)
-            throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinInput", "Reading \"%1\" failed").arg(path_));
-        while (this->read(packet.get())) {
-            if (stopRequested && stopRequested->load(std::memory_order_relaxed))
-                return size_t(0);
-            if (packet->stream_index == audio()->index && !format_.isDamagedAudio(*packet)) {
-                ++read;
-                tail.push_back(std::move(packet));
-                if (tail.size() > count)
-                    tail.pop_front();
-                packet = MakePacket();
-                if (!packet)
-                    throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinInput", "Reading \"%1\" failed").arg(path_));
-            } else {
-                av_packet_unref(packet.get());
-            }
-        }
-        return read;
-    };
-
-    // A long file is read from shortly before its end; the seek must leave more packets than
-    // wanted, else (or when it fails) the file is read again from its start.
-    const double seconds = durationSeconds();
-    if (seconds > kTailSeekMinimumSeconds) {
-        const int64_t target = int64_t((seconds - kTailSeekSeconds) * AV_TIME_BASE);
-        if (avformat_seek_file(context_.get(), -1, INT64_MIN, target, target, 0) >= 0 && readToEnd() >= count + kTailMargin)
-            return tail;
-        tail.clear();
-        if (stopRequested && stopRequested->load(std::memory_order_relaxed))
-            return tail;
-    }
-    open();
-    discardOtherStreams();
-    readToEnd();
-    return tail;
-}
-
 QString LosslessJoinInput::fileName() const
 {
     return QFileInfo(path_).fileName();
@@ -135,6 +79,11 @@ double LosslessJoinInput::durationSeconds() const
 MediaTags LosslessJoinInput::tags() const
 {
     return ReadFileTags(context_.get(), audio());
+}
+
+CoverArt LosslessJoinInput::coverArt() const
+{
+    return ReadCoverArt(context_.get());
 }
 
 bool LosslessJoinInput::read(AVPacket *packet)

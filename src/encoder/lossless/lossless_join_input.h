@@ -1,6 +1,7 @@
 #pragma once
 #include "ffmpeg_handles.h"
 #include "lossless_join_format.h"
+#include "cover_art.h"
 #include "media_tags.h"
 
 #include <QString>
@@ -27,14 +28,12 @@ public:
     double durationSeconds() const;
     // The file's descriptive tags, as every join reads them.
     MediaTags tags() const;
+    // The file's cover picture; empty when it has none.
+    CoverArt coverArt() const;
 
     // The next packet of a copied stream, in file order; false at the end. Damaged data at the
     // end counts as the end, as in players. Throws EncoderError naming the file.
     bool read(AVPacket *packet);
-    // The file's last `count` audio packets (damaged ones left out), read afresh: for a long file
-    // from shortly before its end, so that a long list is checked quickly. Returns early, with
-    // whatever it has, once stopRequested is true. Throws EncoderError.
-    std::deque<PacketPtr> lastAudioPackets(size_t count, const std::atomic<bool> *stopRequested = nullptr);
     // Packets read from the file so far, of every stream.
     int64_t packetsRead() const { return packetsRead_; }
 

@@ -11,4 +11,7 @@ struct LosslessJoinJob
     bool video = false; // a WMV list: video, and audio when the files have it; otherwise audio only
     std::vector<JoinItem> items;
     QString outputPath;
+    // Whether a damaged file is joined as far as it can be read (the loss is reported) instead of
+    // failing the join.
+    bool skipDamaged = false;
 };

@@ -1,5 +1,7 @@
 #include "lossless_join_reader.h"
 
+#include "packet_check.h"
+
 #include <QCoreApplication>
 
 #include "encoder_error.h"
@@ -61,6 +63,10 @@ void LosslessJoinReader::readAll()
                 source->videoIndex = video->index;
                 source->videoTimeBase = video->time_base;
             }
+            // Each packet is checked here, on the reading thread, as the check did; the copier
+            // leaves out what is marked.
+            PacketCheck audioCheck(input.format(), input.audio() ? input.audio()->codecpar : nullptr, false);
+            PacketCheck videoCheck(input.format(), input.video() ? input.video()->codecpar : nullptr, true);
             Chunk opened;
             opened.opened = std::move(source);
             if (!hand(std::move(opened)))
@@ -73,6 +79,9 @@ void LosslessJoinReader::readAll()
                     throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinReader", "Reading \"%1\" failed").arg(path));
                 if (!input.read(packet.get()))
                     break;
+                const bool isVideo = input.video() && packet->stream_index == input.video()->index;
+                if ((isVideo ? videoCheck : audioCheck).damaged(*packet))
+                    packet->flags |= AV_PKT_FLAG_CORRUPT;
                 run.bytes += size_t(packet->size);
                 run.packets.push_back(std::move(packet));
                 if (run.packets.size() >= kRunPackets) {

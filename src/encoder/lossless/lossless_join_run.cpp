@@ -12,6 +12,7 @@ LosslessJoinJob JobOf(const JoinPlan &plan)
     job.video = plan.settings.hasVideo;
     job.items = plan.items;
     job.outputPath = plan.outputPath;
+    job.skipDamaged = plan.skipDamaged;
     return job;
 }
 

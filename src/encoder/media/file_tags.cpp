@@ -32,3 +32,19 @@ MediaTags ReadFileTags(const AVFormatContext *format, const AVStream *audio)
         tags.year = match.captured(1);
     return tags;
 }
+
+CoverArt ReadCoverArt(const AVFormatContext *format)
+{
+    CoverArt cover;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream *stream = format->streams[i];
+        if (!(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) || stream->attached_pic.size <= 0)
+            continue;
+        cover.codec = stream->codecpar->codec_id;
+        cover.width = stream->codecpar->width;
+        cover.height = stream->codecpar->height;
+        cover.data = QByteArray(reinterpret_cast<const char *>(stream->attached_pic.data), stream->attached_pic.size);
+        break;
+    }
+    return cover;
+}

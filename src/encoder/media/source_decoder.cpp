@@ -301,18 +301,7 @@ int64_t SourceDecoder::videoEndMicroseconds() const
 
 CoverArt SourceDecoder::coverArt() const
 {
-    CoverArt cover;
-    for (unsigned i = 0; i < format_->nb_streams; ++i) {
-        const AVStream *stream = format_->streams[i];
-        if (!(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) || stream->attached_pic.size <= 0)
-            continue;
-        cover.codec = stream->codecpar->codec_id;
-        cover.width = stream->codecpar->width;
-        cover.height = stream->codecpar->height;
-        cover.data = QByteArray(reinterpret_cast<const char *>(stream->attached_pic.data), stream->attached_pic.size);
-        break;
-    }
-    return cover;
+    return ReadCoverArt(format_.get());
 }
 
 MediaTags SourceDecoder::tags() const
