@@ -33,14 +33,22 @@ bool IsListFile(const QString &path)
 
 // Files whose header and data do not agree, one sentence each: FFmpeg reads past such damage
 // without a word, so the cells alone would call them good.
+// Every file is read whole, its packets checked as a lossless join checks them, whatever its format.
 QStringList DamagedFiles(const MediaList &list)
 {
     QStringList damaged;
     for (int pos = 1; pos <= list.count(); ++pos) {
         const QString path = list.filepath(pos);
         const AsfFileFacts facts = AsfFileFacts::Read(path);
-        if (!facts.damage.isEmpty())
+        if (!facts.damage.isEmpty()) {
             damaged << QStringLiteral("%1 is damaged: %2").arg(QFileInfo(path).fileName(), facts.damage);
+            continue;
+        }
+        if (!QFileInfo(path).isFile())
+            continue;
+        const QString damage = LosslessJoinCheck::DamageOf(path, list.listType() == ListType::Video);
+        if (!damage.isEmpty())
+            damaged << QStringLiteral("%1 is %2").arg(QFileInfo(path).fileName(), damage);
     }
     return damaged;
 }

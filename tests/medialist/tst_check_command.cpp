@@ -292,6 +292,10 @@ void TestCheckCommand::saysWhetherTheFilesCanBeCopied_data()
     // A named pipe used to block the check in its opening, for good.
     QTest::newRow("a named pipe") << QStringList{"t128.wma", "pipe.wma"} << "no (pipe.wma: is a named pipe, not a file)"
                                   << "Red";
+    // Damage in any format, from the reading the lossless join does: the list is red and the
+    // copy refused with the file's name (a trailing "*": the answer starts so).
+    QTest::newRow("a FLAC file cut short") << QStringList{"a.flac", "cut.flac"} << "no (cut.flac: damaged: only *" << "Red";
+    QTest::newRow("an MP3 file cut short") << QStringList{"a.mp3", "cut.mp3"} << "no (cut.mp3: damaged: only *" << "Red";
 }
 
 void TestCheckCommand::saysWhetherTheFilesCanBeCopied()
@@ -312,13 +316,21 @@ void TestCheckCommand::saysWhetherTheFilesCanBeCopied()
                 args << QStringLiteral("-c:a") << QStringLiteral("wmav2") << QStringLiteral("-b:a")
                      << name.mid(1, name.indexOf(QLatin1Char('.')) - 1) + QStringLiteral("k");
             QVERIFY(TestMedia::run(args << file));
+            if (name.startsWith(QLatin1String("cut"))) {
+                QFile cut(file);
+                QVERIFY(cut.open(QIODevice::ReadWrite));
+                QVERIFY(cut.resize(cut.size() / 2 + 7));
+            }
         }
         paths << file;
     }
     const Result result = check(paths);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.lines.at(result.lines.size() - 2), QStringLiteral("Status:\t") + status);
-    QCOMPARE(result.lines.constLast(), QStringLiteral("Lossless:\t") + lossless);
+    if (lossless.endsWith(QLatin1Char('*')))
+        QVERIFY2(result.lines.constLast().startsWith(QStringLiteral("Lossless:\t") + lossless.chopped(1)), qPrintable(result.lines.constLast()));
+    else
+        QCOMPARE(result.lines.constLast(), QStringLiteral("Lossless:\t") + lossless);
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

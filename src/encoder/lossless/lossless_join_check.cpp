@@ -287,8 +287,12 @@ QString LosslessJoinCheck::DamageOf(const QString &path, bool video)
                                  reading.facts.damagedPackets, false);
         if (loss.fails)
             return loss.reason.mid(input.fileName().size() + 2);
-        if (loss.reported && loss.warning.kind != JoinWarning::Kind::StreamsEndEarly)
-            return loss.warning.description;
+        if (loss.reported && loss.warning.kind == JoinWarning::Kind::SecondsLost)
+            return QCoreApplication::translate("LosslessJoinCheck", "damaged: %1 s of its %2 s cannot be read")
+                .arg(SecondsText(loss.warning.amount), SecondsText(reading.facts.promisedSeconds));
+        if (loss.reported && loss.warning.kind == JoinWarning::Kind::DamagedPackets)
+            return QCoreApplication::translate("LosslessJoinCheck", "damaged: %n packet(s) cannot be read", nullptr,
+                                               reading.facts.damagedPackets);
     } catch (const EncoderError &) {
     }
     return {};
