@@ -605,7 +605,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>FlacAudioDigest</name>
     <message>
-        <location filename="../src/encoder/lossless/flac_frames.cpp" line="+158"/>
+        <location filename="../src/encoder/lossless/flac_frames.cpp" line="+168"/>
         <source>The lossless join cannot be set up</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1292,7 +1292,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCheck</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+61"/>
+        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+67"/>
         <source>%1: the video does not start with a key frame</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1322,60 +1322,37 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>The list is empty.</source>
+        <location line="+132"/>
+        <source>nothing of its %1 s can be read</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+38"/>
-        <source>Checking &quot;%1&quot; failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>LosslessJoinCopier</name>
-    <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+39"/>
-        <source>There is nothing to join.</source>
+        <location line="+1"/>
+        <source>only %1 s of its %2 s can be read</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+42"/>
-        <location line="+35"/>
-        <source>The lossless join cannot be set up</source>
+        <location line="+3"/>
+        <source>%1: damaged: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
-        <source>%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file</source>
+        <location line="+4"/>
+        <source>&apos;%1&apos; is damaged: %2; it was joined as far as it goes</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>The files of the lossless join were not checked.</source>
+        <location line="+6"/>
+        <source>&apos;%1&apos; is damaged: %2 s of its %3 s could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+8"/>
-        <source>%1: the FLAC stream has no STREAMINFO</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+78"/>
-        <source>The output of the lossless join was not opened.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+107"/>
-        <location line="+125"/>
-        <location line="+28"/>
-        <location line="+41"/>
-        <source>The lossless join cannot go on</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-171"/>
         <source>1 damaged packet in &apos;%1&apos; was skipped</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1385,7 +1362,72 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+126"/>
+        <location line="+14"/>
+        <source>damaged: %1 s of its %2 s cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>damaged: %n packet(s) cannot be read</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The list is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-191"/>
+        <source>Checking &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJoinCopier</name>
+    <message>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+42"/>
+        <source>There is nothing to join.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+44"/>
+        <source>The lossless join cannot be set up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>The files of the lossless join were not checked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1: the FLAC stream has no STREAMINFO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>The output of the lossless join was not opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+143"/>
+        <location line="+139"/>
+        <location line="+92"/>
+        <location line="+38"/>
+        <location line="+43"/>
+        <source>The lossless join cannot go on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-46"/>
         <source>%1: a FLAC frame cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1594,7 +1636,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinInput</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_input.cpp" line="+36"/>
+        <location filename="../src/encoder/lossless/lossless_join_input.cpp" line="+25"/>
         <source>The file &quot;%1&quot; cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1604,9 +1646,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
-        <location line="+11"/>
-        <location line="+65"/>
+        <location line="+56"/>
         <source>Reading &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1614,17 +1654,17 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinReader</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_reader.cpp" line="+24"/>
+        <location filename="../src/encoder/lossless/lossless_join_reader.cpp" line="+26"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+53"/>
         <source>Reading &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+89"/>
+        <location line="+92"/>
         <source>The lossless join read its files out of order.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2124,7 +2164,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
     <message>
         <location line="+16"/>
-        <location line="+57"/>
+        <location line="+60"/>
         <source>Writing the output file &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2140,7 +2180,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+127"/>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+117"/>
         <source>The output&apos;s streams cannot be made</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2734,7 +2774,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+143"/>
+        <location line="+132"/>
         <location line="+15"/>
         <source>The file &quot;%1&quot; is damaged at %2</source>
         <translation type="unfinished"></translation>
