@@ -258,8 +258,8 @@ void LosslessJoinCheckTest::refusesWithTheFileAndTheReason()
         copier.checkInputs(std::atomic<bool>{false});
         QFAIL("the copier took a list that does not fit");
     } catch (const EncoderError &error) {
-        // The copy refuses with the check's own answer, a missing file too.
-        QCOMPARE(error.number(), int(ErrorNotLossless));
+        // The copy refuses with the check's own words; a missing file keeps the reader's error.
+        QCOMPARE(error.number(), QFileInfo::exists(paths(files).at(item)) ? int(ErrorNotLossless) : AVERROR(ENOENT));
         QCOMPARE(error.description(), reason);
         QCOMPARE(error.item(), item);
     }

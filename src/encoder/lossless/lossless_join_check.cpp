@@ -361,7 +361,9 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
             previousTail = std::move(reading.tail);
             items.push_back(std::move(reading.facts));
         } catch (const EncoderError &error) {
-            return Refusal(i, UnreadableReason(fileName, error.number(), error.description()));
+            LosslessJoinVerdict verdict = Refusal(i, UnreadableReason(fileName, error.number(), error.description()));
+            verdict.error = error.number();
+            return verdict;
         }
         previousName = fileName;
         if (progress)

@@ -56,8 +56,11 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(job_.video, paths, &stopRequested, progress, job_.skipDamaged);
     if (verdict.stopped)
         return false;
-    if (!verdict.fits)
-        throw EncoderError(verdict.damaged ? ErrorItemDamaged : ErrorNotLossless, verdict.reason).aboutItem(verdict.item);
+    if (!verdict.fits) {
+        // A file that is gone or cannot be opened keeps the reader's own error.
+        const int number = verdict.error != 0 ? verdict.error : verdict.damaged ? ErrorItemDamaged : ErrorNotLossless;
+        throw EncoderError(number, verdict.reason).aboutItem(verdict.item);
+    }
     facts_ = verdict.items;
     damageReport_ = verdict.losses;
     sharedTags_ = SharedTags();
@@ -212,7 +215,8 @@ void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
             const QString fileName = QFileInfo(job_.items[i].path).fileName();
             if (error.description().contains(fileName) || error.number() == ErrorOutputFailed)
                 throw error.aboutItem(int(i));
-            throw EncoderError(error.number() < 0 ? ErrorItemDamaged : error.number(),
+            // Bad data inside a file is damage; a file gone or unreadable keeps the reader's error.
+            throw EncoderError(error.number() == AVERROR_INVALIDDATA ? ErrorItemDamaged : error.number(),
                                QStringLiteral("%1: %2").arg(fileName, error.description()))
                 .aboutItem(int(i));
         }

@@ -28,6 +28,7 @@ struct LosslessJoinVerdict
     int item = -1;        // 0-based position of the first file that does not fit; -1 when none is to blame
     QString reason;       // one line naming that file; empty when the list fits
     bool damaged = false; // the reason is damage: the file yields much less than it promises
+    int error = 0;        // the reader's error when that file could not be read at all (gone, unreadable)
     bool stopped = false; // the check was stopped before it reached an answer
     QString container;    // when the list fits: what the join writes: "asf", "mp3", "flac", ...
     std::vector<LosslessItemFacts> items; // when the list fits: each file's, in order
