@@ -11,6 +11,7 @@
 #include "list_file_format.h"
 #include "list_type.h"
 #include "lossless_join_check.h"
+#include "output_container.h"
 #include "output_name.h"
 #include "write_target.h"
 
@@ -311,7 +312,11 @@ std::optional<QString> FitOutputExtension(JoinOptions &options, const QStringLis
     const QString copied = options.copy && !files.isEmpty()
         ? LosslessJoinCheck::OutputContainerOf(files.first(), *options.type == ListType::Video)
         : QStringLiteral("asf");
-    const bool asf = profile ? profile->settings().asf() : copied == QLatin1String("asf");
+    // A first file that cannot be copied at all: the join's check names it and says why, which
+    // tells more than a word on the name.
+    if (options.copy && copied.isEmpty())
+        return std::nullopt;
+    const bool asf = profile ? profile->settings().asf() : OutputContainer::Of(copied).isAsf();
     const QString expected = profile ? OutputExtension(profile->settings(), *options.type) : LosslessOutputExtension(copied, *options.type);
     const OutputName fitted = FitOutputName(options.output, expected, asf);
     if (fitted.extensionAdded) {

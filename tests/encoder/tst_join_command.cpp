@@ -88,6 +88,8 @@ private slots:
     void replacesOnlyWhenAsked();
     void reportsFailures_data();
     void reportsFailures();
+    void copyNamesTheFirstFileThatCannotBeCopied_data();
+    void copyNamesTheFirstFileThatCannotBeCopied();
     void interruptKeepsTheOldFile_data();
     void interruptKeepsTheOldFile();
     void diskFullKeepsTheOldFile();
@@ -354,6 +356,40 @@ void TestJoinCommand::reportsFailures()
     QVERIFY(!result.err.contains(QStringLiteral("Wrote")));
     QVERIFY(!QFileInfo::exists(output));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+void TestJoinCommand::copyNamesTheFirstFileThatCannotBeCopied_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Opus in Ogg") << QStringList{QStringLiteral("a.opus"), QStringLiteral("b.opus")} << "joined.opus"
+                                 << "a.opus: ";
+    QTest::newRow("an unreadable first file") << QStringList{QStringLiteral("bad.mp3"), QStringLiteral("one.mp3")}
+                                              << "joined.mp3" << "bad.mp3";
+}
+
+// A first file that cannot be copied at all is named with the reason, not taken for an ASF list
+// whose output name is wrong.
+void TestJoinCommand::copyNamesTheFirstFileThatCannotBeCopied()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    for (const QString &name : {QStringLiteral("a.opus"), QStringLiteral("b.opus")})
+        if (!QFileInfo::exists(path(name)))
+            QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                    QStringLiteral("sine=frequency=440:sample_rate=48000:duration=0.5"), QStringLiteral("-c:a"),
+                                    QStringLiteral("libopus"), path(name)}));
+    WriteFile(path(QStringLiteral("bad.mp3")), QByteArray(4096, 'x'));
+    QStringList arguments{QStringLiteral("--copy"), QStringLiteral("-o"), path(output)};
+    for (const QString &input : inputs)
+        arguments << path(input);
+    const Result result = RunJoin(arguments);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("(ASF)")), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(path(output)));
 }
 
 void TestJoinCommand::interruptKeepsTheOldFile_data()

@@ -75,7 +75,7 @@ QString LosslessJoinCheck::SeamReason(const QString &fileName, const QString &pr
 QString LosslessJoinCheck::OutputContainerOf(const QString &firstPath, bool video)
 {
     const std::optional<LosslessJoinFormat> format = FormatOf(firstPath, video);
-    return format ? format->outputContainer(video) : QStringLiteral("asf");
+    return format ? format->outputContainer(video) : QString();
 }
 
 QString LosslessJoinCheck::CutStartReason(const QString &fileName)
@@ -353,7 +353,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
             // Frames numbered by sample past 31 bits are within the format, but FFmpeg's reader,
             // and the players built on it, cannot read them.
             totalSamples += reading.facts.samples;
-            if (format.outputContainer(video) == QLatin1String("flac") && totalSamples >= (int64_t(1) << 31))
+            if (!video && format.audioCodec == AV_CODEC_ID_FLAC && totalSamples >= (int64_t(1) << 31))
                 return Refusal(i, QCoreApplication::translate("LosslessJoinCheck",
                                                               "%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file")
                                       .arg(fileName)

@@ -46,7 +46,8 @@ public:
                        bool skipDamaged);
 
     // What a lossless join of a list starting with that file would write: "mp3" for an MP3
-    // file, "flac" for a FLAC file, else "asf" (also when the file cannot be in such a join at all).
+    // file, "flac" for a FLAC file, "asf" for an ASF file; empty when the file cannot be in such
+    // a join at all (the check says why).
     static QString OutputContainerOf(const QString &firstPath, bool video);
 
     // The reasons for a join that does not decode, shared with the copier.

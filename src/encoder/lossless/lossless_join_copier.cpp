@@ -100,7 +100,7 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     } catch (const EncoderError &error) {
         throw error.aboutItem(0);
     }
-    const bool asf = first_.outputContainer(job_.video) == QLatin1String("asf");
+    const bool asf = OutputContainer::Of(first_.outputContainer(job_.video)).isAsf();
     for (size_t i = 0; i < job_.items.size(); ++i) {
         // Chapters are named after the file's title where it has one, as in the other outputs of
         // today's formats (an ASF marker keeps the file's name).
@@ -117,19 +117,18 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
 {
     if (!checked_)
         throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The files of the lossless join were not checked."));
-    const QByteArray container = first_.outputContainer(job_.video).toLatin1();
-    mp3_ = container == "mp3";
-    // Today's containers: each track on the first file's clock, chapters at the end.
-    ownClocks_ = container == "mp4" || container == "ipod" || container == "matroska" || container == "webm";
-    matroska_ = container == "matroska" || container == "webm";
-    mp4Audio_ = (container == "mp4" || container == "ipod") && audioParameters_ && audioParameters_->codec_id == AV_CODEC_ID_AAC;
-    flac_ = container == "flac";
-    if (flac_ && !FlacStreamInfo::Read(audioParameters_->extradata, audioParameters_->extradata_size, flacInfo_))
+    container_ = &OutputContainer::Of(first_.outputContainer(job_.video));
+    const AVCodecID audioCodec = audioParameters_ ? audioParameters_->codec_id : AV_CODEC_ID_NONE;
+    // One FLAC stream of all the files' frames, numbered anew.
+    flacFrames_ = audioCodec == AV_CODEC_ID_FLAC && container_->clock == OutputContainer::Clock::Frames;
+    // AAC frames laid out whole, the edit list trimming only the whole's start and end.
+    aacLaidOut_ = audioCodec == AV_CODEC_ID_AAC && container_->trims == OutputContainer::Trims::EditList;
+    if (flacFrames_ && !FlacStreamInfo::Read(audioParameters_->extradata, audioParameters_->extradata_size, flacInfo_))
         throw EncoderError(ErrorNotLossless, QCoreApplication::translate("LosslessJoinCopier", "%1: the FLAC stream has no STREAMINFO")
                                                  .arg(QFileInfo(job_.items.front().path).fileName()));
-    if (flac_)
+    if (flacFrames_)
         digest_ = std::make_unique<FlacAudioDigest>(flacInfo_.bitsPerSample);
-    muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath, container.constData(), writtenPath);
+    muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath, *container_, writtenPath);
 
     // Video first, as Windows Media files have it.
     for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {
@@ -138,7 +137,7 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
         AVStream *stream = muxer_->addStream(parameters);
         // ASF counts in milliseconds; an MP4 track keeps the first file's own clock.
         stream->time_base = kMilliseconds;
-        if (ownClocks_)
+        if (ownClocks())
             stream->time_base = parameters == videoParameters_.get() ? videoTimeBase_ : audioTimeBase_;
         if (parameters == videoParameters_.get()) {
             stream->sample_aspect_ratio = videoAspect_;
@@ -149,10 +148,10 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
     }
     // The files' shared cover, where the container keeps one (ID3v2 APIC, the MP4 covr atom, a
     // FLAC picture block), as the re-encoding join keeps it.
-    if (!job_.video && !cover_.empty() && (mp3_ || flac_ || container == "ipod"))
+    if (!job_.video && !cover_.empty() && container_->covers)
         coverOut_ = muxer_->addPictureStream(cover_.codec, cover_.width, cover_.height);
-    // The MP4 muxer takes its chapters at the end, where their times are known.
-    if (!ownClocks_)
+    // The MP4 and Matroska muxers take their chapters at the end, where their times are known.
+    if (container_->chapters != OutputContainer::Chapters::Trailer)
         addChapters();
     muxer_->writeHeader(tags);
     if (coverOut_) // before the sound: the MP3 and FLAC muxers hold the audio until it comes
@@ -162,7 +161,7 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
 
 void LosslessJoinCopier::addChapters()
 {
-    if (flac_) {
+    if (container_->chapters == OutputContainer::Chapters::Comments) {
         // Vorbis comments in front, from the counted samples.
         std::vector<QString> titles;
         std::vector<int64_t> starts;
@@ -175,7 +174,7 @@ void LosslessJoinCopier::addChapters()
         AddChapterComments(&muxer_->context()->metadata, titles, starts);
         return;
     }
-    if (mp3_) {
+    if (container_->chapters == OutputContainer::Chapters::Tag) {
         // In the tag in front, from the counted frames; players skip the first file's delay.
         int64_t start = 0;
         std::vector<AVChapter *> chapters;
@@ -280,11 +279,11 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
             continue;
         // A file of today's containers starts where it is first shown and heard: the earliest
         // picture's presentation, the first sample after the priming that its header skips.
-        int64_t time = ownClocks_ ? packet->pts : packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        int64_t time = ownClocks() ? packet->pts : packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (time == AV_NOPTS_VALUE)
             continue;
         int64_t units = av_rescale_q(time, input.timeBaseOf(*packet), kHundredNanoseconds);
-        if (ownClocks_ && input.isAudio(*packet)) {
+        if (ownClocks() && input.isAudio(*packet)) {
             if (audioOrigin)
                 continue;
             size_t size = 0;
@@ -297,23 +296,23 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
     }
     // Clips are laid out by their pictures: each file's first picture follows the last one of
     // the file before, and its sound keeps its own distance to its pictures.
-    if (videoOrigin && (ownClocks_ || !audioOrigin))
+    if (videoOrigin && (ownClocks() || !audioOrigin))
         item.origin = *videoOrigin;
     else if (videoOrigin && audioOrigin)
         item.origin = std::min(*videoOrigin, *audioOrigin);
     else
         item.origin = audioOrigin.value_or(0);
-    if (ownClocks_ && audioOrigin)
+    if (ownClocks() && audioOrigin)
         item.audioLead = *audioOrigin - item.origin;
     if (index > 0)
         checkSeam(input, pending);
 
-    if (ownClocks_)
+    if (ownClocks())
         itemStarts_.push_back(offset_);
-    else if (!mp3_ && !flac_)
+    else if (container_->chapters == OutputContainer::Chapters::Markers)
         muxer_->context()->chapters[index]->start = offset_;
     itemsStarted_ = index + 1;
-    if (flac_)
+    if (flacFrames_)
         digest_->startFile(input.audioParameters.get());
 
     std::deque<PacketPtr> tail;
@@ -350,9 +349,9 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
                 tail.pop_front();
         }
         // AAC frames in MP4 have their seams decided on as they are laid out.
-        if (mp3_ || (ownClocks_ && !(mp4Audio_ && !isVideo)))
+        if (container_->trims != OutputContainer::Trims::None && !(aacLaidOut_ && !isVideo))
             keepOnlyOuterTrims(packet.get(), index);
-        if (flac_ && !isVideo) {
+        if (flacFrames_ && !isVideo) {
             PacketPtr renumbered = renumberFlacFrame(input, packet.get());
             writePacket(input, renumbered.get(), item);
         } else {
@@ -397,7 +396,7 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     const LosslessJoinFormat &format = input.format;
     const auto units = [timeBase](int64_t time) { return av_rescale_q(time, timeBase, kHundredNanoseconds); };
 
-    if (mp4Audio_ && !isVideo) {
+    if (aacLaidOut_ && !isVideo) {
         placeAacFrame(input, packet, item);
         return;
     }
@@ -409,7 +408,7 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     dts -= item.origin;
     pts -= item.origin;
 
-    if (ownClocks_ && !isVideo) {
+    if (ownClocks() && !isVideo) {
         // The file's sound runs on from the previous file's: a later file's pre-roll goes after
         // the previous file's last sample rather than over it.
         if (!item.audioSeen && audioWrittenEnd_ != INT64_MIN)
@@ -436,14 +435,14 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
         }
         item.audioFrames += frames;
         duration = av_rescale(int64_t(frames) * format.audioFrameLength(), kHundredNanoseconds.den, format.sampleRate);
-        if (ownClocks_ && packet->duration > 0)
+        if (ownClocks() && packet->duration > 0)
             duration = units(packet->duration);
         size_t size = 0;
         const uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
-        if (ownClocks_ && trim && size >= 8 && format.sampleRate > 0)
+        if (ownClocks() && trim && size >= 8 && format.sampleRate > 0)
             trimmedEnd = std::min(duration, av_rescale(AV_RL32(trim + 4), kHundredNanoseconds.den, format.sampleRate));
     }
-    if (ownClocks_) {
+    if (ownClocks()) {
         (isVideo ? item.videoEnd : item.audioEnd) = std::max(isVideo ? item.videoEnd : item.audioEnd, pts + duration - trimmedEnd);
         if (!isVideo)
             audioWrittenEnd_ = std::max(audioWrittenEnd_, offset_ + pts + duration - trimmedEnd);
@@ -469,7 +468,7 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     packet->pts = outPts;
     // Matroska keeps presentation times only; its reader guesses the decoding order, so the
     // writer is left to work it out again from the reordering delay.
-    if (matroska_ && isVideo) {
+    if (container_->presentationTimesOnly && isVideo) {
         packet->dts = AV_NOPTS_VALUE;
         packet->pts = toOut(offset_ + pts);
     }
@@ -484,7 +483,7 @@ void LosslessJoinCopier::send(AVPacket *packet, int64_t end)
     const int referred = av_packet_ref(muxPacket_.get(), packet);
     if (referred < 0)
         throw FfmpegError(referred, QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
-    if (flac_) {
+    if (flacFrames_) {
         // One frame is held back: the last one takes the final STREAMINFO to the muxer.
         if (heldFlac_->data)
             writeFlacFrame(heldFlac_.get(), false);
@@ -632,7 +631,7 @@ void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) cons
     if (index > 0)
         AV_WL32(trim, 0);       // a delay after the first file's
     // Matroska keeps each block's padding to be left out (DiscardPadding), so every file's stays.
-    if (index + 1 < job_.items.size() && !matroska_)
+    if (index + 1 < job_.items.size() && container_->trims != OutputContainer::Trims::PerBlock)
         AV_WL32(trim + 4, 0);   // padding before the last file's
 }
 
@@ -667,7 +666,7 @@ int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
     // An MP4 file lasts until its last picture and its sound have ended.
     // A clip of today's containers lasts until its last picture ends (the next one's first
     // picture follows it); sound alone until its sound ends.
-    if (ownClocks_)
+    if (ownClocks())
         return item.videoSeen ? item.videoEnd : item.audioSeen ? item.audioEnd : 0;
     // Audio runs on without a gap: the next file starts after this one's last decoded frame.
     // The video's last picture must still come before the next file's first picture.
@@ -687,20 +686,21 @@ void LosslessJoinCopier::finish()
     // Each marker ends where the next begins; files never reached (after a stop) sit at the end.
     // (An MP3 file's chapters were written in front, from the counted frames.)
     const int64_t total = std::max(offset_, writtenEnd_);
-    if (flac_ && heldFlac_->data)
+    if (flacFrames_ && heldFlac_->data)
         writeFlacFrame(heldFlac_.get(), true);
-    if (mp4Audio_ && heldAac_->data)
+    if (aacLaidOut_ && heldAac_->data)
         writeHeldAac(true);
-    if (ownClocks_) {
+    const bool tagChapters = container_->chapters == OutputContainer::Chapters::Tag;
+    if (ownClocks()) {
         for (size_t i = 0; i < job_.items.size(); ++i) {
             AVChapter *chapter = muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
             chapter->start = i < itemStarts_.size() ? itemStarts_[i] : std::max(offset_, writtenEnd_);
         }
     }
-    for (unsigned i = 0; i < output->nb_chapters && !mp3_; ++i)
+    for (unsigned i = 0; i < output->nb_chapters && !tagChapters; ++i)
         if (i >= itemsStarted_)
             output->chapters[i]->start = total;
-    for (unsigned i = 0; i < output->nb_chapters && !mp3_; ++i)
+    for (unsigned i = 0; i < output->nb_chapters && !tagChapters; ++i)
         output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
 
     // The header's bit rate is the streams' sum. The audio's is the codec's own (the decoder

@@ -126,6 +126,8 @@ private:
     void checkSeam(const LosslessJoinSource &input, const std::deque<PacketPtr> &pending) const;
     void writePacket(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item);
     int64_t itemLength(const ItemProgress &item) const;
+    // Each track keeps its own clock (MP4, Matroska; else ASF's milliseconds or counted frames).
+    bool ownClocks() const { return container_->clock == OutputContainer::Clock::Tracks; }
 
     LosslessJoinJob job_;
     LosslessJoinFormat first_;
@@ -140,11 +142,9 @@ private:
     AVStream *audioOut_ = nullptr;
     AVStream *videoOut_ = nullptr;
     bool checked_ = false;
-    bool mp3_ = false;                 // an MP3 output
-    bool flac_ = false;                // a FLAC output
-    bool ownClocks_ = false;                 // an output of today's containers (.mp4, .m4a, .mkv, .webm; else ASF)
-    bool matroska_ = false;            // .mkv, .webm
-    bool mp4Audio_ = false;            // AAC in an MP4 output
+    const OutputContainer *container_ = &OutputContainer::Asf(); // what is written, once open
+    bool flacFrames_ = false;          // FLAC frames renumbered into one stream
+    bool aacLaidOut_ = false;          // AAC frames laid out whole (MP4)
     PacketPtr heldAac_;                // MP4: the latest AAC frame, written once the next one comes
     int64_t heldAacPadding_ = 0;       // of it, the samples its file's header trims off
     int64_t aacCursor_ = 0;            // MP4: where the next AAC frame goes, in samples

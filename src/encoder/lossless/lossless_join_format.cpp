@@ -127,6 +127,10 @@ QString AudioCodecName(AVCodecID codec)
         return QStringLiteral("WMA Voice");
     case AV_CODEC_ID_MP2:
         return QStringLiteral("MPEG Layer II");
+    case AV_CODEC_ID_OPUS:
+        return QStringLiteral("Opus");
+    case AV_CODEC_ID_VORBIS:
+        return QStringLiteral("Vorbis");
     default:
         return GenericCodecName(codec);
     }

@@ -11,13 +11,14 @@ void OutputMuxer::ContextDeleter::operator()(AVFormatContext *context) const
     avformat_free_context(context); // the AVIOContext belongs to the output file
 }
 
-OutputMuxer::OutputMuxer(AVIOContext *io, const QString &outputPath, const char *container, const QString &writtenPath)
-    : path_(outputPath), asf_(qstrcmp(container, "asf") == 0)
+OutputMuxer::OutputMuxer(AVIOContext *io, const QString &outputPath, const OutputContainer &container, const QString &writtenPath)
+    : path_(outputPath), container_(container)
 {
     AVFormatContext *raw = nullptr;
     // The container asked for, whatever the file's extension.
     const QByteArray name = QFileInfo(outputPath).fileName().toUtf8();
-    const int result = avformat_alloc_output_context2(&raw, nullptr, container, name.constData());
+    const QByteArray muxer = container.id.toLatin1();
+    const int result = avformat_alloc_output_context2(&raw, nullptr, muxer.constData(), name.constData());
     if (result < 0 || !raw)
         throw FfmpegError(result < 0 ? result : AVERROR(ENOMEM),
                           QCoreApplication::translate("OutputMuxer", "The output file \"%1\" cannot be made").arg(path_));
@@ -80,14 +81,13 @@ AVChapter *OutputMuxer::addChapter(int id, int timeBaseDenominator, const QStrin
 
 void OutputMuxer::writeHeader(const MediaTags &tags)
 {
-    if (asf_)
+    if (container_.isAsf())
         SetAsfTags(context_.get(), tags);
     else
         SetTags(context_.get(), tags);
     AVDictionary *options = nullptr;
     // An MP4 file's index in front, so that it plays while it downloads.
-    const char *format = context_->oformat->name;
-    if (qstrcmp(format, "mp4") == 0 || qstrcmp(format, "ipod") == 0)
+    if (container_.indexInFront)
         av_dict_set(&options, "movflags", "+faststart", 0);
     const int result = avformat_write_header(context_.get(), &options);
     av_dict_free(&options);

@@ -1,6 +1,7 @@
 #pragma once
 #include "ffmpeg_handles.h"
 #include "media_tags.h"
+#include "output_container.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,11 +17,11 @@
 class OutputMuxer
 {
 public:
-    // outputPath is the name the user chose, for messages; container is FFmpeg's name of the
-    // muxer ("asf", "ipod", "mp4", ...), never taken from the name. Throws EncoderError.
+    // outputPath is the name the user chose, for messages; the container is the table's, never
+    // taken from the name. Throws EncoderError.
     // writtenPath, when given, is the file io writes (the temporary one), for a muxer that reads
     // back what it wrote (the MP4 muxer moving its index in front).
-    OutputMuxer(AVIOContext *io, const QString &outputPath, const char *container = "asf",
+    OutputMuxer(AVIOContext *io, const QString &outputPath, const OutputContainer &container = OutputContainer::Asf(),
                 const QString &writtenPath = QString());
     ~OutputMuxer();
     OutputMuxer(const OutputMuxer &) = delete;
@@ -64,6 +65,6 @@ private:
     void check(int result) const;
 
     QString path_;
-    bool asf_ = true;
+    const OutputContainer &container_;
     std::unique_ptr<AVFormatContext, ContextDeleter> context_;
 };

@@ -1,5 +1,7 @@
 #include "output_name.h"
 
+#include "output_container.h"
+
 QString OutputExtension(ListType type)
 {
     return ListTypeName(type).toLower();
@@ -12,15 +14,7 @@ QString OutputExtension(const ProfileSettings &settings, ListType type)
 
 QString LosslessOutputExtension(const QString &container, ListType type)
 {
-    if (container == QLatin1String("mp3") || container == QLatin1String("flac") || container == QLatin1String("mp4"))
-        return container;
-    if (container == QLatin1String("ipod"))
-        return QStringLiteral("m4a");
-    if (container == QLatin1String("matroska"))
-        return QStringLiteral("mkv");
-    if (container == QLatin1String("webm"))
-        return container;
-    return OutputExtension(type);
+    return OutputContainer::Of(container).extension(type);
 }
 
 QString NameExtension(const QString &path)

@@ -32,9 +32,9 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
     format_.height = settings_.height;
     format_.frameRate = AVRational{settings_.frameRateNumerator, settings_.frameRateDenominator};
 
-    const QByteArray container = settings_.container.toLatin1();
-    asf_ = container == "asf";
-    muxer_ = std::make_unique<OutputMuxer>(io, path_, container.constData(), writtenPath);
+    const OutputContainer &container = settings_.outputContainer();
+    asf_ = container.isAsf();
+    muxer_ = std::make_unique<OutputMuxer>(io, path_, container, writtenPath);
     // The writer places every ASF packet itself, none before zero; other containers take the
     // encoders' own stamps, the priming before zero, which their muxers turn into the container's
     // gapless form (the MP4 edit list).
@@ -68,8 +68,7 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
     }
     // The items' shared cover, where the container keeps one (ID3v2 APIC, the MP4 covr atom,
     // a FLAC picture block; FFmpeg's Ogg muxer has no place for it).
-    if (!asf_ && !format_.hasVideo && !plan.cover.empty()
-        && (container == "mp3" || container == "ipod" || container == "flac")) {
+    if (!format_.hasVideo && !plan.cover.empty() && container.covers) {
         cover_ = plan.cover;
         coverStream_ = muxer_->addPictureStream(cover_.codec, cover_.width, cover_.height);
     }
@@ -81,7 +80,7 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
     tags_ = plan.tags;
     if (asf_)
         addChapters();
-    if (container == "mp3" || container == "ogg" || container == "flac") {
+    if (container.chaptersInFront()) {
         // Their chapters are in the header: it waits for the last item's start.
         const QString written = writtenPath.isEmpty() ? path_ : writtenPath;
         spool_ = std::make_unique<PacketSpool>(QFileInfo(written).absolutePath());
@@ -296,7 +295,7 @@ void OutputWriter::finish()
     updateStatistics();
 
     // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
-    const bool commentChapters = settings_.container == QLatin1String("flac") || settings_.container == QLatin1String("ogg");
+    const bool commentChapters = settings_.outputContainer().chapters == OutputContainer::Chapters::Comments;
     if (!asf_ && !commentChapters)
         addChapters();
     AVFormatContext *output = muxer_->context();

@@ -1,4 +1,6 @@
 #pragma once
+#include "output_container.h"
+
 #include <QString>
 
 // What a profile asks of the output. Audio only unless hasVideo.
@@ -24,5 +26,6 @@ struct ProfileSettings
     // the first file's picture.
     bool sizeOfFirstItem() const { return width == 0 && height == 0; }
     bool rateOfFirstItem() const { return frameRateNumerator == 0; }
-    bool asf() const { return container == QLatin1String("asf"); }
+    const OutputContainer &outputContainer() const { return OutputContainer::Of(container); }
+    bool asf() const { return outputContainer().isAsf(); }
 };

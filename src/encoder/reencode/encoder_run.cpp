@@ -105,7 +105,7 @@ void EncoderRun::prepare()
             // Today's containers name a chapter after the item's title where it has one (an ASF
             // marker keeps the file's name).
             const QString title = probe.tags().title;
-            if (plan_.settings.container != QLatin1String("asf") && !title.isEmpty())
+            if (!plan_.settings.asf() && !title.isEmpty())
                 item.chapterTitle = title;
         } catch (const EncoderError &error) {
             throw error.aboutItem(index);

@@ -9,6 +9,7 @@
 #include "header_band.h"
 #include "hint_text_box.h"
 #include "join_wizard.h"
+#include "output_container.h"
 #include "output_name.h"
 #include "link_label.h"
 #include "list_context.h"
@@ -368,7 +369,7 @@ QString ChooseOutputSettings::expectedExtension(bool &asf) const
     asf = true;
     if (optKeepOriginalStreams->isChecked()) {
         // The files' own streams: ASF, or an MP3 (FLAC) file from MP3 (FLAC) files.
-        asf = losslessContainer_ == QLatin1String("asf");
+        asf = OutputContainer::Of(losslessContainer_).isAsf();
         return LosslessOutputExtension(losslessContainer_, type);
     }
     if (!optChooseExistingProfile->isChecked())
@@ -418,9 +419,9 @@ void ChooseOutputSettings::fitOutputToProfile()
     // Only a name this dialog could have given for another format; any other is left for the
     // user to see when the join starts.
     const QString suffix = *fitted.otherExtension;
-    bool ours = suffix.compare(QLatin1String("wma"), Qt::CaseInsensitive) == 0
-        || suffix.compare(QLatin1String("wmv"), Qt::CaseInsensitive) == 0
-        || suffix.compare(QLatin1String("asf"), Qt::CaseInsensitive) == 0;
+    bool ours = false;
+    for (const OutputContainer &container : OutputContainer::All())
+        ours = ours || container.extensions.contains(suffix, Qt::CaseInsensitive);
     for (const OutputProfile &profile : BuiltInProfiles::All())
         ours = ours || profile.settings().extension.compare(suffix, Qt::CaseInsensitive) == 0;
     if (!ours)
