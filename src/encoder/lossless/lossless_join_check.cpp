@@ -22,9 +22,6 @@ extern "C" {
 
 namespace {
 
-// Enough of the previous file's end for the decoder to be where it is in the joined output.
-constexpr size_t kSeamTailPackets = 3;
-
 LosslessJoinVerdict Refusal(int item, const QString &reason)
 {
     LosslessJoinVerdict verdict;
@@ -62,26 +59,33 @@ std::optional<LosslessJoinFormat> FormatOf(const QString &path, bool video)
 
 } // namespace
 
-QString LosslessJoinCheck::NoKeyFrameReason(const QString &fileName)
-{
-    return QCoreApplication::translate("LosslessJoinCheck", "%1: the video does not start with a key frame").arg(fileName);
-}
-
-QString LosslessJoinCheck::SeamReason(const QString &fileName, const QString &previousFileName)
-{
-    return QCoreApplication::translate("LosslessJoinCheck", "%1: its audio does not decode after the end of %2").arg(fileName, previousFileName);
-}
-
 QString LosslessJoinCheck::OutputContainerOf(const QString &firstPath, bool video)
 {
     const std::optional<LosslessJoinFormat> format = FormatOf(firstPath, video);
     return format ? format->outputContainer(video) : QString();
 }
 
-QString LosslessJoinCheck::CutStartReason(const QString &fileName)
+QString LosslessJoinCheck::SeamRefusal(const LosslessJoinFormat &format, const AVCodecParameters *audio,
+                                       const AVPacket *firstVideo, const AVPacket *firstAudio,
+                                       const std::deque<PacketPtr> &previousTail, const QString &fileName,
+                                       const QString &previousFileName)
 {
-    return QCoreApplication::translate("LosslessJoinCheck", "%1: its first frame takes bits from before the file's start (it was cut from a longer file)")
-        .arg(fileName);
+    // A picture that refers to earlier ones would be decoded from the previous file's.
+    if (firstVideo && !(firstVideo->flags & AV_PKT_FLAG_KEY))
+        return QCoreApplication::translate("LosslessJoinCheck", "%1: the video does not start with a key frame").arg(fileName);
+    if (firstAudio && format.takesBitsFromBefore(*firstAudio))
+        return QCoreApplication::translate("LosslessJoinCheck",
+                                           "%1: its first frame takes bits from before the file's start (it was cut from a longer file)")
+            .arg(fileName);
+    if (firstAudio && audio && format.usesBitReservoir()) {
+        std::vector<const AVPacket *> before;
+        for (const PacketPtr &kept : previousTail)
+            before.push_back(kept.get());
+        if (!AudioSeamDecodes(audio, before, {firstAudio}))
+            return QCoreApplication::translate("LosslessJoinCheck", "%1: its audio does not decode after the end of %2")
+                .arg(fileName, previousFileName);
+    }
+    return {};
 }
 
 QString LosslessJoinCheck::SourceProblem(const QString &path)
@@ -172,9 +176,11 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
         const bool isVideo = video && packet->stream_index == video->index;
         const AVStream *stream = isVideo ? video : audio;
         if (isVideo) {
-            if (!videoStarted && index > 0 && !(packet->flags & AV_PKT_FLAG_KEY)) {
-                reading.refusal = LosslessJoinCheck::NoKeyFrameReason(fileName);
-                return reading;
+            if (!videoStarted && index > 0) {
+                reading.refusal = LosslessJoinCheck::SeamRefusal(format, nullptr, packet.get(), nullptr, previousTail, fileName,
+                                                                 previousName);
+                if (!reading.refusal.isEmpty())
+                    return reading;
             }
             videoStarted = true;
             const bool key = packet->flags & AV_PKT_FLAG_KEY;
@@ -190,18 +196,11 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
                 ++reading.facts.damagedPackets;
             } else {
                 if (!audioStarted) {
-                    if (index > 0 && format.takesBitsFromBefore(*packet)) {
-                        reading.refusal = LosslessJoinCheck::CutStartReason(fileName);
-                        return reading;
-                    }
-                    if (index > 0 && trialSeam) {
-                        std::vector<const AVPacket *> before;
-                        for (const PacketPtr &kept : previousTail)
-                            before.push_back(kept.get());
-                        if (!AudioSeamDecodes(stream->codecpar, before, {packet.get()})) {
-                            reading.refusal = LosslessJoinCheck::SeamReason(fileName, previousName);
+                    if (index > 0) {
+                        reading.refusal = LosslessJoinCheck::SeamRefusal(format, stream->codecpar, nullptr, packet.get(),
+                                                                         previousTail, fileName, previousName);
+                        if (!reading.refusal.isEmpty())
                             return reading;
-                        }
                     }
                     // The encoder's delay in front, which an MP3 output's header tells players to skip.
                     size_t size = 0;
@@ -217,7 +216,7 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
                     PacketPtr kept(av_packet_clone(packet.get()));
                     if (kept) {
                         reading.tail.push_back(std::move(kept));
-                        if (reading.tail.size() > kSeamTailPackets)
+                        if (reading.tail.size() > LosslessJoinCheck::kSeamTailPackets)
                             reading.tail.pop_front();
                     }
                 }

@@ -1,10 +1,12 @@
 #pragma once
+#include "ffmpeg_handles.h"
 #include "lossless_join_format.h"
 #include "lossless_join_verdict.h"
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <deque>
 #include <functional>
 
 // Decides whether a list can be joined losslessly, by copying every file's packets into one ASF
@@ -50,10 +52,16 @@ public:
     // a join at all (the check says why).
     static QString OutputContainerOf(const QString &firstPath, bool video);
 
-    // The reasons for a join that does not decode, shared with the copier.
-    static QString NoKeyFrameReason(const QString &fileName);
-    static QString SeamReason(const QString &fileName, const QString &previousFileName);
-    static QString CutStartReason(const QString &fileName);
+    // Enough of the previous file's end for the decoder to be where it is in the joined output.
+    static constexpr size_t kSeamTailPackets = 3;
+    // Why a file cannot follow the one before at their seam, from its first picture and its
+    // first whole audio packet (either may be null) and the previous file's last audio packets:
+    // a picture that refers to earlier ones, an MP3 frame that takes bits from before the start,
+    // WMA whose start does not decode after the previous file's end. Empty when it can. The
+    // check and the copier (for a file changed since) ask the same.
+    static QString SeamRefusal(const LosslessJoinFormat &format, const AVCodecParameters *audio, const AVPacket *firstVideo,
+                               const AVPacket *firstAudio, const std::deque<PacketPtr> &previousTail, const QString &fileName,
+                               const QString &previousFileName);
     // A file that cannot be opened or read, from the engine's error about it.
     static QString UnreadableReason(const QString &fileName, int errorNumber, const QString &description);
     // Why a file cannot be read at all as it is (a pipe, a header that does not fit its data),

@@ -1,6 +1,5 @@
 #include "lossless_join_copier.h"
 
-#include "audio_seam_trial.h"
 #include "chapter_comments.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
@@ -27,8 +26,6 @@ constexpr AVRational kHundredNanoseconds{1, 10000000};
 constexpr AVRational kMilliseconds{1, 1000};
 constexpr int64_t kUnitsPerMillisecond = 10000;
 
-// Enough of the previous file's end for the decoder to be where it is in the joined output.
-constexpr size_t kSeamTailPackets = 3;
 // How far a file is read ahead for the first packet of each of its streams.
 constexpr size_t kLookAheadPackets = 512;
 
@@ -36,11 +33,11 @@ constexpr size_t kLookAheadPackets = 512;
 } // namespace
 
 LosslessJoinCopier::LosslessJoinCopier(LosslessJoinJob job)
-    : job_(std::move(job)), muxPacket_(MakePacket()), heldFlac_(MakePacket()), heldAac_(MakePacket())
+    : job_(std::move(job)), muxPacket_(MakePacket())
 {
     if (job_.items.empty())
         throw EncoderError(ErrorNoSources, QCoreApplication::translate("LosslessJoinCopier", "There is nothing to join."));
-    if (!muxPacket_ || !heldFlac_ || !heldAac_)
+    if (!muxPacket_)
         throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
 }
 
@@ -120,14 +117,8 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
     container_ = &OutputContainer::Of(first_.outputContainer(job_.video));
     const AVCodecID audioCodec = audioParameters_ ? audioParameters_->codec_id : AV_CODEC_ID_NONE;
     // One FLAC stream of all the files' frames, numbered anew.
-    flacFrames_ = audioCodec == AV_CODEC_ID_FLAC && container_->clock == OutputContainer::Clock::Frames;
-    // AAC frames laid out whole, the edit list trimming only the whole's start and end.
-    aacLaidOut_ = audioCodec == AV_CODEC_ID_AAC && container_->trims == OutputContainer::Trims::EditList;
-    if (flacFrames_ && !FlacStreamInfo::Read(audioParameters_->extradata, audioParameters_->extradata_size, flacInfo_))
-        throw EncoderError(ErrorNotLossless, QCoreApplication::translate("LosslessJoinCopier", "%1: the FLAC stream has no STREAMINFO")
-                                                 .arg(QFileInfo(job_.items.front().path).fileName()));
-    if (flacFrames_)
-        digest_ = std::make_unique<FlacAudioDigest>(flacInfo_.bitsPerSample);
+    if (audioCodec == AV_CODEC_ID_FLAC && container_->clock == OutputContainer::Clock::Frames)
+        flac_ = std::make_unique<FlacStreamJoin>(audioParameters_.get(), QFileInfo(job_.items.front().path).fileName());
     muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath, *container_, writtenPath);
 
     // Video first, as Windows Media files have it.
@@ -146,6 +137,9 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
             audioOut_ = stream;
         }
     }
+    // AAC frames laid out whole, the edit list trimming only the whole's start and end.
+    if (audioCodec == AV_CODEC_ID_AAC && container_->trims == OutputContainer::Trims::EditList && audioOut_)
+        aac_ = std::make_unique<AacFrameLayout>(audioOut_, first_.audioFrameLength(), first_.sampleRate, job_.video);
     // The files' shared cover, where the container keeps one (ID3v2 APIC, the MP4 covr atom, a
     // FLAC picture block), as the re-encoding join keeps it.
     if (!job_.video && !cover_.empty() && container_->covers)
@@ -232,18 +226,11 @@ void LosslessJoinCopier::checkSeam(const LosslessJoinSource &input, const std::d
         if (input.isAudio(*packet) && !firstAudio && !input.format.isDamagedAudio(*packet))
             firstAudio = packet.get();
     }
-    // A picture that refers to earlier ones would be decoded from the previous file's.
-    if (firstVideo && !(firstVideo->flags & AV_PKT_FLAG_KEY))
-        throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::NoKeyFrameReason(input.fileName));
-    if (firstAudio && input.format.takesBitsFromBefore(*firstAudio))
-        throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::CutStartReason(input.fileName));
-    if (firstAudio && input.format.usesBitReservoir()) {
-        std::vector<const AVPacket *> before;
-        for (const PacketPtr &packet : audioTail_)
-            before.push_back(packet.get());
-        if (!AudioSeamDecodes(input.audioParameters.get(), before, {firstAudio}))
-            throw EncoderError(ErrorLosslessSeam, LosslessJoinCheck::SeamReason(input.fileName, previousFileName_));
-    }
+    // The file was checked; one changed since must still join without a decoding error.
+    const QString reason = LosslessJoinCheck::SeamRefusal(input.format, input.audioParameters.get(), firstVideo, firstAudio,
+                                                          audioTail_, input.fileName, previousFileName_);
+    if (!reason.isEmpty())
+        throw EncoderError(ErrorLosslessSeam, reason);
 }
 
 void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, const std::atomic<bool> &stopRequested)
@@ -312,8 +299,8 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
     else if (container_->chapters == OutputContainer::Chapters::Markers)
         muxer_->context()->chapters[index]->start = offset_;
     itemsStarted_ = index + 1;
-    if (flacFrames_)
-        digest_->startFile(input.audioParameters.get());
+    if (flac_)
+        flac_->startFile(input.audioParameters.get());
 
     std::deque<PacketPtr> tail;
     const bool keepTail = input.audioIndex >= 0 && input.format.usesBitReservoir();
@@ -345,14 +332,14 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
             if (!kept)
                 throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
             tail.push_back(std::move(kept));
-            if (tail.size() > kSeamTailPackets)
+            if (tail.size() > LosslessJoinCheck::kSeamTailPackets)
                 tail.pop_front();
         }
         // AAC frames in MP4 have their seams decided on as they are laid out.
-        if (container_->trims != OutputContainer::Trims::None && !(aacLaidOut_ && !isVideo))
+        if (container_->trims != OutputContainer::Trims::None && !(aac_ && !isVideo))
             keepOnlyOuterTrims(packet.get(), index);
-        if (flacFrames_ && !isVideo) {
-            PacketPtr renumbered = renumberFlacFrame(input, packet.get());
+        if (flac_ && !isVideo) {
+            PacketPtr renumbered = flac_->renumber(packet.get(), input.fileName);
             writePacket(input, renumbered.get(), item);
         } else {
             writePacket(input, packet.get(), item);
@@ -396,8 +383,16 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
     const LosslessJoinFormat &format = input.format;
     const auto units = [timeBase](int64_t time) { return av_rescale_q(time, timeBase, kHundredNanoseconds); };
 
-    if (aacLaidOut_ && !isVideo) {
-        placeAacFrame(input, packet, item);
+    if (aac_ && !isVideo) {
+        if (!item.audioSeen) {
+            item.audioSeen = true;
+            const int64_t start = aac_->startFile(*packet, offset_ + item.audioLead, sendAac());
+            // Sound alone: the file starts where its first sample is heard.
+            if (!job_.video && !itemStarts_.empty())
+                itemStarts_.back() = start;
+        }
+        aac_->place(packet, input.audioTimeBase, sendAac());
+        item.audioEnd = aac_->end() - offset_;
         return;
     }
 
@@ -483,11 +478,9 @@ void LosslessJoinCopier::send(AVPacket *packet, int64_t end)
     const int referred = av_packet_ref(muxPacket_.get(), packet);
     if (referred < 0)
         throw FfmpegError(referred, QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
-    if (flacFrames_) {
+    if (flac_) {
         // One frame is held back: the last one takes the final STREAMINFO to the muxer.
-        if (heldFlac_->data)
-            writeFlacFrame(heldFlac_.get(), false);
-        av_packet_move_ref(heldFlac_.get(), muxPacket_.get());
+        flac_->hold(muxPacket_.get(), writeToMuxer());
     } else {
         muxer_->write(muxPacket_.get());
     }
@@ -501,121 +494,14 @@ void LosslessJoinCopier::send(AVPacket *packet, int64_t end)
         progress_(bytes, seconds);
 }
 
-void LosslessJoinCopier::placeAacFrame(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item)
+AacFrameLayout::Send LosslessJoinCopier::sendAac()
 {
-    // Decoders play every AAC frame whole, one after the other, whatever the time stamps say: so
-    // the frames are laid out that way, and only the first file's priming and the last file's
-    // padding are left to the header (its edit list). At each seam the previous file's padded
-    // last frame and the next file's priming frames are kept or left out so that the next
-    // file's sound starts within half a frame of where it belongs: for clips, at its own
-    // distance to its first picture; for sound alone, right after the previous file's sound
-    // (only priming is left out then, nothing heard).
-    const int frame = std::max(1, input.format.audioFrameLength());
-    const int rate = std::max(1, input.format.sampleRate);
-    const AVRational sampleClock{1, rate};
-    if (!item.audioSeen) {
-        item.audioSeen = true;
-        size_t size = 0;
-        const uint8_t *skip = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
-        const int64_t priming = skip && size >= 4 ? AV_RL32(skip) : 0;
-        const int64_t target = av_rescale_q(offset_ + item.audioLead, kHundredNanoseconds, sampleClock);
-        if (!heldAac_->data) {
-            aacCursor_ = target - priming;
-        } else {
-            const int64_t heard = frame - heldAacPadding_; // of the held frame
-            const int64_t maxDropped = priming / frame;
-            bool keepHeld = true;
-            int64_t dropped = maxDropped;
-            if (job_.video) {
-                // The option that lands within half a frame and loses least; else the nearest.
-                int64_t bestError = INT64_MAX;
-                int64_t bestLoss = INT64_MAX;
-                for (int keep = 1; keep >= 0; --keep) {
-                    for (int64_t d = 0; d <= maxDropped; ++d) {
-                        const int64_t at = aacCursor_ + keep * frame + priming - d * frame;
-                        const int64_t error = std::llabs(at - target);
-                        const int64_t loss = keep ? 0 : heard;
-                        const bool within = error <= frame / 2;
-                        const bool bestWithin = bestError <= frame / 2;
-                        if ((within && (!bestWithin || loss < bestLoss || (loss == bestLoss && error < bestError)))
-                            || (!within && !bestWithin && error < bestError)) {
-                            bestError = error;
-                            bestLoss = loss;
-                            keepHeld = keep;
-                            dropped = d;
-                        }
-                    }
-                }
-            }
-            if (keepHeld)
-                writeHeldAac(false);
-            else
-                av_packet_unref(heldAac_.get());
-            item.framesToDrop = int(dropped);
-        }
-        if (!job_.video && !itemStarts_.empty())
-            itemStarts_.back() = av_rescale_q(aacCursor_ + priming - item.framesToDrop * frame, sampleClock, kHundredNanoseconds);
-    }
-    item.audioEnd = av_rescale_q(aacCursor_ + frame, sampleClock, kHundredNanoseconds) - offset_;
-    if (item.framesToDrop > 0) {
-        --item.framesToDrop;
-        return;
-    }
-    if (heldAac_->data)
-        writeHeldAac(false);
-    // Held until the next frame comes: a file's last frame is decided on at the seam. Its
-    // padding is what its header trims off its end, or what its duration falls short of a frame.
-    heldAacPadding_ = 0;
-    size_t size = 0;
-    const uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
-    if (trim && size >= 8 && AV_RL32(trim + 4) > 0)
-        heldAacPadding_ = std::min<int64_t>(AV_RL32(trim + 4), frame);
-    else if (packet->duration > 0)
-        heldAacPadding_ = std::clamp<int64_t>(frame - av_rescale_q(packet->duration, input.audioTimeBase, sampleClock), 0, frame);
-    const int referred = av_packet_ref(heldAac_.get(), packet);
-    if (referred < 0)
-        throw FfmpegError(referred, QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
+    return [this](AVPacket *packet, int64_t end) { send(packet, end); };
 }
 
-void LosslessJoinCopier::writeHeldAac(bool last)
+FlacStreamJoin::Write LosslessJoinCopier::writeToMuxer()
 {
-    const int frame = std::max(1, first_.audioFrameLength());
-    const int rate = std::max(1, first_.sampleRate);
-    const AVRational sampleClock{1, rate};
-    AVPacket *packet = heldAac_.get();
-    // Every frame lasts its whole length, but the very last one: that ends where the last file does.
-    const int64_t length = last ? frame - heldAacPadding_ : frame;
-    size_t size = 0;
-    if (uint8_t *trim = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size); trim && size >= 8) {
-        if (aacFramesWritten_ > 0)
-            AV_WL32(trim, 0);
-        if (!last)
-            AV_WL32(trim + 4, 0);
-    }
-    ++aacFramesWritten_;
-    packet->stream_index = audioOut_->index;
-    packet->pts = packet->dts = av_rescale_q(aacCursor_, sampleClock, audioOut_->time_base);
-    packet->duration = av_rescale_q(std::max<int64_t>(1, length), sampleClock, audioOut_->time_base);
-    packet->pos = -1;
-    const int64_t end = av_rescale_q(aacCursor_ + length, sampleClock, kHundredNanoseconds);
-    aacCursor_ += frame;
-    send(packet, end);
-    av_packet_unref(packet);
-}
-
-PacketPtr LosslessJoinCopier::renumberFlacFrame(const LosslessJoinSource &input, AVPacket *packet)
-{
-    digest_->add(packet);
-    const QByteArray frame = RenumberFlacFrame(packet->data, packet->size, flacNext_);
-    PacketPtr renumbered = MakePacket();
-    if (frame.isEmpty())
-        throw EncoderError(ErrorNotLossless, QCoreApplication::translate("LosslessJoinCopier", "%1: a FLAC frame cannot be read")
-                                                 .arg(input.fileName));
-    if (!renumbered || av_new_packet(renumbered.get(), int(frame.size())) < 0 || av_packet_copy_props(renumbered.get(), packet) < 0)
-        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
-    std::memcpy(renumbered->data, frame.constData(), size_t(frame.size()));
-    flacNext_ += FlacBlockSize(packet->data, packet->size);
-    return renumbered;
+    return [this](AVPacket *packet) { muxer_->write(packet); };
 }
 
 void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) const
@@ -633,32 +519,6 @@ void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) cons
     // Matroska keeps each block's padding to be left out (DiscardPadding), so every file's stays.
     if (index + 1 < job_.items.size() && container_->trims != OutputContainer::Trims::PerBlock)
         AV_WL32(trim + 4, 0);   // padding before the last file's
-}
-
-void LosslessJoinCopier::writeFlacFrame(AVPacket *packet, bool last)
-{
-    // The smallest block leaves out the stream's last one, which may be short.
-    const int blockSize = FlacBlockSize(packet->data, packet->size);
-    if (!last)
-        flacMinBlock_ = flacMinBlock_ ? std::min(flacMinBlock_, blockSize) : blockSize;
-    flacMaxBlock_ = std::max(flacMaxBlock_, blockSize);
-    flacMinFrame_ = flacMinFrame_ ? std::min(flacMinFrame_, packet->size) : packet->size;
-    flacMaxFrame_ = std::max(flacMaxFrame_, packet->size);
-    if (last) {
-        FlacStreamInfo info = flacInfo_;
-        info.minBlockSize = flacMinBlock_ ? flacMinBlock_ : blockSize;
-        info.maxBlockSize = flacMaxBlock_;
-        info.minFrameSize = flacMinFrame_;
-        info.maxFrameSize = flacMaxFrame_;
-        info.totalSamples = flacNext_;
-        info.md5 = digest_->result();
-        const QByteArray bytes = info.bytes();
-        uint8_t *side = av_packet_new_side_data(packet, AV_PKT_DATA_NEW_EXTRADATA, size_t(bytes.size()));
-        if (!side)
-            throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot go on"));
-        std::memcpy(side, bytes.constData(), size_t(bytes.size()));
-    }
-    muxer_->write(packet);
 }
 
 int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
@@ -686,10 +546,10 @@ void LosslessJoinCopier::finish()
     // Each marker ends where the next begins; files never reached (after a stop) sit at the end.
     // (An MP3 file's chapters were written in front, from the counted frames.)
     const int64_t total = std::max(offset_, writtenEnd_);
-    if (flacFrames_ && heldFlac_->data)
-        writeFlacFrame(heldFlac_.get(), true);
-    if (aacLaidOut_ && heldAac_->data)
-        writeHeldAac(true);
+    if (flac_)
+        flac_->finish(writeToMuxer());
+    if (aac_)
+        aac_->finish(sendAac());
     const bool tagChapters = container_->chapters == OutputContainer::Chapters::Tag;
     if (ownClocks()) {
         for (size_t i = 0; i < job_.items.size(); ++i) {

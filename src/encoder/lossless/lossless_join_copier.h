@@ -1,7 +1,8 @@
 #pragma once
 #include "output_muxer.h"
 #include "ffmpeg_handles.h"
-#include "flac_frames.h"
+#include "aac_frame_layout.h"
+#include "flac_stream_join.h"
 #include "join_warning.h"
 #include "lossless_join_format.h"
 #include "lossless_join_job.h"
@@ -109,18 +110,15 @@ private:
         int damagedPackets = 0;      // audio packets left out
         int64_t audioShift = 0;      // Matroska: how much later the file's sound comes than the file before lets it
         int64_t audioLead = 0;       // today's containers: how much later the file's sound starts than its pictures
-        int framesToDrop = 0;        // MP4: priming frames of the file left out at its seam
         int64_t audioEnd = 0;        // MP4: where the file's sound and pictures end
         int64_t videoEnd = 0;
     };
 
     void addChapters();
     void noteLoss(size_t index, const QString &fileName, double readSeconds, int damagedPackets);
-    void placeAacFrame(const LosslessJoinSource &input, AVPacket *packet, ItemProgress &item);
-    void writeHeldAac(bool last);
     void send(AVPacket *packet, int64_t end);
-    PacketPtr renumberFlacFrame(const LosslessJoinSource &input, AVPacket *packet);
-    void writeFlacFrame(AVPacket *packet, bool last);
+    AacFrameLayout::Send sendAac();
+    FlacStreamJoin::Write writeToMuxer();
     void keepOnlyOuterTrims(AVPacket *packet, size_t index) const;
     void copyItem(size_t index, LosslessJoinReader &reader, const std::atomic<bool> &stopRequested);
     void checkSeam(const LosslessJoinSource &input, const std::deque<PacketPtr> &pending) const;
@@ -143,12 +141,8 @@ private:
     AVStream *videoOut_ = nullptr;
     bool checked_ = false;
     const OutputContainer *container_ = &OutputContainer::Asf(); // what is written, once open
-    bool flacFrames_ = false;          // FLAC frames renumbered into one stream
-    bool aacLaidOut_ = false;          // AAC frames laid out whole (MP4)
-    PacketPtr heldAac_;                // MP4: the latest AAC frame, written once the next one comes
-    int64_t heldAacPadding_ = 0;       // of it, the samples its file's header trims off
-    int64_t aacCursor_ = 0;            // MP4: where the next AAC frame goes, in samples
-    int64_t aacFramesWritten_ = 0;
+    std::unique_ptr<FlacStreamJoin> flac_; // FLAC: the files' frames as one stream
+    std::unique_ptr<AacFrameLayout> aac_;  // AAC in MP4: frames laid out as decoders play them
     std::vector<LosslessItemFacts> facts_; // what the check read of each file
     CoverArt cover_;                   // the one every file carries
     AVStream *coverOut_ = nullptr;
@@ -158,14 +152,6 @@ private:
     int64_t audioWrittenEnd_ = INT64_MIN; // MP4: the end of the latest audio written (none yet)
     std::vector<int64_t> itemSamples_; // MP3, FLAC: each file's samples, counted in the check
     int64_t mp3Delay_ = 0;             // MP3: the first file's encoder delay, in samples
-    FlacStreamInfo flacInfo_;          // FLAC: the first file's, for the output's
-    std::unique_ptr<FlacAudioDigest> digest_;
-    int64_t flacNext_ = 0;             // the next frame's first sample
-    int flacMinBlock_ = 0;
-    int flacMaxBlock_ = 0;
-    int flacMinFrame_ = 0;
-    int flacMaxFrame_ = 0;
-    PacketPtr heldFlac_;               // the latest frame, written once the next one comes
     Progress progress_;
 
     int64_t offset_ = 0;          // where the current file starts in the output, 100 ns units
