@@ -249,7 +249,7 @@ Would you like to save your list first?</source>
 <context>
     <name>ChooseOutputSettings</name>
     <message>
-        <location filename="../src/join/gui/choose_output_settings.cpp" line="+58"/>
+        <location filename="../src/join/gui/choose_output_settings.cpp" line="+59"/>
         <location line="+2"/>
         <source>Choose Output Settings</source>
         <translation type="unfinished"></translation>
@@ -643,6 +643,44 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
     </message>
 </context>
 <context>
+    <name>ItemLoss</name>
+    <message>
+        <location filename="../src/encoder/media/item_loss.cpp" line="+39"/>
+        <source>nothing of its %1 s can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>only %1 s of its %2 s can be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&apos;%1&apos; is damaged%2: %3; it was joined as far as it goes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&apos;%1&apos; is damaged: %2 s of its %3 s could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>1 damaged packet in &apos;%1&apos; was skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 damaged packets in &apos;%2&apos; were skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ItemOperations</name>
     <message>
         <location filename="../src/editing/item_operations.cpp" line="+44"/>
@@ -695,7 +733,7 @@ Please, rename the file and add it to the list again.</source>
 <context>
     <name>JoinProducer</name>
     <message>
-        <location filename="../src/encoder/reencode/join_producer.cpp" line="+80"/>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+69"/>
         <source>The encoder takes samples whose level cannot be changed.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -706,33 +744,8 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/encoder/reencode/join_producer.cpp" line="+51"/>
-        <source>nothing of its %1 s can be read</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>only %1 s of its %2 s can be read</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+54"/>
         <source>The file &quot;%1&quot; is damaged%2: %3.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>&apos;%1&apos; is damaged%2: %3; it was joined as far as it goes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>&apos;%1&apos; is damaged: %2 s of its %3 s could not be read</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>&apos;%1&apos; says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1292,22 +1305,22 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCheck</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+67"/>
+        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+76"/>
         <source>%1: the video does not start with a key frame</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+10"/>
         <source>%1: its audio does not decode after the end of %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-8"/>
         <source>%1: its first frame takes bits from before the file&apos;s start (it was cut from a longer file)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+18"/>
         <source>%1: %2, not a file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1322,47 +1335,12 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+132"/>
-        <source>nothing of its %1 s can be read</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>only %1 s of its %2 s can be read</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+112"/>
         <source>%1: damaged: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>&apos;%1&apos; is damaged: %2; it was joined as far as it goes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>&apos;%1&apos; is damaged: %2 s of its %3 s could not be read</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>&apos;%1&apos; says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>1 damaged packet in &apos;%1&apos; was skipped</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>%1 damaged packets in &apos;%2&apos; were skipped</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>damaged: %1 s of its %2 s cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1384,7 +1362,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-191"/>
+        <location line="-158"/>
         <source>Checking &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1392,42 +1370,44 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCopier</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+42"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+39"/>
         <source>There is nothing to join.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+44"/>
+        <location filename="../src/encoder/lossless/aac_frame_layout.cpp" line="+32"/>
+        <location filename="../src/encoder/lossless/flac_stream_join.cpp" line="+13"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+2"/>
+        <location line="+47"/>
         <source>The lossless join cannot be set up</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+28"/>
         <source>The files of the lossless join were not checked.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../src/encoder/lossless/flac_stream_join.cpp" line="+3"/>
         <source>%1: the FLAC stream has no STREAMINFO</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+80"/>
         <source>The output of the lossless join was not opened.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+143"/>
-        <location line="+139"/>
-        <location line="+92"/>
-        <location line="+38"/>
-        <location line="+43"/>
+        <location filename="../src/encoder/lossless/aac_frame_layout.cpp" line="+65"/>
+        <location filename="../src/encoder/lossless/flac_stream_join.cpp" line="+20"/>
+        <location line="+41"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+137"/>
+        <location line="+147"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-46"/>
+        <location filename="../src/encoder/lossless/flac_stream_join.cpp" line="-44"/>
         <source>%1: a FLAC frame cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1440,7 +1420,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+62"/>
         <source>the first item has</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2155,7 +2135,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputMuxer</name>
     <message>
-        <location filename="../src/encoder/output/output_muxer.cpp" line="+23"/>
+        <location filename="../src/encoder/output/output_muxer.cpp" line="+24"/>
         <location line="+8"/>
         <location line="+13"/>
         <location line="+8"/>
@@ -2164,7 +2144,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
     <message>
         <location line="+16"/>
-        <location line="+60"/>
+        <location line="+59"/>
         <source>Writing the output file &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2180,7 +2160,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+117"/>
+        <location filename="../src/encoder/output/output_writer.cpp" line="+116"/>
         <source>The output&apos;s streams cannot be made</source>
         <translation type="unfinished"></translation>
     </message>

@@ -6,6 +6,7 @@
 
 #include "asf_file_facts.h"
 #include "audio_seam_trial.h"
+#include "item_loss.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "lossless_join_input.h"
@@ -125,18 +126,6 @@ QString LosslessJoinCheck::UnreadableReason(const QString &fileName, int errorNu
 
 namespace {
 
-// Less than this missing from what a file promises is the codec's and container's rounding.
-constexpr double kLengthToleranceSeconds = 0.5;
-constexpr double kLengthToleranceShare = 0.01;
-// A damaged file that loses more than this share of what it promises fails the join (unless
-// damaged files are joined as far as they go); a smaller loss is reported.
-constexpr double kLargestToleratedLoss = 0.1;
-
-QString SecondsText(double seconds)
-{
-    return QString::number(seconds, 'f', 1);
-}
-
 // One file read whole, as the copy reads it.
 struct Reading
 {
@@ -233,47 +222,19 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
 LosslessJoinCheck::Loss LosslessJoinCheck::LossOf(const QString &fileName, int item, double promised, double read,
                                                   int damagedPackets, bool skipDamaged)
 {
+    ItemLoss::Reading reading;
+    reading.fileName = fileName;
+    reading.item = item;
+    reading.promised = promised;
+    reading.read = read;
+    reading.damagedPackets = damagedPackets;
+    const ItemLoss judged = ItemLoss::Judge(reading, skipDamaged);
     Loss loss;
-    const double lost = promised - read;
-    const bool short_ = lost > std::max(kLengthToleranceSeconds, promised * kLengthToleranceShare);
-    const bool damaged = damagedPackets > 0;
-    const auto warn = [&](JoinWarning::Kind kind, double amount, const QString &description) {
-        loss.reported = true;
-        loss.warning.kind = kind;
-        loss.warning.item = item;
-        loss.warning.amount = amount;
-        loss.warning.description = description;
-    };
-    if (read <= 0 || (damaged && short_ && lost > promised * kLargestToleratedLoss)) {
-        const QString what = read <= 0
-            ? QCoreApplication::translate("LosslessJoinCheck", "nothing of its %1 s can be read").arg(SecondsText(promised))
-            : QCoreApplication::translate("LosslessJoinCheck", "only %1 s of its %2 s can be read").arg(SecondsText(read), SecondsText(promised));
-        if (!skipDamaged) {
-            loss.fails = true;
-            loss.reason = QCoreApplication::translate("LosslessJoinCheck", "%1: damaged: %2").arg(fileName, what);
-            return loss;
-        }
-        warn(JoinWarning::Kind::JoinedAsFarAsItGoes, read,
-             QCoreApplication::translate("LosslessJoinCheck", "'%1' is damaged: %2; it was joined as far as it goes").arg(fileName, what));
-        return loss;
-    }
-    if (short_ && promised > 0) {
-        if (damaged)
-            warn(JoinWarning::Kind::SecondsLost, lost,
-                 QCoreApplication::translate("LosslessJoinCheck", "'%1' is damaged: %2 s of its %3 s could not be read")
-                     .arg(fileName, SecondsText(lost), SecondsText(promised)));
-        else
-            warn(JoinWarning::Kind::StreamsEndEarly, read,
-                 QCoreApplication::translate("LosslessJoinCheck",
-                                             "'%1' says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams")
-                     .arg(fileName, SecondsText(promised), SecondsText(read)));
-        return loss;
-    }
-    if (damaged)
-        warn(JoinWarning::Kind::DamagedPackets, damagedPackets,
-             damagedPackets == 1
-                 ? QCoreApplication::translate("LosslessJoinCheck", "1 damaged packet in '%1' was skipped").arg(fileName)
-                 : QCoreApplication::translate("LosslessJoinCheck", "%1 damaged packets in '%2' were skipped").arg(damagedPackets).arg(fileName));
+    loss.fails = judged.fails;
+    if (judged.fails)
+        loss.reason = QCoreApplication::translate("LosslessJoinCheck", "%1: damaged: %2").arg(fileName, judged.what);
+    loss.reported = judged.reported;
+    loss.warning = judged.warning;
     return loss;
 }
 
@@ -288,7 +249,7 @@ QString LosslessJoinCheck::DamageOf(const QString &path, bool video)
             return loss.reason.mid(input.fileName().size() + 2);
         if (loss.reported && loss.warning.kind == JoinWarning::Kind::SecondsLost)
             return QCoreApplication::translate("LosslessJoinCheck", "damaged: %1 s of its %2 s cannot be read")
-                .arg(SecondsText(loss.warning.amount), SecondsText(reading.facts.promisedSeconds));
+                .arg(ItemLoss::SecondsText(loss.warning.amount), ItemLoss::SecondsText(reading.facts.promisedSeconds));
         if (loss.reported && loss.warning.kind == JoinWarning::Kind::DamagedPackets)
             return QCoreApplication::translate("LosslessJoinCheck", "damaged: %n packet(s) cannot be read", nullptr,
                                                reading.facts.damagedPackets);

@@ -3,6 +3,7 @@
 #include "asf_file_facts.h"
 #include "audio_resampler.h"
 #include "encoder_error.h"
+#include "item_loss.h"
 #include "picture_scaler.h"
 #include "source_decoder.h"
 
@@ -25,22 +26,10 @@ constexpr int64_t kLongestHeldPicture = kMicroseconds;
 // file's audio may run on past its video by that much: in a video join, that is left out.
 constexpr int64_t kLongestAudioOverhang = 100000;
 
-// Less than this missing from what an item promises is the codec's and container's rounding.
-constexpr double kLengthToleranceSeconds = 0.5;
-constexpr double kLengthToleranceShare = 0.01;
-// A damaged item that loses more than this share of what it promises fails the join (unless
-// damaged items are to be joined as far as they go); a smaller loss is reported.
-constexpr double kLargestToleratedLoss = 0.1;
-
 // Samples of an audio unit.
 int64_t Length(const MediaUnit &unit)
 {
     return unit.kind == MediaUnit::Kind::Silence ? unit.count : unit.frame->nb_samples;
-}
-
-QString SecondsText(double seconds)
-{
-    return QString::number(seconds, 'f', 1);
 }
 
 template <typename Sample>
@@ -242,36 +231,23 @@ void JoinProducer::checkItemLength(int index, const SourceDecoder &decoder, int6
     const QString name = QFileInfo(item.path).fileName();
     const AsfFileFacts facts = AsfFileFacts::Read(item.path);
     const double promised = facts.isAsf ? facts.playSeconds : decoder.headerSeconds();
-    const double yielded = double(samples) / format_.sampleRate;
-    const bool damaged = !facts.damage.isEmpty() || decoder.damagedPackets() > 0 || decoder.damagedFromMicroseconds() >= 0;
-    const double lost = promised - yielded;
-    const bool short_ = lost > std::max(kLengthToleranceSeconds, promised * kLengthToleranceShare);
-
-    if (samples == 0 || (damaged && short_ && lost > promised * kLargestToleratedLoss)) {
+    ItemLoss::Reading reading;
+    reading.fileName = name;
+    reading.item = index;
+    reading.promised = promised;
+    reading.read = double(samples) / format_.sampleRate;
+    reading.damaged = !facts.damage.isEmpty() || decoder.damagedPackets() > 0 || decoder.damagedFromMicroseconds() >= 0;
+    reading.cause = facts.damage;
+    const ItemLoss loss = ItemLoss::Judge(reading, skipDamaged_);
+    if (loss.fails) {
         // The cause in brackets, when the header tells it: " (the packet size ...)".
         const QString why = !facts.damage.isEmpty() ? QStringLiteral(" (%1)").arg(facts.damage) : QString();
-        const QString what = samples == 0
-            ? QCoreApplication::translate("JoinProducer", "nothing of its %1 s can be read").arg(SecondsText(promised))
-            : QCoreApplication::translate("JoinProducer", "only %1 s of its %2 s can be read").arg(SecondsText(yielded), SecondsText(promised));
-        if (!skipDamaged_)
-            throw EncoderError(ErrorItemDamaged,
-                               QCoreApplication::translate("JoinProducer", "The file \"%1\" is damaged%2: %3.").arg(item.path, why, what))
-                .aboutItem(index);
-        report(index, JoinWarning::Kind::JoinedAsFarAsItGoes, yielded,
-               QCoreApplication::translate("JoinProducer", "'%1' is damaged%2: %3; it was joined as far as it goes").arg(name, why, what));
-        return;
+        throw EncoderError(ErrorItemDamaged,
+                           QCoreApplication::translate("JoinProducer", "The file \"%1\" is damaged%2: %3.").arg(item.path, why, loss.what))
+            .aboutItem(index);
     }
-    if (!short_ || promised <= 0)
-        return;
-    if (damaged)
-        report(index, JoinWarning::Kind::SecondsLost, lost,
-               QCoreApplication::translate("JoinProducer", "'%1' is damaged: %2 s of its %3 s could not be read")
-                   .arg(name, SecondsText(lost), SecondsText(promised)));
-    else
-        report(index, JoinWarning::Kind::StreamsEndEarly, yielded,
-               QCoreApplication::translate("JoinProducer",
-                                           "'%1' says it lasts %2 s, but its streams end at %3 s; it was joined as long as its streams")
-                   .arg(name, SecondsText(promised), SecondsText(yielded)));
+    if (loss.reported)
+        report(index, loss.warning.kind, loss.warning.amount, loss.warning.description);
 }
 
 bool JoinProducer::joinItem(int index)
