@@ -49,7 +49,8 @@ private slots:
     void damagedItemFailsOrIsReported_data();
     void damagedItemFailsOrIsReported();
     void keepsTheSharedCover();
-    void mp4ClipSeamsDoNotDrift();
+    void clipSeamsDoNotDrift_data();
+    void clipSeamsDoNotDrift();
 
 private:
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -894,7 +895,7 @@ void LosslessJoinCopierTest::joinsMp4ClipsInSync()
     QVERIFY(std::is_sorted(video.milliseconds.begin(), video.milliseconds.end()));
     QVERIFY(std::is_sorted(audio.milliseconds.begin(), audio.milliseconds.end()));
 
-    // Each clip's first picture where the clips before it end (the sound: mp4ClipSeamsDoNotDrift).
+    // Each clip's first picture where the clips before it end (the sound: clipSeamsDoNotDrift).
     double before = 0;
     for (int i = 0; i < 3; ++i) {
         int64_t firstShown = INT64_MAX;
@@ -1183,44 +1184,77 @@ void LosslessJoinCopierTest::keepsTheSharedCover()
     }
 }
 
-// Twelve camera clips: each clip's sound (a tone burst at its start) within one AAC frame of its
-// first picture (a white one) however many seams come before it, and no picture held longer than
-// a frame at a seam, as players decode it.
-void LosslessJoinCopierTest::mp4ClipSeamsDoNotDrift()
+// Camera clips: each clip's sound (a tone burst at its start) where it belongs to its first
+// picture (a white one) however many seams come before it, no picture held longer than a frame
+// at a seam, and each chapter on its clip's first picture, as players decode it. MP4 stays within
+// one AAC frame; Matroska keeps each clip's Opus pre-roll (its codec delay holds only the first
+// clip's), so each seam may add that much and no more. An Opus decoder that runs on across a
+// seam takes some 15 ms to bring a clip's tone up to full level (the ffmpeg program's own copy
+// hears it as late), which the tolerance allows once, not per seam.
+void LosslessJoinCopierTest::clipSeamsDoNotDrift_data()
 {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("clips");
+    QTest::addColumn<QStringList>("audio");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("tolerance");   // seconds, at any clip
+    QTest::addColumn<double>("perSeam");     // seconds more allowed per seam before the clip
+    QTest::newRow("MP4: twelve clips, H.264 and AAC")
+        << "mp4" << 12 << QStringList{"-c:a", "aac"} << 44100 << 1024.0 / 44100 << 0.0;
+    QTest::newRow("Matroska: six clips, H.264 and Opus")
+        << "mkv" << 6 << QStringList{"-c:a", "libopus"} << 48000 << 0.025 << 312.0 / 48000;
+}
+
+void LosslessJoinCopierTest::clipSeamsDoNotDrift()
+{
+    QFETCH(QString, extension);
+    QFETCH(int, clips);
+    QFETCH(QStringList, audio);
+    QFETCH(int, rate);
+    QFETCH(double, tolerance);
+    QFETCH(double, perSeam);
     QStringList files;
-    for (int i = 0; i < 12; ++i) {
-        const QString name = QStringLiteral("take%1.mp4").arg(i, 2, 10, QLatin1Char('0'));
-        make(name, {QStringLiteral("-filter_complex"),
-                    QStringLiteral("color=c=white:s=160x120:r=25:d=0.04[w];color=c=black:s=160x120:r=25:d=1.96[b];"
-                                   "[w][b]concat=n=2:v=1:a=0[v];sine=f=1000:d=0.1,apad=whole_dur=2[a]"),
-                    QStringLiteral("-map"), QStringLiteral("[v]"), QStringLiteral("-map"), QStringLiteral("[a]"), QStringLiteral("-c:v"),
-                    QStringLiteral("libx264"), QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                    QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"),
-                    QStringLiteral("44100")});
+    for (int i = 0; i < clips; ++i) {
+        const QString name = QStringLiteral("take%1.%2").arg(i, 2, 10, QLatin1Char('0')).arg(extension);
+        make(name, QStringList{QStringLiteral("-filter_complex"),
+                               QStringLiteral("color=c=white:s=160x120:r=25:d=0.04[w];color=c=black:s=160x120:r=25:d=1.96[b];"
+                                              "[w][b]concat=n=2:v=1:a=0[v];sine=f=1000:d=0.1:sample_rate=%1,apad=whole_dur=2,"
+                                              "asetnsamples=n=%2:p=0[a]")
+                                   .arg(rate)
+                                   .arg(rate == 48000 ? 960 : 1024),
+                               QStringLiteral("-map"), QStringLiteral("[v]"), QStringLiteral("-map"), QStringLiteral("[a]"), QStringLiteral("-c:v"),
+                               QStringLiteral("libx264"), QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"),
+                               QStringLiteral("yuv420p"), QStringLiteral("-ac"), QStringLiteral("2")}
+                       + audio);
         files << path(name);
     }
-    const QString output = path(QStringLiteral("takes.mp4"));
+    const QString output = path(QStringLiteral("takes.%1").arg(extension));
     Join(Job(files, output, true));
-    DecodedAudio audio;
+    DecodedAudio sound;
     std::vector<DecodedPicture> pictures;
-    Decode(output, audio, pictures);
-    const std::vector<double> heard = ToneOnsets(audio);
+    Decode(output, sound, pictures);
+    const std::vector<double> heard = ToneOnsets(sound);
     const std::vector<double> shown = BrightOnsets(pictures);
-    QCOMPARE(shown.size(), size_t(12));
-    QCOMPARE(heard.size(), size_t(12));
-    const double frame = 1024.0 / 44100;
-    for (size_t i = 0; i < 12; ++i) {
-        QVERIFY2(qAbs(shown[i] - 2.0 * double(i)) < 0.001, qPrintable(QStringLiteral("clip %1 shown at %2 s").arg(i).arg(shown[i])));
-        QVERIFY2(qAbs(heard[i] - shown[i] - (heard[0] - shown[0])) <= frame,
-                 qPrintable(QStringLiteral("clip %1: shown at %2 s, heard at %3 s").arg(i).arg(shown[i]).arg(heard[i])));
+    QCOMPARE(shown.size(), size_t(clips));
+    QCOMPARE(heard.size(), size_t(clips));
+    for (size_t i = 0; i < size_t(clips); ++i) {
+        QVERIFY2(qAbs(shown[i] - shown[0] - 2.0 * double(i)) < 0.001,
+                 qPrintable(QStringLiteral("clip %1 shown at %2 s").arg(i).arg(shown[i])));
+        const double drift = heard[i] - shown[i] - (heard[0] - shown[0]);
+        QVERIFY2(drift >= -tolerance && drift <= tolerance + perSeam * double(i),
+                 qPrintable(QStringLiteral("clip %1: shown at %2 s, heard at %3 s; the first clip shown at %4 s, heard at %5 s")
+                                .arg(i)
+                                .arg(shown[i])
+                                .arg(heard[i])
+                                .arg(shown[0])
+                                .arg(heard[0])));
     }
     for (size_t i = 1; i < pictures.size(); ++i)
         QVERIFY2(pictures[i].seconds - pictures[i - 1].seconds < 0.041,
                  qPrintable(QStringLiteral("a picture held from %1 s to %2 s").arg(pictures[i - 1].seconds).arg(pictures[i].seconds)));
     const QList<double> starts = ChapterStarts(Probe(output));
-    QCOMPARE(starts.size(), 12);
-    for (int i = 0; i < 12; ++i)
+    QCOMPARE(starts.size(), clips);
+    for (int i = 0; i < clips; ++i)
         QVERIFY2(qAbs(starts.at(i) - shown[size_t(i)]) < 0.001, qPrintable(QStringLiteral("chapter %1 at %2 s").arg(i).arg(starts.at(i))));
 }
 

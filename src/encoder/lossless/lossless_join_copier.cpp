@@ -293,6 +293,18 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         item.audioLead = *audioOrigin - item.origin;
     if (index > 0)
         checkSeam(input, pending);
+    // The Matroska muxer takes no time before zero: sound (an Opus pre-roll) that starts before
+    // the first picture would have it move every stream later, away from the chapters. So the
+    // whole starts that much later itself.
+    if (index == 0 && container_->trims == OutputContainer::Trims::PerBlock && audioOut_) {
+        const int64_t allowed = 0;
+        for (const PacketPtr &packet : pending) {
+            if (!input.isAudio(*packet) || packet->pts == AV_NOPTS_VALUE)
+                continue;
+            const int64_t at = av_rescale_q(packet->pts, input.timeBaseOf(*packet), kHundredNanoseconds) - item.origin;
+            offset_ = std::max(offset_, allowed - at);
+        }
+    }
 
     if (ownClocks())
         itemStarts_.push_back(offset_);
