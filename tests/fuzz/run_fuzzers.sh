@@ -13,7 +13,7 @@ shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
 names=("$@")
 if [ "${#names[@]}" -eq 0 ]; then
-  names=(list_file settings prx cell_text clipboard_entry)
+  names=(list_file settings prx cell_text clipboard_entry packet_check)
 fi
 
 failed=0
