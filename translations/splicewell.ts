@@ -465,6 +465,19 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
     </message>
 </context>
 <context>
+    <name>ContainerExtent</name>
+    <message>
+        <location filename="../src/encoder/media/container_extent.cpp" line="+59"/>
+        <source>it ends %1 bytes before its Matroska segment does</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>it ends %1 bytes before its &apos;%2&apos; box does</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EncoderCapabilities</name>
     <message>
         <location filename="../src/encoder/profiles/encoder_capabilities.cpp" line="+76"/>
@@ -645,7 +658,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>ItemLoss</name>
     <message>
-        <location filename="../src/encoder/media/item_loss.cpp" line="+39"/>
+        <location filename="../src/encoder/media/item_loss.cpp" line="+41"/>
         <source>nothing of its %1 s can be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -660,7 +673,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
         <source>&apos;%1&apos; is damaged: %2 s of its %3 s could not be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -733,7 +746,7 @@ Please, rename the file and add it to the list again.</source>
 <context>
     <name>JoinProducer</name>
     <message>
-        <location filename="../src/encoder/reencode/join_producer.cpp" line="+69"/>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+70"/>
         <source>The encoder takes samples whose level cannot be changed.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -744,7 +757,7 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/encoder/reencode/join_producer.cpp" line="+54"/>
+        <location filename="../src/encoder/reencode/join_producer.cpp" line="+58"/>
         <source>The file &quot;%1&quot; is damaged%2: %3.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1305,7 +1318,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCheck</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+76"/>
+        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+77"/>
         <source>%1: the video does not start with a key frame</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1335,7 +1348,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+117"/>
         <source>%1: damaged: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1362,7 +1375,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-158"/>
+        <location line="-162"/>
         <source>Checking &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1401,8 +1414,8 @@ This status indicates that there are some (problems) with your list.</source>
         <location filename="../src/encoder/lossless/aac_frame_layout.cpp" line="+65"/>
         <location filename="../src/encoder/lossless/flac_stream_join.cpp" line="+20"/>
         <location line="+41"/>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+137"/>
-        <location line="+147"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+154"/>
+        <location line="+148"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
     </message>

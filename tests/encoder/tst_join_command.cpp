@@ -781,6 +781,9 @@ void TestJoinCommand::damagedItemsAreNamed_data()
                                      << "(1035) The file \"%1\" is damaged (it ends after" << 0.0;
     QTest::newRow("WMV packet size 65536, re-encoded") << "six.wmv" << "packet size" << 65536.0 << false << 1
                                                        << "(1035) The file \"%1\" is damaged" << 0.0;
+    // FFmpeg reads a Matroska file cut short as far as it goes without a word.
+    QTest::newRow("Matroska clip cut in half, re-encoded") << "six.mkv" << "cut" << 0.5 << false << 1
+                                                           << "(1035) The file \"%1\" is damaged (it ends" << 0.0;
     // Asked to, the join goes on and says how much is missing.
     QTest::newRow("WMA cut in half, skipping damage") << "six.wma" << "cut" << 0.5 << true << 0
                                                       << "is damaged (it ends after" << 5.0;
@@ -804,6 +807,10 @@ void TestJoinCommand::damagedItemsAreNamed()
     if (!QFileInfo::exists(original)) {
         if (source.endsWith(QLatin1String(".wma")))
             QVERIFY(TestMedia::makeAudio(original, 6.0));
+        else if (source.endsWith(QLatin1String(".mkv")))
+            QVERIFY(TestMedia::run({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                    QStringLiteral("testsrc=size=160x120:rate=25:duration=6"), QStringLiteral("-c:v"),
+                                    QStringLiteral("libx264"), original}));
         else
             QVERIFY(TestMedia::makeVideo(original, 6.0, 160, 120));
     }

@@ -1076,6 +1076,33 @@ bool Damage(const QString &path, const QString &how)
     }
     if (how == QLatin1String("cut"))
         return WriteBytes(path, bytes.left(bytes.size() * 55 / 100 + 7));
+    if (how == QLatin1String("swapped") || how == QLatin1String("shifted")) {
+        // The movie box's header and first track box change places, or every chunk offset in
+        // the index points 16 bytes on.
+        const auto box32 = [&](qsizetype at) { return qsizetype(qFromBigEndian<quint32>(bytes.constData() + at)); };
+        const qsizetype moov = bytes.indexOf("moov") - 4;
+        if (moov < 0)
+            return false;
+        if (how == QLatin1String("swapped")) {
+            const qsizetype mvhd = moov + 8;
+            if (bytes.mid(mvhd + 4, 4) != "mvhd" || bytes.mid(mvhd + box32(mvhd) + 4, 4) != "trak")
+                return false;
+            const qsizetype trak = mvhd + box32(mvhd);
+            const QByteArray header = bytes.mid(mvhd, box32(mvhd));
+            const QByteArray track = bytes.mid(trak, box32(trak));
+            bytes.replace(mvhd, header.size() + track.size(), track + header);
+            return WriteBytes(path, bytes);
+        }
+        int shifted = 0;
+        for (qsizetype stco = bytes.indexOf("stco", moov); stco > 0; stco = bytes.indexOf("stco", stco + 4)) {
+            const qsizetype count = box32(stco + 8);
+            for (qsizetype i = 0; i < count && stco + 16 + 4 * i <= bytes.size(); ++i) {
+                qToBigEndian<quint32>(quint32(box32(stco + 12 + 4 * i) + 16), bytes.data() + stco + 12 + 4 * i);
+                ++shifted;
+            }
+        }
+        return shifted > 0 && WriteBytes(path, bytes);
+    }
     if (how == QLatin1String("zeroed")) {
         // 16 KB of the media data set to zero.
         const qsizetype mdat = bytes.indexOf("mdat");
@@ -1096,41 +1123,58 @@ void LosslessJoinCopierTest::damagedItemFailsOrIsReported_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QStringList>("codec");
+    QTest::addColumn<bool>("video");
     QTest::addColumn<QString>("damage");
-    QTest::newRow("FLAC with a PADDING block of 0xFFFFFF bytes") << "flac" << QStringList{"-c:a", "flac"} << "padding";
-    QTest::newRow("FLAC cut short") << "flac" << QStringList{"-c:a", "flac"} << "cut";
-    QTest::newRow("VBR MP3 cut short") << "mp3" << QStringList{"-c:a", "libmp3lame", "-q:a", "4"} << "cut";
-    QTest::newRow("M4A with 16 KB zeroed") << "m4a" << QStringList{"-c:a", "aac", "-b:a", "128k"} << "zeroed";
+    QTest::newRow("FLAC with a PADDING block of 0xFFFFFF bytes") << "flac" << QStringList{"-c:a", "flac"} << false << "padding";
+    QTest::newRow("FLAC cut short") << "flac" << QStringList{"-c:a", "flac"} << false << "cut";
+    QTest::newRow("VBR MP3 cut short") << "mp3" << QStringList{"-c:a", "libmp3lame", "-q:a", "4"} << false << "cut";
+    QTest::newRow("M4A with 16 KB zeroed") << "m4a" << QStringList{"-c:a", "aac", "-b:a", "128k"} << false << "zeroed";
+    QTest::newRow("M4A with its movie header after its track") << "m4a" << QStringList{"-c:a", "aac"} << false << "swapped";
+    QTest::newRow("M4A with its chunk offsets 16 bytes on") << "m4a" << QStringList{"-c:a", "aac"} << false << "shifted";
+    const QStringList h264{"-c:v", "libx264", "-g", "25", "-pix_fmt", "yuv420p"};
+    QTest::newRow("MP4 clip with its chunk offsets 16 bytes on") << "mp4" << h264 + QStringList{"-c:a", "aac"} << true << "shifted";
+    QTest::newRow("MP4 clip, index in front, cut short")
+        << "mp4" << h264 + QStringList{"-c:a", "aac", "-movflags", "+faststart"} << true << "cut";
+    QTest::newRow("Matroska clip cut short") << "mkv" << h264 + QStringList{"-c:a", "libopus"} << true << "cut";
+    QTest::newRow("WebM clip cut short")
+        << "webm" << QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-g", "25", "-c:a", "libopus"} << true
+        << "cut";
 }
 
 void LosslessJoinCopierTest::damagedItemFailsOrIsReported()
 {
     QFETCH(QString, extension);
     QFETCH(QStringList, codec);
+    QFETCH(bool, video);
     QFETCH(QString, damage);
     QStringList files;
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("whole%1-%2.%3").arg(i).arg(damage, extension);
-        make(name, QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("anoisesrc=duration=4:amplitude=0.3:seed=%1").arg(i + 1), QStringLiteral("-ac"),
-                               QStringLiteral("2"), QStringLiteral("-ar"), QStringLiteral("44100")}
+        const QStringList pictures = video ? QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                         QStringLiteral("testsrc2=size=160x120:rate=25:duration=4")}
+                                           : QStringList{};
+        const int rate = codec.contains(QStringLiteral("libopus")) ? 48000 : 44100;
+        make(name, pictures
+                       + QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                     QStringLiteral("anoisesrc=duration=4:amplitude=0.3:seed=%1").arg(i + 1), QStringLiteral("-ac"),
+                                     QStringLiteral("2"), QStringLiteral("-ar"), QString::number(rate)}
                        + codec);
         files << path(name);
     }
-    QVERIFY(LosslessJoinCheck::DamageOf(files.at(1), false).isEmpty());
+    QVERIFY(LosslessJoinCheck::DamageOf(files.at(1), video).isEmpty());
     QVERIFY(Damage(files.at(1), damage));
     const QString damagedName = QFileInfo(files.at(1)).fileName();
 
     // The check: the same answer for the list and for the file alone.
-    const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(false, files);
+    const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, files);
     QVERIFY(!verdict.fits);
     QVERIFY(verdict.damaged);
     QCOMPARE(verdict.item, 1);
     QVERIFY2(verdict.reason.startsWith(damagedName + QStringLiteral(": damaged")), qPrintable(verdict.reason));
-    QVERIFY(!LosslessJoinCheck::DamageOf(files.at(1), false).isEmpty());
+    QVERIFY(!LosslessJoinCheck::DamageOf(files.at(1), video).isEmpty());
 
     // The copy fails with that reason and leaves no output.
-    LosslessJoinJob job = Job(files, path(QStringLiteral("damaged-%1.%2").arg(damage, extension)), false);
+    LosslessJoinJob job = Job(files, path(QStringLiteral("damaged-%1.%2").arg(damage, extension)), video);
     try {
         Join(job);
         QFAIL("a damaged file was copied without a word");

@@ -6,6 +6,7 @@
 
 #include "asf_file_facts.h"
 #include "audio_seam_trial.h"
+#include "container_extent.h"
 #include "item_loss.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
@@ -154,6 +155,7 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
     reading.facts.promisedSeconds = input.durationSeconds();
     reading.facts.tags = input.tags();
     reading.facts.cover = input.coverArt();
+    reading.facts.truncation = TruncationOf(input.path());
     PacketPtr packet = MakePacket();
     if (!packet)
         throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCheck", "Checking \"%1\" failed").arg(input.path()));
@@ -165,18 +167,20 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
         const bool isVideo = video && packet->stream_index == video->index;
         const AVStream *stream = isVideo ? video : audio;
         if (isVideo) {
-            if (!videoStarted && index > 0) {
-                reading.refusal = LosslessJoinCheck::SeamRefusal(format, nullptr, packet.get(), nullptr, previousTail, fileName,
-                                                                 previousName);
-                if (!reading.refusal.isEmpty())
-                    return reading;
-            }
-            videoStarted = true;
+            // A damaged picture (and those that depend on it) is left out; the first one copied
+            // starts the file's pictures.
             const bool key = packet->flags & AV_PKT_FLAG_KEY;
             if (videoCheck.damaged(*packet) || (waitForKey && !key)) {
                 waitForKey = true;
                 ++reading.facts.damagedPackets;
             } else {
+                if (!videoStarted && index > 0) {
+                    reading.refusal = LosslessJoinCheck::SeamRefusal(format, nullptr, packet.get(), nullptr, previousTail,
+                                                                     fileName, previousName);
+                    if (!reading.refusal.isEmpty())
+                        return reading;
+                }
+                videoStarted = true;
                 waitForKey = false;
                 videoSeconds += format.packetSeconds(*packet, stream->time_base, true);
             }
@@ -220,7 +224,7 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
 } // namespace
 
 LosslessJoinCheck::Loss LosslessJoinCheck::LossOf(const QString &fileName, int item, double promised, double read,
-                                                  int damagedPackets, bool skipDamaged)
+                                                  int damagedPackets, bool skipDamaged, bool truncated)
 {
     ItemLoss::Reading reading;
     reading.fileName = fileName;
@@ -228,6 +232,8 @@ LosslessJoinCheck::Loss LosslessJoinCheck::LossOf(const QString &fileName, int i
     reading.promised = promised;
     reading.read = read;
     reading.damagedPackets = damagedPackets;
+    reading.damaged = truncated;
+    reading.truncated = truncated;
     const ItemLoss judged = ItemLoss::Judge(reading, skipDamaged);
     Loss loss;
     loss.fails = judged.fails;
@@ -244,7 +250,7 @@ QString LosslessJoinCheck::DamageOf(const QString &path, bool video)
         LosslessJoinInput input(path, video);
         const Reading reading = ReadWhole(input, 0, {}, QString(), false, nullptr);
         const Loss loss = LossOf(input.fileName(), 0, reading.facts.promisedSeconds, reading.facts.readSeconds,
-                                 reading.facts.damagedPackets, false);
+                                 reading.facts.damagedPackets, false, !reading.facts.truncation.isEmpty());
         if (loss.fails)
             return loss.reason.mid(input.fileName().size() + 2);
         if (loss.reported && loss.warning.kind == JoinWarning::Kind::SecondsLost)
@@ -302,7 +308,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
             if (!reading.refusal.isEmpty())
                 return Refusal(i, reading.refusal);
             const Loss loss = LossOf(fileName, i, reading.facts.promisedSeconds, reading.facts.readSeconds,
-                                     reading.facts.damagedPackets, skipDamaged);
+                                     reading.facts.damagedPackets, skipDamaged, !reading.facts.truncation.isEmpty());
             if (loss.fails) {
                 LosslessJoinVerdict verdict = Refusal(i, loss.reason);
                 verdict.damaged = true;

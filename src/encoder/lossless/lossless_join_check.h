@@ -45,7 +45,7 @@ public:
         JoinWarning warning; // when reported
     };
     static Loss LossOf(const QString &fileName, int item, double promisedSeconds, double readSeconds, int damagedPackets,
-                       bool skipDamaged);
+                       bool skipDamaged, bool truncated = false);
 
     // What a lossless join of a list starting with that file would write: "mp3" for an MP3
     // file, "flac" for a FLAC file, "asf" for an ASF file; empty when the file cannot be in such

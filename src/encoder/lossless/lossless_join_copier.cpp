@@ -220,10 +220,15 @@ void LosslessJoinCopier::checkSeam(const LosslessJoinSource &input, const std::d
 {
     const AVPacket *firstVideo = nullptr;
     const AVPacket *firstAudio = nullptr;
+    bool waitForKey = false; // the pictures the copy leaves out with a damaged one
     for (const PacketPtr &packet : pending) {
-        if (input.isVideo(*packet) && !firstVideo)
-            firstVideo = packet.get();
-        if (input.isAudio(*packet) && !firstAudio && !input.format.isDamagedAudio(*packet))
+        if (input.isVideo(*packet) && !firstVideo) {
+            const bool key = packet->flags & AV_PKT_FLAG_KEY;
+            waitForKey = (packet->flags & AV_PKT_FLAG_CORRUPT) || (waitForKey && !key);
+            if (!waitForKey)
+                firstVideo = packet.get();
+        }
+        if (input.isAudio(*packet) && !firstAudio && !(packet->flags & AV_PKT_FLAG_CORRUPT) && !input.format.isDamagedAudio(*packet))
             firstAudio = packet.get();
     }
     // The file was checked; one changed since must still join without a decoding error.
@@ -376,7 +381,8 @@ void LosslessJoinCopier::noteLoss(size_t index, const QString &fileName, double 
         return;
     const double promised = facts.promisedSeconds > 0 ? facts.promisedSeconds : facts.readSeconds;
     const LosslessJoinCheck::Loss loss =
-        LosslessJoinCheck::LossOf(fileName, int(index), promised, readSeconds, std::max(1, damagedPackets), job_.skipDamaged);
+        LosslessJoinCheck::LossOf(fileName, int(index), promised, readSeconds, std::max(1, damagedPackets), job_.skipDamaged,
+                                  !facts.truncation.isEmpty());
     if (loss.fails)
         throw EncoderError(ErrorItemDamaged, loss.reason);
     if (!loss.reported)

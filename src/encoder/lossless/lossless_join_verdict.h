@@ -14,6 +14,7 @@ struct LosslessItemFacts
     double promisedSeconds = 0; // the length its header gives; 0 when it gives none
     double readSeconds = 0;     // what its whole packets last
     int damagedPackets = 0;     // packets left out (and pictures that depend on them)
+    QString truncation;         // how the file ends before its container does; empty when it does not
     int64_t samples = 0;        // MP3, FLAC: the samples of its frames, counted one by one
     int64_t encoderDelay = 0;   // MP3: the encoder's delay at its start, in samples
     MediaTags tags;

@@ -11,6 +11,8 @@ constexpr double kLengthToleranceShare = 0.01;
 // A damaged item that loses more than this share of what it promises fails the join (unless
 // damaged items are joined as far as they go); a smaller loss is reported.
 constexpr double kLargestToleratedLoss = 0.1;
+// Of a file cut short, a loss of more than this is told, below the rounding above.
+constexpr double kDamagedLossSeconds = 0.1;
 
 } // namespace
 
@@ -46,7 +48,9 @@ ItemLoss ItemLoss::Judge(const Reading &r, bool skipDamaged)
              QCoreApplication::translate("ItemLoss", "'%1' is damaged%2: %3; it was joined as far as it goes").arg(r.fileName, why, loss.what));
         return loss;
     }
-    if (short_ && r.promised > 0) {
+    // A file cut short loses its end, not rounding: that is told however small.
+    const bool damagedShort = r.truncated && lost > kDamagedLossSeconds;
+    if ((short_ || damagedShort) && r.promised > 0) {
         if (damaged)
             warn(JoinWarning::Kind::SecondsLost, lost,
                  QCoreApplication::translate("ItemLoss", "'%1' is damaged: %2 s of its %3 s could not be read")

@@ -6,7 +6,8 @@
 // What a join makes of an item that yields less than it promises, the same for copying and
 // re-encoding: less than half a second (or 1%) short is the codec's and container's rounding; a
 // damaged item that loses more than a tenth of its length, or yields nothing, fails the join
-// unless damaged items are joined as far as they go; a smaller loss is reported.
+// unless damaged items are joined as far as they go; a smaller loss is reported, of a file cut
+// short already from a tenth of a second.
 struct ItemLoss
 {
     // What was read of the item.
@@ -16,6 +17,7 @@ struct ItemLoss
         double promised = 0; // seconds its header gives
         double read = 0;     // seconds its streams yield
         bool damaged = false;
+        bool truncated = false; // it ends before its container does (damaged too)
         int damagedPackets = 0; // packets left out, reported even when nothing is short; 0 when unknown
         QString cause;          // what its header says is wrong ("the packet size ..."), or empty
     };

@@ -2,6 +2,7 @@
 
 #include "asf_file_facts.h"
 #include "audio_resampler.h"
+#include "container_extent.h"
 #include "encoder_error.h"
 #include "item_loss.h"
 #include "picture_scaler.h"
@@ -236,12 +237,16 @@ void JoinProducer::checkItemLength(int index, const SourceDecoder &decoder, int6
     reading.item = index;
     reading.promised = promised;
     reading.read = double(samples) / format_.sampleRate;
-    reading.damaged = !facts.damage.isEmpty() || decoder.damagedPackets() > 0 || decoder.damagedFromMicroseconds() >= 0;
-    reading.cause = facts.damage;
+    // A file that ends before its container does (cut short) is damaged too: the reader just stops.
+    const QString truncation = facts.isAsf ? QString() : TruncationOf(item.path);
+    reading.damaged = !facts.damage.isEmpty() || !truncation.isEmpty() || decoder.damagedPackets() > 0
+        || decoder.damagedFromMicroseconds() >= 0;
+    reading.truncated = !truncation.isEmpty();
+    reading.cause = !facts.damage.isEmpty() ? facts.damage : truncation;
     const ItemLoss loss = ItemLoss::Judge(reading, skipDamaged_);
     if (loss.fails) {
         // The cause in brackets, when the header tells it: " (the packet size ...)".
-        const QString why = !facts.damage.isEmpty() ? QStringLiteral(" (%1)").arg(facts.damage) : QString();
+        const QString why = !reading.cause.isEmpty() ? QStringLiteral(" (%1)").arg(reading.cause) : QString();
         throw EncoderError(ErrorItemDamaged,
                            QCoreApplication::translate("JoinProducer", "The file \"%1\" is damaged%2: %3.").arg(item.path, why, loss.what))
             .aboutItem(index);
