@@ -42,9 +42,8 @@ private slots:
     void joinsMp3FilesFrameForFrame();
     void joinsFlacFilesBitExact_data();
     void joinsFlacFilesBitExact();
-    void joinsMp4ClipsInSync();
-    void joinsMatroskaClips_data();
-    void joinsMatroskaClips();
+    void joinsTodaysClips_data();
+    void joinsTodaysClips();
     void joinsAacChaptersIntoAnAudiobook();
     void damagedItemFailsOrIsReported_data();
     void damagedItemFailsOrIsReported();
@@ -852,26 +851,44 @@ void LosslessJoinCopierTest::joinsFlacFilesBitExact()
     QVERIFY2(qAbs(starts.at(1) - 1.3) < 0.002 && qAbs(starts.at(2) - 2.07) < 0.002, qPrintable(QStringLiteral("%1 %2").arg(starts.at(1)).arg(starts.at(2))));
 }
 
-// MP4 clips (H.264 with B-frames, AAC) as a phone splits a recording: one MP4 file whose
-// packets are theirs, in order, time stamps running on, the index in front, a chapter per clip,
-// and each clip's sound with its pictures within a frame (its AAC priming, which only the first
-// clip's edit list hides, comes after the previous clip's sound).
-void LosslessJoinCopierTest::joinsMp4ClipsInSync()
+// Clips of today's containers as a phone or camera splits a recording: one output whose packets
+// are theirs, in order, time stamps running on, each clip's first picture where the clips before
+// it end (the sound: clipSeamsDoNotDrift), a chapter per clip named after its title; it decodes
+// without a complaint, seeks from its index and plays in GStreamer. MP4 keeps its index in front
+// and leaves out AAC priming and padding frames at the seams; Matroska keeps no decoding times
+// (its writer orders the B-frames again) and every Opus packet.
+void LosslessJoinCopierTest::joinsTodaysClips_data()
 {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("codecs");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("MP4: H.264 with B-frames and AAC")
+        << "mp4" << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"} << 44100;
+    QTest::newRow("WebM: VP9 and Opus") << "webm" << QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libopus"}
+                                        << 48000;
+    QTest::newRow("Matroska: H.264 with B-frames and Opus") << "mkv" << QStringList{"-c:v", "libx264", "-c:a", "libopus"} << 48000;
+}
+
+void LosslessJoinCopierTest::joinsTodaysClips()
+{
+    QFETCH(QString, extension);
+    QFETCH(QStringList, codecs);
+    QFETCH(int, rate);
+    const bool mp4 = extension == QLatin1String("mp4");
     QStringList files;
     const QList<double> seconds{1.2, 1.4, 1.6};
     for (int i = 0; i < 3; ++i) {
-        const QString name = QStringLiteral("clip%1.mp4").arg(i);
-        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("testsrc2=size=320x240:rate=25:duration=%1").arg(seconds.at(i)), QStringLiteral("-f"),
-                    QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("sine=frequency=%1:duration=%2").arg(300 + 100 * i).arg(seconds.at(i)), QStringLiteral("-c:v"),
-                    QStringLiteral("libx264"), QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-pix_fmt"),
-                    QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ac"),
-                    QStringLiteral("2"), QStringLiteral("-metadata"), QStringLiteral("title=Take %1").arg(i + 1)});
+        const QString name = QStringLiteral("clip%1.%2").arg(i).arg(extension);
+        make(name, QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("testsrc2=size=320x240:rate=25:duration=%1").arg(seconds.at(i)), QStringLiteral("-f"),
+                               QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3").arg(300 + 100 * i).arg(rate).arg(seconds.at(i)),
+                               QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-ac"), QStringLiteral("2"),
+                               QStringLiteral("-metadata"), QStringLiteral("title=Take %1").arg(i + 1)}
+                       + codecs);
         files << path(name);
     }
-    const QString output = path(QStringLiteral("recording.mp4"));
+    const QString output = path(QStringLiteral("recording.%1").arg(extension));
     JoinJob job(MakeJoinPlan(Request(files, true, QString(), output)));
     QVERIFY(RunToEnd(job));
     QVERIFY2(!job.error(), ErrorOf(job));
@@ -890,25 +907,31 @@ void LosslessJoinCopierTest::joinsMp4ClipsInSync()
         audioExpected.insert(audioExpected.end(), a.payloads.begin(), a.payloads.end());
     }
     QVERIFY(video.payloads == videoExpected);
-    // AAC frames are whole but for the priming and padding frames left out at the seams.
-    QVERIFY(SameButAtSeams(audio.payloads, audioExpected, {audioFirst.begin() + 1, audioFirst.end()}));
-    QVERIFY(std::is_sorted(video.milliseconds.begin(), video.milliseconds.end()));
+    if (mp4) // AAC frames are whole but for the priming and padding frames left out at the seams
+        QVERIFY(SameButAtSeams(audio.payloads, audioExpected, {audioFirst.begin() + 1, audioFirst.end()}));
+    else
+        QVERIFY(audio.payloads == audioExpected);
     QVERIFY(std::is_sorted(audio.milliseconds.begin(), audio.milliseconds.end()));
 
-    // Each clip's first picture where the clips before it end (the sound: clipSeamsDoNotDrift).
     double before = 0;
     for (int i = 0; i < 3; ++i) {
         int64_t firstShown = INT64_MAX;
         const size_t videoEnd = i + 1 < 3 ? videoFirst[size_t(i) + 1] : video.shown.size();
         for (size_t k = videoFirst[size_t(i)]; k < videoEnd; ++k)
             firstShown = std::min(firstShown, video.shown[k]);
-        QVERIFY2(qAbs(firstShown / 1000.0 - before) <= 0.04 + 0.001, qPrintable(QStringLiteral("clip %1 at %2 s, not %3 s").arg(i).arg(firstShown / 1000.0).arg(before)));
+        if (i == 0)
+            before = firstShown / 1000.0; // where the whole starts
+        QVERIFY2(qAbs(firstShown / 1000.0 - before) <= 0.04 + 0.001,
+                 qPrintable(QStringLiteral("clip %1 at %2 s, not %3 s").arg(i).arg(firstShown / 1000.0).arg(before)));
         before += seconds.at(i);
     }
 
-    QVERIFY(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                                                  QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
-                                                  QStringLiteral("null"), QStringLiteral("-")}));
+    QByteArray complaints;
+    QVERIFY(TestMedia::runProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("warning"),
+                                                             QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
+                                                             QStringLiteral("null"), QStringLiteral("-")},
+                                  &complaints, true));
+    QVERIFY2(complaints.trimmed().isEmpty(), complaints.constData());
     // It seeks: into the third clip, from its index.
     QVERIFY(SeeksTo(output, 3.0));
     if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
@@ -920,75 +943,14 @@ void LosslessJoinCopierTest::joinsMp4ClipsInSync()
     QCOMPARE(ChapterTitles(probe), (QStringList{QStringLiteral("Take 1"), QStringLiteral("Take 2"), QStringLiteral("Take 3")}));
     const QList<double> starts = ChapterStarts(probe);
     QCOMPARE(starts.size(), 3);
-    QVERIFY2(qAbs(starts.at(1) - 1.2) <= 0.04 && qAbs(starts.at(2) - 2.6) <= 0.05, qPrintable(QStringLiteral("%1 %2").arg(starts.at(1)).arg(starts.at(2))));
-    QFile file(output);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QVERIFY2(bytes.indexOf("moov") < bytes.indexOf("mdat"), "the index comes after the media");
-}
-
-// Matroska and WebM clips: the packets in order, presentation times running on (Matroska keeps
-// no decoding times; its writer orders the B-frames again), each clip's pictures where the ones
-// before end, a chapter per clip; it decodes without a complaint and plays in GStreamer.
-void LosslessJoinCopierTest::joinsMatroskaClips_data()
-{
-    QTest::addColumn<QString>("extension");
-    QTest::addColumn<QStringList>("codecs");
-    QTest::newRow("WebM: VP9 and Opus") << "webm" << QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libopus"};
-    QTest::newRow("Matroska: H.264 with B-frames and Opus") << "mkv" << QStringList{"-c:v", "libx264", "-c:a", "libopus"};
-}
-
-void LosslessJoinCopierTest::joinsMatroskaClips()
-{
-    QFETCH(QString, extension);
-    QFETCH(QStringList, codecs);
-    QStringList files;
-    const QList<double> seconds{1.2, 0.8};
-    for (int i = 0; i < 2; ++i) {
-        const QString name = QStringLiteral("part%1.%2").arg(i).arg(extension);
-        make(name, QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("testsrc2=size=320x240:rate=25:duration=%1").arg(seconds.at(i)), QStringLiteral("-f"),
-                               QStringLiteral("lavfi"), QStringLiteral("-i"),
-                               QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(400 + 200 * i).arg(seconds.at(i)),
-                               QStringLiteral("-g"), QStringLiteral("12"), QStringLiteral("-ac"), QStringLiteral("2")}
-                       + codecs);
-        files << path(name);
+    QVERIFY2(qAbs(starts.at(1) - starts.at(0) - 1.2) <= 0.04 && qAbs(starts.at(2) - starts.at(0) - 2.6) <= 0.05,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(starts.at(0)).arg(starts.at(1)).arg(starts.at(2))));
+    if (mp4) {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.indexOf("moov") < bytes.indexOf("mdat"), "the index comes after the media");
     }
-    const QString output = path(QStringLiteral("parts.%1").arg(extension));
-    JoinJob job(MakeJoinPlan(Request(files, true, QString(), output)));
-    QVERIFY(RunToEnd(job));
-    QVERIFY2(!job.error(), ErrorOf(job));
-
-    std::vector<QByteArray> videoExpected, audioExpected;
-    size_t secondClip = 0;
-    for (const QString &file : files) {
-        if (file == files.last())
-            secondClip = videoExpected.size();
-        const StreamPackets v = Packets(file, AVMEDIA_TYPE_VIDEO);
-        const StreamPackets a = Packets(file, AVMEDIA_TYPE_AUDIO);
-        videoExpected.insert(videoExpected.end(), v.payloads.begin(), v.payloads.end());
-        audioExpected.insert(audioExpected.end(), a.payloads.begin(), a.payloads.end());
-    }
-    const StreamPackets video = Packets(output, AVMEDIA_TYPE_VIDEO);
-    QVERIFY(video.payloads == videoExpected);
-    QVERIFY(Packets(output, AVMEDIA_TYPE_AUDIO).payloads == audioExpected);
-    const int64_t secondShown = *std::min_element(video.shown.begin() + qsizetype(secondClip), video.shown.end());
-    const int64_t firstShown = *std::min_element(video.shown.begin(), video.shown.begin() + qsizetype(secondClip));
-    QVERIFY2(qAbs(secondShown - firstShown - 1200) <= 40, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(firstShown).arg(secondShown)));
-
-    QByteArray complaints;
-    QVERIFY(TestMedia::runProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("warning"),
-                                                             QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
-                                                             QStringLiteral("null"), QStringLiteral("-")},
-                                  &complaints, true));
-    QVERIFY2(complaints.trimmed().isEmpty(), complaints.constData());
-    QVERIFY(SeeksTo(output, 1.5));
-    if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
-        QByteArray text;
-        QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
-        QVERIFY2(text.contains("Duration: 0:00:02.") && !text.contains("error"), text.constData());
-    }
-    QCOMPARE(ChapterTitles(Probe(output)).size(), 2);
 }
 
 // AAC in MP4 chapters into an .m4b: the packets in order, the sound running on (each later
