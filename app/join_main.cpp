@@ -1,4 +1,5 @@
 #include "check_command.h"
+#include "command_line.h"
 #include "join_command.h"
 #include "local_file_name.h"
 #include "program_arguments.h"
@@ -19,11 +20,23 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << FileNameFromLocal(QByteArray(argv[i]));
-    if (arguments.contains(QStringLiteral("--version"))) {
+    // One reading of the arguments for every command: a value is never taken for a command
+    // (`--title --check` titles the output).
+    CommandLine line;
+    if (const std::optional<QString> error = CommandLine::Parse(arguments, line))
+        return CommandLine::UsageError(*error);
+    switch (line.command) {
+    case CommandLine::Command::Help:
+        std::printf("%s", qPrintable(CommandLine::Usage()));
+        return 0;
+    case CommandLine::Command::Version:
         std::printf("%s\n", qPrintable(VersionLine(QStringLiteral("splicewell-join"))));
         return 0;
+    case CommandLine::Command::Check:
+        return RunCheckCommand(line);
+    case CommandLine::Command::Join:
+    case CommandLine::Command::ListProfiles:
+        break;
     }
-    if (arguments.contains(QStringLiteral("--check")))
-        return RunCheckCommand(arguments);
-    return RunJoinCommand(arguments);
+    return RunJoinCommand(line);
 }

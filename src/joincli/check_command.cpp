@@ -1,4 +1,6 @@
 #include "check_command.h"
+
+#include "command_line.h"
 #include "list_type.h"
 
 #include "add_files.h"
@@ -15,21 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-const char kUsage[] = "usage: splicewell-join --check [--type WMA|WMV] MEDIA...\n"
-                      "       splicewell-join --check LIST.swl\n";
-
-int UsageError(const QString &message)
-{
-    QTextStream err(stderr);
-    err << "splicewell-join: " << message << '\n' << kUsage;
-    return 2;
-}
-
-bool IsListFile(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("swl"), Qt::CaseInsensitive) == 0;
-}
 
 // Files whose header and data do not agree, one sentence each: FFmpeg reads past such damage
 // without a word, so the cells alone would call them good.
@@ -85,32 +72,12 @@ void PrintLossless(const MediaList &list)
 
 } // namespace
 
-int RunCheckCommand(const QStringList &arguments)
+int RunCheckCommand(const CommandLine &line)
 {
-    std::optional<ListType> type;
-    QStringList inputs;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--check"))
-            continue;
-        if (argument == QLatin1String("--type")) {
-            if (i + 1 >= arguments.size())
-                return UsageError(QStringLiteral("--type needs WMA or WMV"));
-            type = ListTypeFromName(arguments.at(++i).toUpper());
-            if (!type)
-                return UsageError(QStringLiteral("unknown list type: %1").arg(arguments.at(i)));
-        } else if (argument == QLatin1String("--")) {
-            inputs += arguments.mid(i + 1);
-            break;
-        } else if (argument.size() > 1 && argument.startsWith(QLatin1Char('-'))) {
-            // A file whose name starts with "-" comes after "--".
-            return UsageError(QStringLiteral("unknown option for --check: %1").arg(argument));
-        } else {
-            inputs << argument;
-        }
-    }
+    std::optional<ListType> type = line.type;
+    const QStringList &inputs = line.inputs;
     if (inputs.isEmpty())
-        return UsageError(QStringLiteral("no media files or list file given"));
+        return CommandLine::UsageError(QStringLiteral("no media files or list file given"));
 
     MediaList list;
     ListContext context;
@@ -118,15 +85,19 @@ int RunCheckCommand(const QStringList &arguments)
     // No window: nothing to repaint and no "(Cancel)" link to see between files.
     context.yield = nullptr;
 
-    const bool fromListFile = inputs.size() == 1 && IsListFile(inputs.constFirst());
+    const bool fromListFile = inputs.size() == 1 && CommandLine::IsListFile(inputs.constFirst());
     if (fromListFile) {
-        if (type)
-            return UsageError(QStringLiteral("--type cannot be used with a list file; it names its own type"));
         ListFileContents contents;
         QString reason;
         if (!ReadListFileContents(inputs.constFirst(), &contents, &reason)) {
             QTextStream(stderr) << "splicewell-join: cannot read the list file " << inputs.constFirst() << ": "
                                 << reason << '\n';
+            return 1;
+        }
+        // --type, as for a join, only says what the list file must be.
+        if (type && contents.listType != ListTypeName(*type)) {
+            QTextStream(stderr) << "splicewell-join: the list file " << inputs.constFirst() << " is a " << contents.listType
+                                << " list, not " << ListTypeName(*type) << '\n';
             return 1;
         }
         // The stored cells as they are: no media file is read.

@@ -1,5 +1,7 @@
 #include "join_command.h"
 
+#include "command_line.h"
+
 #include "add_files.h"
 
 #include "local_file_name.h"
@@ -8,6 +10,7 @@
 #include "cell_text.h"
 #include "join_job.h"
 #include "join_request.h"
+#include "item_line.h"
 #include "list_file_format.h"
 #include "list_type.h"
 #include "lossless_join_check.h"
@@ -34,17 +37,6 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx | --copy] [--overwrite]\n"
-    "                       [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]\n"
-    "                       [--threads N|auto] [--skip-damaged] [--loudness TARGET|match] -o OUTPUT INPUT...\n"
-    "       splicewell-join [--type WMA|WMV] --list-profiles\n"
-    "       splicewell-join --check [--type WMA|WMV] (MEDIA... | LIST.swl)\n"
-    "INPUT is media files, joined in the order given, or one .swl list file.\n"
-    "--loudness evens out the files' loudness (EBU R128): TARGET is a level in LUFS from -40 to -5\n"
-    "(-14, -16, -18, -23, ...), match brings them to the median of their own; no file's true peak\n"
-    "is raised past -1 dBTP.\n";
-
 // From this many files on, the check of the files before the join shows its progress.
 constexpr int kLongList = 100;
 
@@ -62,127 +54,11 @@ QTextStream &Err()
     return stream;
 }
 
-int UsageError(const QString &message)
-{
-    Err() << "splicewell-join: " << message << '\n' << kUsage;
-    Err().flush();
-    return ExitUsage;
-}
-
 int Failure(const QString &message)
 {
     Err() << "splicewell-join: " << message << '\n';
     Err().flush();
     return ExitFailed;
-}
-
-bool IsListFile(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("swl"), Qt::CaseInsensitive) == 0;
-}
-
-struct JoinOptions
-{
-    QString typeName; // --type as given
-    std::optional<ListType> type;
-    QString profileName;
-    QString customProfile;
-    QString output;
-    QString title;
-    QString artist;
-    QString album;
-    bool overwrite = false;
-    bool forceExtension = false;
-    bool listProfiles = false;
-    int threads = 0; // encoders side by side; 0: one for each core
-    bool copy = false; // keep the files' own streams
-    bool skipDamaged = false; // join damaged files as far as they go
-    LoudnessTarget loudness; // what the files' loudness is evened out to
-    QStringList inputs;
-};
-
-// Returns an error text, or nothing when the arguments are fine.
-std::optional<QString> ParseArguments(const QStringList &arguments, JoinOptions &options)
-{
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        const auto value = [&](QString &target) -> std::optional<QString> {
-            if (i + 1 >= arguments.size())
-                return QStringLiteral("%1 needs a value").arg(argument);
-            target = arguments.at(++i);
-            return std::nullopt;
-        };
-        std::optional<QString> error;
-        if (argument == QLatin1String("--type"))
-            error = value(options.typeName);
-        else if (argument == QLatin1String("--profile"))
-            error = value(options.profileName);
-        else if (argument == QLatin1String("--custom-profile"))
-            error = value(options.customProfile);
-        else if (argument == QLatin1String("-o") || argument == QLatin1String("--output"))
-            error = value(options.output);
-        else if (argument == QLatin1String("--title"))
-            error = value(options.title);
-        else if (argument == QLatin1String("--artist"))
-            error = value(options.artist);
-        else if (argument == QLatin1String("--album"))
-            error = value(options.album);
-        else if (argument == QLatin1String("--threads")) {
-            QString text;
-            error = value(text);
-            bool number = false;
-            const int threads = text.toInt(&number);
-            if (!error && text.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
-                options.threads = 0;
-            else if (!error && number && threads >= 1 && threads <= kMaxEncodingThreads)
-                options.threads = threads;
-            else if (!error)
-                error = QStringLiteral("--threads must be a number from 1 to %1, or auto").arg(kMaxEncodingThreads);
-        } else if (argument == QLatin1String("--overwrite"))
-            options.overwrite = true;
-        else if (argument == QLatin1String("--force-extension"))
-            options.forceExtension = true;
-        else if (argument == QLatin1String("--list-profiles"))
-            options.listProfiles = true;
-        else if (argument == QLatin1String("--copy"))
-            options.copy = true;
-        else if (argument == QLatin1String("--skip-damaged"))
-            options.skipDamaged = true;
-        else if (argument == QLatin1String("--loudness")) {
-            QString text;
-            error = value(text);
-            const std::optional<LoudnessTarget> target = LoudnessTarget::FromText(text);
-            if (!error && target)
-                options.loudness = *target;
-            else if (!error)
-                error = QStringLiteral("--loudness must be match or a level in LUFS from %1 to %2 (for example -16), not \"%3\"")
-                            .arg(LoudnessTarget::kLowestLevel)
-                            .arg(LoudnessTarget::kHighestLevel)
-                            .arg(text);
-        }
-        else if (argument == QLatin1String("--"))
-            options.inputs += arguments.mid(i + 1), i = int(arguments.size());
-        else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
-            return QStringLiteral("unknown option %1").arg(argument);
-        else
-            options.inputs.append(argument);
-        if (error)
-            return error;
-    }
-    if (!options.typeName.isEmpty()) {
-        options.type = ListTypeFromName(options.typeName.toUpper());
-        if (!options.type)
-            return QStringLiteral("--type must be WMA or WMV");
-    }
-    if (!options.profileName.isEmpty() && !options.customProfile.isEmpty())
-        return QStringLiteral("give either --profile or --custom-profile, not both");
-    // A copy has no profile: the output has the files' own streams.
-    if (options.copy && (!options.profileName.isEmpty() || !options.customProfile.isEmpty()))
-        return QStringLiteral("--copy keeps the files' own streams; it takes no --profile or --custom-profile");
-    // Copied packets keep their level.
-    if (options.copy && options.loudness.on())
-        return QStringLiteral("--copy keeps the files' own streams; their loudness cannot be evened out (--loudness)");
-    return std::nullopt;
 }
 
 int ListProfiles(std::optional<ListType> type)
@@ -197,9 +73,9 @@ int ListProfiles(std::optional<ListType> type)
 }
 
 // The file names to join and the list type, from the command line or a list file.
-std::optional<QString> ResolveInputs(JoinOptions &options, QStringList &files)
+std::optional<QString> ResolveInputs(CommandLine &options, QStringList &files)
 {
-    if (options.inputs.size() == 1 && IsListFile(options.inputs.first())) {
+    if (options.inputs.size() == 1 && CommandLine::IsListFile(options.inputs.first())) {
         ListFileContents contents;
         QString reason;
         if (!ReadListFileContents(options.inputs.first(), &contents, &reason))
@@ -212,15 +88,14 @@ std::optional<QString> ResolveInputs(JoinOptions &options, QStringList &files)
             return QStringLiteral("the list file \"%1\" is a %2 list, not %3")
                 .arg(options.inputs.first(), contents.listType, ListTypeName(*options.type));
         options.type = listType;
-        // The file's path is the fourth field of an item.
         for (const QStringList &item : contents.items) {
-            if (item.size() < 4 || item.at(3).isEmpty())
+            if (item.size() <= kItemPathField || item.at(kItemPathField).isEmpty())
                 return QStringLiteral("the list file \"%1\" has an item without a file path").arg(options.inputs.first());
-            files.append(item.at(3));
+            files.append(item.at(kItemPathField));
         }
     } else {
         for (const QString &input : options.inputs)
-            if (IsListFile(input))
+            if (CommandLine::IsListFile(input))
                 return QStringLiteral("a list file must be the only input");
         files = options.inputs;
     }
@@ -292,7 +167,7 @@ private:
 
 // Without a profile named, the output's extension picks one of today's formats (-o book.m4b,
 // -o x.mp3); any other name gets the list type's default.
-void PickProfileByExtension(JoinOptions &options)
+void PickProfileByExtension(CommandLine &options)
 {
     if (options.copy || !options.customProfile.isEmpty() || !options.profileName.isEmpty())
         return;
@@ -303,7 +178,7 @@ void PickProfileByExtension(JoinOptions &options)
 // The output's name with the extension of what is written: added when there is none; an
 // extension that names another kind of file is refused unless forced. Kept streams and .prx
 // profiles write ASF, with the list type's extension.
-std::optional<QString> FitOutputExtension(JoinOptions &options, const QStringList &files)
+std::optional<QString> FitOutputExtension(CommandLine &options, const QStringList &files)
 {
     const OutputProfile *profile = options.copy || !options.customProfile.isEmpty() || options.profileName.isEmpty()
         ? nullptr
@@ -352,7 +227,7 @@ QString ErrorText(const EncoderError &error)
     return QStringLiteral("(%1) %2").arg(error.number()).arg(error.description());
 }
 
-int Join(const JoinOptions &options, const QStringList &files)
+int Join(const CommandLine &options, const QStringList &files)
 {
     // Caught from before anything is checked, so a Ctrl-C while the inputs are probed stops the
     // join like any other.
@@ -499,21 +374,15 @@ int Join(const JoinOptions &options, const QStringList &files)
 
 } // namespace
 
-int RunJoinCommand(const QStringList &arguments)
+int RunJoinCommand(const CommandLine &line)
 {
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        QTextStream(stdout) << kUsage;
-        return ExitOk;
-    }
-    JoinOptions options;
-    if (const std::optional<QString> error = ParseArguments(arguments, options))
-        return UsageError(*error);
-    if (options.listProfiles)
+    CommandLine options = line;
+    if (options.command == CommandLine::Command::ListProfiles)
         return ListProfiles(options.type);
     if (options.output.isEmpty())
-        return UsageError(QStringLiteral("no output file (-o OUTPUT)"));
+        return CommandLine::UsageError(QStringLiteral("no output file (-o OUTPUT)"));
     if (options.inputs.isEmpty())
-        return UsageError(QStringLiteral("no input files"));
+        return CommandLine::UsageError(QStringLiteral("no input files"));
 
     QStringList files;
     if (const std::optional<QString> error = ResolveInputs(options, files))

@@ -1,8 +1,7 @@
 #pragma once
-#include <QStringList>
 
-// splicewell-join [--type WMA|WMV] [--profile NAME | --custom-profile FILE.prx | --copy] [--overwrite]
-//                 [--title TEXT] [--artist TEXT] [--album TEXT] [--force-extension]
-//                 [--threads N|auto] -o OUTPUT INPUT...   |   --list-profiles
-// Returns the exit code.
-int RunJoinCommand(const QStringList &arguments);
+struct CommandLine;
+
+// splicewell-join [OPTION...] -o OUTPUT INPUT...  |  [--type WMA|WMV] --list-profiles: joins the
+// files (or lists the profiles) as the command line asks. Returns the exit code.
+int RunJoinCommand(const CommandLine &line);

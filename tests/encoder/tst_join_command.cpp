@@ -105,6 +105,7 @@ private slots:
     void refusesOutputsThatAreNotFiles_data();
     void refusesOutputsThatAreNotFiles();
     void setsTagsByHand();
+    void optionValuesAreNeverCommands();
     void showsTheCheckOfLongLists();
     void reportsSkippedDamage();
     void damagedItemsAreNamed_data();
@@ -720,6 +721,21 @@ void TestJoinCommand::setsTagsByHand()
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(MediaInfo(output, QStringLiteral("General;%Title%|%Performer%|%Album%")),
              QStringLiteral("My Mix|Me|Hand Picked"));
+}
+
+// A value that looks like an option or a command is the option's value: the output is titled
+// "--check", not checked; the artist is "--help", the album "--version".
+void TestJoinCommand::optionValuesAreNeverCommands()
+{
+    const QString output = path(QStringLiteral("odd tags.wma"));
+    QFile::remove(output);
+    const Result result = RunJoin({QStringLiteral("--title"), QStringLiteral("--check"), QStringLiteral("--artist"),
+                                   QStringLiteral("--help"), QStringLiteral("--album"), QStringLiteral("--version"),
+                                   QStringLiteral("-o"), output, path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav"))});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(!result.out.contains(QStringLiteral("Lossless:")), qPrintable(result.out));
+    QCOMPARE(MediaInfo(output, QStringLiteral("General;%Title%|%Performer%|%Album%")),
+             QStringLiteral("--check|--help|--version"));
 }
 
 // A long list shows the check of its files on stderr before the join.
