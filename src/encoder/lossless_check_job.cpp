@@ -18,11 +18,26 @@ LosslessCheckJob::~LosslessCheckJob()
 {
     mailbox_->close();
     stop();
+    reap(true);
+}
+
+void LosslessCheckJob::reap(bool all)
+{
+    for (auto run = runs_.begin(); run != runs_.end();) {
+        if (all || run->ended->load()) {
+            if (run->thread.joinable())
+                run->thread.join();
+            run = runs_.erase(run);
+        } else {
+            ++run;
+        }
+    }
 }
 
 void LosslessCheckJob::start(bool video, const QStringList &paths)
 {
     stop();
+    reap(false);
     auto stopRequested = std::make_shared<std::atomic<bool>>(false);
     stopRequested_ = stopRequested;
     // Runs on the check's thread: only the shared mailbox and flag are touched there, and the job
@@ -35,12 +50,14 @@ void LosslessCheckJob::start(bool video, const QStringList &paths)
         });
     };
     try {
-        // Left to run on: the job never waits for it, and what they share outlives both.
-        std::thread([stopRequested, video, paths, tell] {
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([stopRequested, ended, video, paths, tell] {
             const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths, stopRequested.get());
             if (!verdict.stopped)
                 tell(verdict);
-        }).detach();
+            ended->store(true);
+        });
+        runs_.push_back(Run{std::move(thread), std::move(ended)});
     } catch (const std::system_error &error) {
         LosslessJoinVerdict verdict;
         verdict.reason = QCoreApplication::translate("LosslessCheckJob", "The files cannot be checked: %1")

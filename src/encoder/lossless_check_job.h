@@ -5,19 +5,22 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 class OwnerMailbox;
 
 // Whether a list can be joined without re-encoding (LosslessJoinCheck), found out on a thread of
 // its own and told, as a JoinJob tells its join, by a signal queued to the thread the job lives
-// on. Nothing ever waits for the check: stop(), or the job going, only tells it to stop, and a
-// check stuck on a slow disk ends by itself later, its answer going nowhere.
+// on. stop() and a new start() only tell a check to stop (it looks before every packet it
+// reads), so the window never waits for one; the job owns its threads, and going, it waits for
+// them to end, so no check outlives the program.
 class LosslessCheckJob : public QObject
 {
     Q_OBJECT
 public:
     explicit LosslessCheckJob(QObject *parent = nullptr);
-    // Tells a check still at work to stop, without waiting for it.
+    // Stops every check still at work and waits for it to end.
     ~LosslessCheckJob() override;
 
     // video: a WMV list, else a WMA list; paths in list order. A check still at work is stopped
@@ -31,6 +34,15 @@ signals:
     void concluded(const LosslessJoinVerdict &verdict);
 
 private:
+    // A check's thread, and whether it has ended (then it is joined without waiting).
+    struct Run {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+    // Joins the threads of the checks that have ended.
+    void reap(bool all);
+
     std::shared_ptr<OwnerMailbox> mailbox_;
     std::shared_ptr<std::atomic<bool>> stopRequested_; // the current check's
+    std::vector<Run> runs_;                            // the current check's last
 };

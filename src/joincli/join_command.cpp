@@ -191,9 +191,10 @@ std::optional<QString> FitOutputExtension(CommandLine &options, const QStringLis
     // tells more than a word on the name.
     if (options.copy && copied.isEmpty())
         return std::nullopt;
-    const bool asf = profile ? profile->settings().asf() : OutputContainer::Of(copied).isAsf();
-    const QString expected = profile ? OutputExtension(profile->settings(), *options.type) : LosslessOutputExtension(copied, *options.type);
-    const OutputName fitted = FitOutputName(options.output, expected, asf);
+    const OutputKind kind = profile ? OutputKind::ForProfile(&profile->settings(), *options.type)
+                                    : OutputKind::ForCopy(copied, *options.type);
+    const QString &expected = kind.extension;
+    const OutputName fitted = FitOutputName(options.output, kind);
     if (fitted.extensionAdded) {
         Err() << "splicewell-join: the output has no extension; writing \"" << fitted.path << "\"\n";
         Err().flush();
@@ -202,11 +203,11 @@ std::optional<QString> FitOutputExtension(CommandLine &options, const QStringLis
     }
     if (!fitted.otherExtension || options.forceExtension)
         return std::nullopt;
-    if (!profile && !asf)
+    if (kind.source == OutputKind::Source::Copy && !kind.asf)
         return QStringLiteral("\"%1\": %4 files joined without re-encoding make a .%2 file, not .%3; name the output .%2, or "
                               "add --force-extension to keep .%3")
             .arg(options.output, expected, *fitted.otherExtension, expected.toUpper());
-    if (!asf)
+    if (kind.source == OutputKind::Source::Profile)
         return QStringLiteral("\"%1\": the profile \"%2\" writes a .%3 file, not .%4; name the output .%3, or add "
                               "--force-extension to keep .%4")
             .arg(options.output, BuiltInProfiles::ShortName(profile->name()), expected, *fitted.otherExtension);

@@ -104,7 +104,8 @@ void TestLosslessCheckJob::stoppedCheckTellsNothing()
     QVERIFY(concluded.isEmpty());
 }
 
-// A job that goes while its check runs returns at once, and the answer goes nowhere.
+// A job that goes while its check runs stops the check and waits for its thread; the answer
+// goes nowhere.
 void TestLosslessCheckJob::goneJobTellsNothing()
 {
     bool told = false;

@@ -25,6 +25,33 @@ QString NameExtension(const QString &path)
     return dot > 0 ? name.mid(dot + 1) : QString();
 }
 
+OutputKind OutputKind::ForProfile(const ProfileSettings *settings, ListType type)
+{
+    OutputKind kind;
+    if (!settings || settings->asf()) {
+        kind.extension = OutputExtension(type);
+        return kind;
+    }
+    kind.source = Source::Profile;
+    kind.extension = OutputExtension(*settings, type);
+    kind.asf = false;
+    return kind;
+}
+
+OutputKind OutputKind::ForCopy(const QString &container, ListType type)
+{
+    OutputKind kind;
+    kind.source = Source::Copy;
+    kind.extension = LosslessOutputExtension(container, type);
+    kind.asf = OutputContainer::Of(container).isAsf();
+    return kind;
+}
+
+OutputName FitOutputName(const QString &path, const OutputKind &kind)
+{
+    return FitOutputName(path, kind.extension, kind.asf);
+}
+
 OutputName FitOutputName(const QString &path, ListType type)
 {
     return FitOutputName(path, OutputExtension(type), true);

@@ -14,6 +14,25 @@ struct OutputName
     bool extensionAdded = false;
     std::optional<QString> otherExtension; // an extension that does not fit ("mp3"), refused
 };
+// What kind of file a join writes, as its name must say, decided in one place for the window and
+// the command line from how the join is made.
+struct OutputKind
+{
+    enum class Source {
+        ListType, // ASF with the list type's extension (.wma, .wmv): a Windows Media or .prx profile
+        Profile,  // a built-in profile of today's formats
+        Copy,     // the files' own streams, in their container
+    };
+    Source source = Source::ListType;
+    QString extension; // the one written ("wma", "m4b", "mkv")
+    bool asf = true;   // an ASF file, which .asf names too
+
+    // A join with a built-in profile's settings; nullptr for a .prx profile (ASF).
+    static OutputKind ForProfile(const ProfileSettings *settings, ListType type);
+    // A lossless join into that container (an OutputContainer id, as the lossless check gives it).
+    static OutputKind ForCopy(const QString &container, ListType type);
+};
+OutputName FitOutputName(const QString &path, const OutputKind &kind);
 OutputName FitOutputName(const QString &path, ListType type);
 OutputName FitOutputName(const QString &path, const QString &extension, bool asf);
 // The extension a list type's output is written with ("wma", "wmv").

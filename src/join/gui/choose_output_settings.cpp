@@ -363,37 +363,30 @@ bool ChooseOutputSettings::isListItem(const QString &path) const
     return IndexOfSameLocalFile(items, path) >= 0;
 }
 
-QString ChooseOutputSettings::expectedExtension(bool &asf) const
+OutputKind ChooseOutputSettings::outputKind() const
 {
     const ListType type = context_.list->listType();
-    asf = true;
-    if (optKeepOriginalStreams->isChecked()) {
-        // The files' own streams: ASF, or an MP3 (FLAC) file from MP3 (FLAC) files.
-        asf = OutputContainer::Of(losslessContainer_).isAsf();
-        return LosslessOutputExtension(losslessContainer_, type);
-    }
-    if (!optChooseExistingProfile->isChecked())
-        return OutputExtension(type); // .prx profiles are ASF
-    const OutputProfile *profile = BuiltInProfiles::Find(existingProfileName());
-    if (!profile)
-        return OutputExtension(type);
-    asf = profile->settings().asf();
-    return OutputExtension(profile->settings(), type);
+    // The files' own streams: ASF, or an MP3 (FLAC, ...) file from MP3 (FLAC, ...) files.
+    if (optKeepOriginalStreams->isChecked())
+        return OutputKind::ForCopy(losslessContainer_, type);
+    // .prx profiles are ASF.
+    const OutputProfile *profile = optChooseExistingProfile->isChecked() ? BuiltInProfiles::Find(existingProfileName()) : nullptr;
+    return OutputKind::ForProfile(profile ? &profile->settings() : nullptr, type);
 }
 
 bool ChooseOutputSettings::outputNameFits(const QString &path) const
 {
-    bool asf = true;
-    const QString expected = expectedExtension(asf);
-    const OutputName fitted = FitOutputName(path, expected, asf);
+    const OutputKind kind = outputKind();
+    const QString &expected = kind.extension;
+    const OutputName fitted = FitOutputName(path, kind);
     if (!fitted.otherExtension)
         return true;
-    if (asf)
+    if (kind.asf)
         context_.services.messages->ask(tr("A %1 list is joined into a .%2 file, which is not a .%3 file.\n"
                                            "Please, name the output file .%2.")
                                             .arg(context_.list->listTypeText(), expected, *fitted.otherExtension),
                                         MessageIcon::Exclamation);
-    else if (optKeepOriginalStreams->isChecked())
+    else if (kind.source == OutputKind::Source::Copy)
         context_.services.messages->ask(tr("%3 files joined without re-encoding make a .%1 file, which is not a .%2 file.\n"
                                            "Please, name the output file .%1.")
                                             .arg(expected, *fitted.otherExtension, expected.toUpper()),
@@ -411,9 +404,9 @@ void ChooseOutputSettings::fitOutputToProfile()
     if (txtOutputLocation->showsHint() || txtOutputLocation->text().isEmpty())
         return;
     const QString current = txtOutputLocation->text();
-    bool asf = true;
-    const QString expected = expectedExtension(asf);
-    const OutputName fitted = FitOutputName(current, expected, asf);
+    const OutputKind kind = outputKind();
+    const QString &expected = kind.extension;
+    const OutputName fitted = FitOutputName(current, kind);
     if (!fitted.otherExtension)
         return;
     // Only a name this dialog could have given for another format; any other is left for the
@@ -456,9 +449,9 @@ QString ChooseOutputSettings::chooseOutputFile(const QString &initialFolder)
     FileDialogRequest request;
     request.title = tr("Create Output File");
     request.initialFolder = initialFolder;
-    bool asf = true;
-    const QString extension = expectedExtension(asf);
-    if (asf)
+    const OutputKind kind = outputKind();
+    const QString &extension = kind.extension;
+    if (kind.asf)
         request.filter = context_.list->listType() == ListType::Audio ? tr("WMA File|*.wma") : tr("WMV File|*.wmv");
     else
         request.filter = tr("%1 File|*.%2").arg(extension.toUpper(), extension);
@@ -483,8 +476,7 @@ void ChooseOutputSettings::ChooseOutputLocation()
         }
         // The output is what the chosen option writes whatever its name: a name without an
         // extension gets that one, another extension would name the file for something it is not.
-        bool asf = true;
-        const OutputName fitted = FitOutputName(chosen, expectedExtension(asf), asf);
+        const OutputName fitted = FitOutputName(chosen, outputKind());
         if (!outputNameFits(chosen)) {
             chosen = chooseOutputFile(initialFolder);
             if (chosen.isEmpty())

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QStringList>
 #include "loudness_target.h"
+#include "output_name.h"
 #include <vector>
 
 class HeaderBand;
@@ -66,7 +67,8 @@ private:
     bool isListItem(const QString &path) const;
     // The extension the chosen option writes ("mp3", "m4b"; the list type's for ASF), and whether
     // that is ASF, which takes .asf too.
-    QString expectedExtension(bool &asf) const;
+    // What the chosen option writes, for the output's name.
+    OutputKind outputKind() const;
     // Says why the name does not fit the chosen option; true when it fits.
     bool outputNameFits(const QString &path) const;
     // After another profile is chosen: a chosen output named for another of the program's
