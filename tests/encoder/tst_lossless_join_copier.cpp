@@ -48,6 +48,7 @@ private slots:
     void damagedItemFailsOrIsReported_data();
     void damagedItemFailsOrIsReported();
     void keepsTheSharedCover();
+    void fileChangedAfterTheCheckIsCheckedAgain();
     void clipSeamsDoNotDrift_data();
     void clipSeamsDoNotDrift();
 
@@ -1162,6 +1163,39 @@ void LosslessJoinCopierTest::damagedItemFailsOrIsReported()
         return warning.item == 1 && warning.description.contains(damagedName);
     }));
     QVERIFY2(DecoderErrors(job.outputPath).isEmpty(), qPrintable(DecoderErrors(job.outputPath)));
+}
+
+// The copy takes the check's answer for a file only while the file is as the check read it: one
+// damaged after the check (same size, its media zeroed) is checked again as it is copied, and the
+// copy fails naming it.
+void LosslessJoinCopierTest::fileChangedAfterTheCheckIsCheckedAgain()
+{
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("later%1.m4a").arg(i);
+        make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("anoisesrc=duration=4:amplitude=0.3:seed=%1").arg(i + 1), QStringLiteral("-ac"), QStringLiteral("2"),
+                    QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k")});
+        files << path(name);
+    }
+    const LosslessJoinJob job = Job(files, path(QStringLiteral("later.m4a")), false);
+    OutputFile file(job.outputPath, OutputFile::Replace::Allowed);
+    LosslessJoinCopier copier(job);
+    const std::atomic<bool> stop{false};
+    QVERIFY(copier.checkInputs(stop));
+    const qint64 size = QFileInfo(files.at(1)).size();
+    QVERIFY(Damage(files.at(1), QStringLiteral("zeroed")));
+    QCOMPARE(QFileInfo(files.at(1)).size(), size);
+    copier.open(file.io(), {}, file.temporaryPath());
+    try {
+        copier.run(stop);
+        QFAIL("a file damaged after the check was copied without a word");
+    } catch (const EncoderError &error) {
+        QCOMPARE(error.number(), int(ErrorItemDamaged));
+        QCOMPARE(error.item(), 1);
+        QVERIFY2(error.description().startsWith(QStringLiteral("later1.m4a: ")), qPrintable(error.description()));
+    }
+    copier.abandon();
 }
 
 // The cover every file carries is kept, as the re-encoding join keeps it.

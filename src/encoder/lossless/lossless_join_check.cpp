@@ -156,6 +156,8 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
     reading.facts.tags = input.tags();
     reading.facts.cover = input.coverArt();
     reading.facts.truncation = TruncationOf(input.path());
+    reading.facts.stamp = FileStamp::Of(input.path());
+    int64_t packetNumber = -1;
     PacketPtr packet = MakePacket();
     if (!packet)
         throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCheck", "Checking \"%1\" failed").arg(input.path()));
@@ -166,11 +168,15 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
         }
         const bool isVideo = video && packet->stream_index == video->index;
         const AVStream *stream = isVideo ? video : audio;
+        ++packetNumber;
+        const bool checkFails = (isVideo ? videoCheck : audioCheck).damaged(*packet);
+        if (checkFails)
+            reading.facts.damagedPacketNumbers.push_back(packetNumber);
         if (isVideo) {
             // A damaged picture (and those that depend on it) is left out; the first one copied
             // starts the file's pictures.
             const bool key = packet->flags & AV_PKT_FLAG_KEY;
-            if (videoCheck.damaged(*packet) || (waitForKey && !key)) {
+            if (checkFails || (waitForKey && !key)) {
                 waitForKey = true;
                 ++reading.facts.damagedPackets;
             } else {
@@ -185,7 +191,7 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
                 videoSeconds += format.packetSeconds(*packet, stream->time_base, true);
             }
         } else {
-            if (format.isDamagedAudio(*packet) || audioCheck.damaged(*packet)) {
+            if (format.isDamagedAudio(*packet) || checkFails) {
                 ++reading.facts.damagedPackets;
             } else {
                 if (!audioStarted) {

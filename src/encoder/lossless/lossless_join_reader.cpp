@@ -30,8 +30,8 @@ std::shared_ptr<const AVCodecParameters> CopyParameters(const AVCodecParameters 
 
 } // namespace
 
-LosslessJoinReader::LosslessJoinReader(std::vector<QString> paths, bool video, size_t ahead)
-    : paths_(std::move(paths)), video_(video), ahead_(std::max<size_t>(1, ahead))
+LosslessJoinReader::LosslessJoinReader(std::vector<QString> paths, bool video, size_t ahead, std::vector<Checked> checked)
+    : paths_(std::move(paths)), checked_(std::move(checked)), video_(video), ahead_(std::max<size_t>(1, ahead))
 {
     thread_ = std::thread([this] { readAll(); });
 }
@@ -49,7 +49,13 @@ LosslessJoinReader::~LosslessJoinReader()
 void LosslessJoinReader::readAll()
 {
     try {
-        for (const QString &path : paths_) {
+        for (size_t index = 0; index < paths_.size(); ++index) {
+            const QString &path = paths_[index];
+            // The stamp before the reading: a file changed from then on is checked whole again.
+            const bool unchanged = index < checked_.size() && FileStamp::Of(path) == checked_[index].stamp;
+            const std::vector<int64_t> *known = unchanged ? &checked_[index].damagedPacketNumbers : nullptr;
+            size_t nextKnown = 0;
+            int64_t packetNumber = -1;
             LosslessJoinInput input(path, video_);
             auto source = std::make_shared<LosslessJoinSource>();
             source->fileName = input.fileName();
@@ -63,10 +69,14 @@ void LosslessJoinReader::readAll()
                 source->videoIndex = video->index;
                 source->videoTimeBase = video->time_base;
             }
-            // Each packet is checked here, on the reading thread, as the check did; the copier
-            // leaves out what is marked.
-            PacketCheck audioCheck(input.format(), input.audio() ? input.audio()->codecpar : nullptr, false);
-            PacketCheck videoCheck(input.format(), input.video() ? input.video()->codecpar : nullptr, true);
+            // Each packet is checked here, on the reading thread, as the check did (or has the
+            // check's answer when the file is as it was then); the copier leaves out what is marked.
+            std::optional<PacketCheck> audioCheck;
+            std::optional<PacketCheck> videoCheck;
+            if (!known) {
+                audioCheck.emplace(input.format(), input.audio() ? input.audio()->codecpar : nullptr, false);
+                videoCheck.emplace(input.format(), input.video() ? input.video()->codecpar : nullptr, true);
+            }
             Chunk opened;
             opened.opened = std::move(source);
             if (!hand(std::move(opened)))
@@ -80,7 +90,18 @@ void LosslessJoinReader::readAll()
                 if (!input.read(packet.get()))
                     break;
                 const bool isVideo = input.video() && packet->stream_index == input.video()->index;
-                if ((isVideo ? videoCheck : audioCheck).damaged(*packet))
+                ++packetNumber;
+                bool damaged = false;
+                if (known) {
+                    damaged = nextKnown < known->size() && (*known)[nextKnown] == packetNumber;
+                    if (damaged)
+                        ++nextKnown;
+                    // The reader's own mark of a cut-off packet costs nothing to look at again.
+                    damaged = damaged || packet->size <= 0 || (packet->flags & AV_PKT_FLAG_CORRUPT);
+                } else {
+                    damaged = (isVideo ? *videoCheck : *audioCheck).damaged(*packet);
+                }
+                if (damaged)
                     packet->flags |= AV_PKT_FLAG_CORRUPT;
                 run.bytes += size_t(packet->size);
                 run.packets.push_back(std::move(packet));

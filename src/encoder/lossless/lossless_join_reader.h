@@ -1,6 +1,7 @@
 #pragma once
 #include "encoder_error.h"
 #include "ffmpeg_handles.h"
+#include "file_stamp.h"
 #include "lossless_join_format.h"
 
 #include <QString>
@@ -39,8 +40,17 @@ public:
     // How many runs of packets (and file starts and ends) the reading may get ahead by.
     static constexpr size_t kDefaultAhead = 64;
 
-    // Starts reading the first file.
-    LosslessJoinReader(std::vector<QString> paths, bool video, size_t ahead = kDefaultAhead);
+    // What the check found in a file: the file as it was, and which of its packets (numbered in
+    // order from 0) failed their own check.
+    struct Checked {
+        FileStamp stamp;
+        std::vector<int64_t> damagedPacketNumbers;
+    };
+
+    // Starts reading the first file. Each packet is checked by its format's means (PacketCheck)
+    // and marked AV_PKT_FLAG_CORRUPT when damaged; a file that is still as checked (same stamp)
+    // has the check's answer marked instead of checking (decoding) it all again.
+    LosslessJoinReader(std::vector<QString> paths, bool video, size_t ahead = kDefaultAhead, std::vector<Checked> checked = {});
     // Stops the reading thread and lets go of what it read ahead.
     ~LosslessJoinReader();
     LosslessJoinReader(const LosslessJoinReader &) = delete;
@@ -77,6 +87,7 @@ private:
     Chunk take();
 
     std::vector<QString> paths_;
+    std::vector<Checked> checked_; // by file, as far as known
     bool video_;
     size_t ahead_;
 
