@@ -1,5 +1,7 @@
 #include "ini_file.h"
 
+#include "file_signature.h"
+
 #include "atomic_file.h"
 #include "debug_log.h"
 #include "ini_document.h"
@@ -18,29 +20,6 @@
 namespace {
 
 constexpr int kMaxReadLength = 254;
-
-// What tells one state of a file from another without reading it.
-struct FileSignature
-{
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    mode_t mode = 0;
-    off_t size = 0;
-    timespec modified = {};
-    timespec changed = {};
-
-    static FileSignature Of(const struct stat &st)
-    {
-        return {true, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim, st.st_ctim};
-    }
-    bool operator==(const FileSignature &o) const
-    {
-        return exists == o.exists && device == o.device && inode == o.inode && mode == o.mode && size == o.size
-               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
-               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
 
 struct CachedFile
 {
@@ -87,7 +66,7 @@ CachedFile &Current(const QString &path)
     if (file.loaded && !file.recentlyChanged && file.signature == now)
         return file;
     file.loaded = true;
-    file.recentlyChanged = now.exists && std::abs(std::time(nullptr) - now.modified.tv_sec) < 3;
+    file.recentlyChanged = now.exists && now.recentlyChanged();
     file.signature = now;
     file.usable = true;
     file.document.clear();

@@ -156,7 +156,6 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
     reading.facts.tags = input.tags();
     reading.facts.cover = input.coverArt();
     reading.facts.truncation = TruncationOf(input.path());
-    reading.facts.stamp = FileStamp::Of(input.path());
     int64_t packetNumber = -1;
     PacketPtr packet = MakePacket();
     if (!packet)
@@ -290,6 +289,9 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
         if (const QString problem = SourceProblem(paths.at(i)); !problem.isEmpty())
             return Refusal(i, problem);
         try {
+            // Taken before the file is opened: the copy trusts this reading only while the file
+            // still has it.
+            const FileSignature signature = FileSignature::Of(paths.at(i));
             LosslessJoinInput input(paths.at(i), video);
             const LosslessJoinFormat &format = input.format();
             QString reason = format.unfitReason(fileName, video);
@@ -313,6 +315,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
                 return Stopped();
             if (!reading.refusal.isEmpty())
                 return Refusal(i, reading.refusal);
+            reading.facts.signature = signature;
             const Loss loss = LossOf(fileName, i, reading.facts.promisedSeconds, reading.facts.readSeconds,
                                      reading.facts.damagedPackets, skipDamaged, !reading.facts.truncation.isEmpty());
             if (loss.fails) {

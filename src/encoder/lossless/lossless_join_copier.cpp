@@ -200,7 +200,7 @@ void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
     // What the check found, so that files still as they were are not checked all over again.
     std::vector<LosslessJoinReader::Checked> checked;
     for (const LosslessItemFacts &facts : facts_)
-        checked.push_back({facts.stamp, facts.damagedPacketNumbers});
+        checked.push_back({facts.signature, facts.damagedPacketNumbers});
     LosslessJoinReader reader(std::move(paths), job_.video, LosslessJoinReader::kDefaultAhead, std::move(checked));
     for (size_t i = 0; i < job_.items.size(); ++i) {
         if (stopRequested.load(std::memory_order_relaxed))

@@ -51,8 +51,9 @@ void LosslessJoinReader::readAll()
     try {
         for (size_t index = 0; index < paths_.size(); ++index) {
             const QString &path = paths_[index];
-            // The stamp before the reading: a file changed from then on is checked whole again.
-            const bool unchanged = index < checked_.size() && FileStamp::Of(path) == checked_[index].stamp;
+            // The signature before the reading: a file changed from then on is checked whole again.
+            const bool unchanged = index < checked_.size() && !checked_[index].signature.recentlyChanged()
+                && FileSignature::Of(path) == checked_[index].signature;
             const std::vector<int64_t> *known = unchanged ? &checked_[index].damagedPacketNumbers : nullptr;
             size_t nextKnown = 0;
             int64_t packetNumber = -1;

@@ -1,7 +1,7 @@
 #pragma once
 #include "encoder_error.h"
 #include "ffmpeg_handles.h"
-#include "file_stamp.h"
+#include "file_signature.h"
 #include "lossless_join_format.h"
 
 #include <QString>
@@ -43,13 +43,14 @@ public:
     // What the check found in a file: the file as it was, and which of its packets (numbered in
     // order from 0) failed their own check.
     struct Checked {
-        FileStamp stamp;
+        FileSignature signature;
         std::vector<int64_t> damagedPacketNumbers;
     };
 
     // Starts reading the first file. Each packet is checked by its format's means (PacketCheck)
-    // and marked AV_PKT_FLAG_CORRUPT when damaged; a file that is still as checked (same stamp)
-    // has the check's answer marked instead of checking (decoding) it all again.
+    // and marked AV_PKT_FLAG_CORRUPT when damaged; a file that is still as checked (the same
+    // signature, taken when it had not just changed) has the check's answer marked instead of
+    // checking (decoding) it all again.
     LosslessJoinReader(std::vector<QString> paths, bool video, size_t ahead = kDefaultAhead, std::vector<Checked> checked = {});
     // Stops the reading thread and lets go of what it read ahead.
     ~LosslessJoinReader();

@@ -1,6 +1,6 @@
 #pragma once
 #include "cover_art.h"
-#include "file_stamp.h"
+#include "file_signature.h"
 #include "join_warning.h"
 #include "media_tags.h"
 
@@ -16,7 +16,7 @@ struct LosslessItemFacts
     double readSeconds = 0;     // what its whole packets last
     int damagedPackets = 0;     // packets left out (and pictures that depend on them)
     QString truncation;         // how the file ends before its container does; empty when it does not
-    FileStamp stamp;            // the file as it was when it was read
+    FileSignature signature;    // the file as it was when it was read
     std::vector<int64_t> damagedPacketNumbers; // of the packets read, in order from 0, those whose own check failed
     int64_t samples = 0;        // MP3, FLAC: the samples of its frames, counted one by one
     int64_t encoderDelay = 0;   // MP3: the encoder's delay at its start, in samples
