@@ -371,6 +371,9 @@ void LosslessJoinCopierTest::make(const QString &name, const QStringList &argume
 void LosslessJoinCopierTest::initTestCase()
 {
     SKIP_WITHOUT_TOOL(TestMedia::available(), "the ffmpeg program is needed for the fixtures");
+    // GStreamer plays the outputs as a second player, as in the container tests: one rule.
+    SKIP_WITHOUT_TOOL(!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty(),
+                      "gst-discoverer-1.0 is not installed");
     QVERIFY(dir_.isValid());
 }
 
@@ -756,7 +759,7 @@ void LosslessJoinCopierTest::joinsMp3FilesFrameForFrame()
     QVERIFY(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
                                                   QStringLiteral("-xerror"), QStringLiteral("-i"), output, QStringLiteral("-f"),
                                                   QStringLiteral("null"), QStringLiteral("-")}));
-    if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
+    {
         QByteArray text;
         QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
         QVERIFY2(text.contains("Duration: 0:00:03.") && !text.contains("error"), text.constData());
@@ -840,7 +843,7 @@ void LosslessJoinCopierTest::joinsFlacFilesBitExact()
         flacForm += expected.mid(i + 4 - width, width); // the top bytes of each 32-bit word
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(info + 18), 16), QCryptographicHash::hash(flacForm, QCryptographicHash::Md5));
 
-    if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
+    {
         QByteArray text;
         QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
         QVERIFY2(text.contains("Duration: 0:00:03.17") && !text.contains("error"), text.constData());
@@ -935,7 +938,7 @@ void LosslessJoinCopierTest::joinsTodaysClips()
     QVERIFY2(complaints.trimmed().isEmpty(), complaints.constData());
     // It seeks: into the third clip, from its index.
     QVERIFY(SeeksTo(output, 3.0));
-    if (!QStandardPaths::findExecutable(QStringLiteral("gst-discoverer-1.0")).isEmpty()) {
+    {
         QByteArray text;
         QVERIFY(RunProgram(QStringLiteral("gst-discoverer-1.0"), {output}, &text));
         QVERIFY2(text.contains("Duration: 0:00:04.2") && !text.contains("error"), text.constData());
