@@ -11,6 +11,7 @@
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "lossless_join_input.h"
+#include "ordered_reading_pool.h"
 #include "packet_check.h"
 
 extern "C" {
@@ -21,6 +22,8 @@ extern "C" {
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <QScopeGuard>
+#include <exception>
 
 namespace {
 
@@ -127,28 +130,39 @@ QString LosslessJoinCheck::UnreadableReason(const QString &fileName, int errorNu
 
 namespace {
 
-// One file read whole, as the copy reads it.
+// One file read whole, as the copy reads it. Files are read on several threads at once; what
+// depends on the file before (the seam) is judged afterwards, in list order.
 struct Reading
 {
+    std::optional<LosslessJoinFormat> format;
+    QString problem; // why the file cannot be read as it is, or does not fit on its own
     LosslessItemFacts facts;
-    QString refusal; // why it cannot follow the file before
     bool stopped = false;
+    std::exception_ptr error; // what opening or reading it threw
     std::deque<PacketPtr> tail; // its last audio packets, for the next seam's trial
+    // Its first whole picture and audio packet, for the seam with the file before.
+    PacketPtr firstVideo;
+    PacketPtr firstAudio;
+    bool videoFirst = false;
 };
 
-Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPtr> &previousTail, const QString &previousName,
-                  bool wantTail, const std::atomic<bool> *stopRequested)
+PacketPtr Clone(const AVPacket &packet)
 {
-    Reading reading;
+    PacketPtr copy(av_packet_clone(&packet));
+    if (!copy)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCheck", "The check cannot go on"));
+    return copy;
+}
+
+template <typename ShouldStop>
+void ReadWhole(LosslessJoinInput &input, Reading &reading, const ShouldStop &shouldStop)
+{
     const LosslessJoinFormat &format = input.format();
-    const QString fileName = input.fileName();
     AVStream *audio = input.audio();
     AVStream *video = input.video();
     PacketCheck audioCheck(format, audio ? audio->codecpar : nullptr, false);
     PacketCheck videoCheck(format, video ? video->codecpar : nullptr, true);
     const bool trialSeam = audio && format.usesBitReservoir();
-    bool audioStarted = false;
-    bool videoStarted = false;
     bool waitForKey = false; // pictures after a damaged one, up to the next key frame, are lost too
     double audioSeconds = 0;
     double videoSeconds = 0;
@@ -161,9 +175,9 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
     if (!packet)
         throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCheck", "Checking \"%1\" failed").arg(input.path()));
     while (input.read(packet.get())) {
-        if (StopRequested(stopRequested)) {
+        if (shouldStop()) {
             reading.stopped = true;
-            return reading;
+            return;
         }
         const bool isVideo = video && packet->stream_index == video->index;
         const AVStream *stream = isVideo ? video : audio;
@@ -179,13 +193,10 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
                 waitForKey = true;
                 ++reading.facts.damagedPackets;
             } else {
-                if (!videoStarted && index > 0) {
-                    reading.refusal = LosslessJoinCheck::SeamRefusal(format, nullptr, packet.get(), nullptr, previousTail,
-                                                                     fileName, previousName);
-                    if (!reading.refusal.isEmpty())
-                        return reading;
+                if (!reading.firstVideo) {
+                    reading.firstVideo = Clone(*packet);
+                    reading.videoFirst = !reading.firstAudio;
                 }
-                videoStarted = true;
                 waitForKey = false;
                 videoSeconds += format.packetSeconds(*packet, stream->time_base, true);
             }
@@ -193,37 +204,74 @@ Reading ReadWhole(LosslessJoinInput &input, int index, const std::deque<PacketPt
             if (format.isDamagedAudio(*packet) || checkFails) {
                 ++reading.facts.damagedPackets;
             } else {
-                if (!audioStarted) {
-                    if (index > 0) {
-                        reading.refusal = LosslessJoinCheck::SeamRefusal(format, stream->codecpar, nullptr, packet.get(),
-                                                                         previousTail, fileName, previousName);
-                        if (!reading.refusal.isEmpty())
-                            return reading;
-                    }
+                if (!reading.firstAudio) {
+                    reading.firstAudio = Clone(*packet);
                     // The encoder's delay in front, which an MP3 output's header tells players to skip.
                     size_t size = 0;
                     const uint8_t *skip = av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
                     if (skip && size >= 4)
                         reading.facts.encoderDelay = AV_RL32(skip);
                 }
-                audioStarted = true;
                 audioSeconds += format.packetSeconds(*packet, stream->time_base, false);
                 if (format.audioFrameLength() > 0)
                     reading.facts.samples += int64_t(format.audioFramesIn(*packet)) * format.audioFrameLength();
-                if (wantTail && trialSeam) {
-                    PacketPtr kept(av_packet_clone(packet.get()));
-                    if (kept) {
-                        reading.tail.push_back(std::move(kept));
-                        if (reading.tail.size() > LosslessJoinCheck::kSeamTailPackets)
-                            reading.tail.pop_front();
-                    }
+                if (trialSeam) {
+                    reading.tail.push_back(Clone(*packet));
+                    if (reading.tail.size() > LosslessJoinCheck::kSeamTailPackets)
+                        reading.tail.pop_front();
                 }
             }
         }
         av_packet_unref(packet.get());
     }
     reading.facts.readSeconds = std::max(audioSeconds, videoSeconds);
+}
+
+// Opens and reads one file of the list, as far as it can be judged on its own.
+Reading ReadItem(const QString &path, bool video, const std::function<bool()> &shouldStop)
+{
+    Reading reading;
+    if (shouldStop()) {
+        reading.stopped = true;
+        return reading;
+    }
+    try {
+        reading.problem = LosslessJoinCheck::SourceProblem(path);
+        if (!reading.problem.isEmpty())
+            return reading;
+        // Taken before the file is opened: the copy trusts this reading only while the file
+        // still has it.
+        reading.facts.signature = FileSignature::Of(path);
+        LosslessJoinInput input(path, video);
+        reading.format = input.format();
+        reading.facts.streams = input.streams();
+        reading.problem = input.format().unfitReason(input.fileName(), video);
+        if (reading.problem.isEmpty())
+            ReadWhole(input, reading, shouldStop);
+    } catch (...) {
+        reading.error = std::current_exception();
+    }
     return reading;
+}
+
+// Why the file cannot follow the one before at their seam, judged from its first packets in the
+// order the file holds them; empty when it can.
+QString SeamRefusalOf(const Reading &reading, const std::deque<PacketPtr> &previousTail, const QString &fileName,
+                      const QString &previousName)
+{
+    const AVCodecParameters *audio = reading.facts.streams ? reading.facts.streams->audio.get() : nullptr;
+    const auto videoSeam = [&] {
+        return reading.firstVideo ? LosslessJoinCheck::SeamRefusal(*reading.format, nullptr, reading.firstVideo.get(), nullptr,
+                                                                   previousTail, fileName, previousName)
+                                  : QString();
+    };
+    const auto audioSeam = [&] {
+        return reading.firstAudio ? LosslessJoinCheck::SeamRefusal(*reading.format, audio, nullptr, reading.firstAudio.get(),
+                                                                   previousTail, fileName, previousName)
+                                  : QString();
+    };
+    const QString first = reading.videoFirst ? videoSeam() : audioSeam();
+    return !first.isEmpty() ? first : reading.videoFirst ? audioSeam() : videoSeam();
 }
 
 } // namespace
@@ -253,7 +301,8 @@ QString LosslessJoinCheck::DamageOf(const QString &path, bool video)
 {
     try {
         LosslessJoinInput input(path, video);
-        const Reading reading = ReadWhole(input, 0, {}, QString(), false, nullptr);
+        Reading reading;
+        ReadWhole(input, reading, [] { return false; });
         const Loss loss = LossOf(input.fileName(), 0, reading.facts.promisedSeconds, reading.facts.readSeconds,
                                  reading.facts.damagedPackets, false, !reading.facts.truncation.isEmpty());
         if (loss.fails)
@@ -275,6 +324,16 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
     if (paths.isEmpty())
         return Refusal(-1, QCoreApplication::translate("LosslessJoinCheck", "The list is empty."));
 
+    // Files are read whole on a few cores, a little ahead of the judging, which goes in list
+    // order and stops at the first file that does not fit; the files read ahead of it are then
+    // left at once.
+    std::atomic<bool> abandoned{false};
+    const auto shouldStop = [&] { return abandoned.load(std::memory_order_relaxed) || StopRequested(stopRequested); };
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, 4);
+    OrderedReadingPool<Reading> readings(
+        paths, [&](const QString &path) { return ReadItem(path, video, shouldStop); }, workers, 2 * workers);
+    const auto abandon = qScopeGuard([&] { abandoned = true; });
+    const int count = int(paths.size());
     std::optional<LosslessJoinFormat> first;
     QString firstName;
     std::deque<PacketPtr> previousTail; // the previous file's last audio packets, for the seam trial
@@ -282,23 +341,19 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
     std::vector<LosslessItemFacts> items;
     QList<JoinWarning> losses;
     int64_t totalSamples = 0;
-    for (int i = 0; i < paths.size(); ++i) {
-        if (StopRequested(stopRequested))
-            return Stopped();
+    for (int i = 0; i < count; ++i) {
         const QString fileName = QFileInfo(paths.at(i)).fileName();
-        if (const QString problem = SourceProblem(paths.at(i)); !problem.isEmpty())
-            return Refusal(i, problem);
         try {
-            // Taken before the file is opened: the copy trusts this reading only while the file
-            // still has it.
-            const FileSignature signature = FileSignature::Of(paths.at(i));
-            LosslessJoinInput input(paths.at(i), video);
-            const LosslessJoinFormat &format = input.format();
-            QString reason = format.unfitReason(fileName, video);
-            if (!reason.isEmpty())
-                return Refusal(i, reason);
+            Reading reading;
+            if (!readings.takeNext(&reading) || reading.stopped || StopRequested(stopRequested))
+                return Stopped();
+            if (reading.error)
+                std::rethrow_exception(reading.error);
+            if (!reading.problem.isEmpty())
+                return Refusal(i, reading.problem);
+            const LosslessJoinFormat &format = *reading.format;
             if (first) {
-                reason = format.mismatchReason(fileName, *first, video);
+                const QString reason = format.mismatchReason(fileName, *first, video);
                 if (!reason.isEmpty()) {
                     const QString oddFirst =
                         i == 1 ? FirstItemAtFault(paths, *first, firstName, format, video, stopRequested) : QString();
@@ -306,16 +361,12 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
                         return Refusal(0, oddFirst);
                     return Refusal(i, reason);
                 }
+                if (const QString refusal = SeamRefusalOf(reading, previousTail, fileName, previousName); !refusal.isEmpty())
+                    return Refusal(i, refusal);
             } else {
                 first = format;
                 firstName = fileName;
             }
-            Reading reading = ReadWhole(input, i, previousTail, previousName, i + 1 < paths.size(), stopRequested);
-            if (reading.stopped)
-                return Stopped();
-            if (!reading.refusal.isEmpty())
-                return Refusal(i, reading.refusal);
-            reading.facts.signature = signature;
             const Loss loss = LossOf(fileName, i, reading.facts.promisedSeconds, reading.facts.readSeconds,
                                      reading.facts.damagedPackets, skipDamaged, !reading.facts.truncation.isEmpty());
             if (loss.fails) {
@@ -342,7 +393,7 @@ LosslessJoinVerdict LosslessJoinCheck::Check(bool video, const QStringList &path
         }
         previousName = fileName;
         if (progress)
-            progress(i + 1, int(paths.size()));
+            progress(i + 1, count);
     }
     LosslessJoinVerdict verdict;
     verdict.fits = true;

@@ -6,6 +6,7 @@
 #include "lossless_join_check.h"
 #include "lossless_join_input.h"
 #include "lossless_join_reader.h"
+#include "lossless_streams.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,6 +30,16 @@ constexpr int64_t kUnitsPerMillisecond = 10000;
 // How far a file is read ahead for the first packet of each of its streams.
 constexpr size_t kLookAheadPackets = 512;
 
+// A copy the copier may change; nothing when there is nothing to copy.
+ParametersPtr CopyParameters(const AVCodecParameters *from)
+{
+    if (!from)
+        return nullptr;
+    ParametersPtr parameters(avcodec_parameters_alloc());
+    if (!parameters || avcodec_parameters_copy(parameters.get(), from) < 0)
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
+    return parameters;
+}
 
 } // namespace
 
@@ -77,26 +88,17 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     cover_ = cover.value_or(CoverArt{});
     mp3Delay_ = facts_.empty() ? 0 : facts_.front().encoderDelay;
 
-    try {
-        const LosslessJoinInput input(job_.items.front().path, job_.video);
-        first_ = input.format();
-        for (const AVStream *stream : {input.audio(), input.video()}) {
-            if (!stream)
-                continue;
-            ParametersPtr parameters(avcodec_parameters_alloc());
-            if (!parameters || avcodec_parameters_copy(parameters.get(), stream->codecpar) < 0)
-                throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinCopier", "The lossless join cannot be set up"));
-            (stream == input.audio() ? audioParameters_ : videoParameters_) = std::move(parameters);
-        }
-        if (input.video()) {
-            videoAspect_ = input.video()->sample_aspect_ratio;
-            videoTimeBase_ = input.video()->time_base;
-        }
-        if (input.audio())
-            audioTimeBase_ = input.audio()->time_base;
-    } catch (const EncoderError &error) {
-        throw error.aboutItem(0);
+    // The output's streams are the first file's, as the check opened it.
+    const LosslessStreams &streams = *facts_.front().streams;
+    first_ = streams.format;
+    audioParameters_ = CopyParameters(streams.audio.get());
+    videoParameters_ = CopyParameters(streams.video.get());
+    if (streams.video) {
+        videoAspect_ = streams.videoAspect;
+        videoTimeBase_ = streams.videoTimeBase;
     }
+    if (streams.audio)
+        audioTimeBase_ = streams.audioTimeBase;
     const bool asf = OutputContainer::Of(first_.outputContainer(job_.video)).isAsf();
     for (size_t i = 0; i < job_.items.size(); ++i) {
         // Chapters are named after the file's title where it has one, as in the other outputs of
@@ -200,7 +202,7 @@ void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
     // What the check found, so that files still as they were are not checked all over again.
     std::vector<LosslessJoinReader::Checked> checked;
     for (const LosslessItemFacts &facts : facts_)
-        checked.push_back({facts.signature, facts.damagedPacketNumbers});
+        checked.push_back({facts.signature, facts.damagedPacketNumbers, facts.streams});
     LosslessJoinReader reader(std::move(paths), job_.video, LosslessJoinReader::kDefaultAhead, std::move(checked));
     for (size_t i = 0; i < job_.items.size(); ++i) {
         if (stopRequested.load(std::memory_order_relaxed))

@@ -452,6 +452,11 @@ int LosslessJoinFormat::audioFrameLength() const
     return 2048;
 }
 
+bool LosslessJoinFormat::indexedByHeader() const
+{
+    return IsMp4(*this);
+}
+
 bool LosslessJoinFormat::usesBitReservoir() const
 {
     // The encode options word of the private data (wmadec.c: flags2, bit 1).

@@ -85,6 +85,9 @@ public:
     int audioFrameLength() const;
     // Superframes carry their frames' bits across packet borders.
     bool usesBitReservoir() const;
+    // Whether the file's header indexes every packet with its size and times (MP4), so that
+    // nothing about its streams needs packets to be read.
+    bool indexedByHeader() const;
     // WMA frames that the decoder completes with this packet.
     int audioFramesIn(const AVPacket &packet) const;
     // How long a whole packet of a copied stream plays, in seconds: the samples its frames

@@ -14,15 +14,56 @@
 #include <cstring>
 
 
+namespace {
+
+std::shared_ptr<const AVCodecParameters> CopyOf(const AVCodecParameters *from)
+{
+    AVCodecParameters *copy = avcodec_parameters_alloc();
+    if (!copy || avcodec_parameters_copy(copy, from) < 0) {
+        avcodec_parameters_free(&copy);
+        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinInput", "The lossless join cannot go on"));
+    }
+    return {copy, [](AVCodecParameters *parameters) { avcodec_parameters_free(&parameters); }};
+}
+
+bool SameStream(const AVFormatContext *context, int index, const AVCodecParameters *known)
+{
+    if (index < 0 || !known)
+        return index < 0 && !known;
+    return unsigned(index) < context->nb_streams && context->streams[index]->codecpar->codec_id == known->codec_id;
+}
+
+} // namespace
+
 LosslessJoinInput::LosslessJoinInput(const QString &path, bool videoList) : path_(path), video_(videoList)
 {
     open();
+    findStreams();
+}
+
+LosslessJoinInput::LosslessJoinInput(const QString &path, bool videoList, const LosslessStreams &known)
+    : path_(path), video_(videoList)
+{
+    open();
+    const bool same = known.format.indexedByHeader() && context_->nb_streams == known.streamCount
+        && SameStream(context_.get(), known.format.audioStream, known.audio.get())
+        && SameStream(context_.get(), videoList ? known.format.videoStream : -1, videoList ? known.video.get() : nullptr);
+    if (!same) {
+        findStreams();
+        return;
+    }
+    format_ = known.format;
+    discardOtherStreams();
+}
+
+void LosslessJoinInput::findStreams()
+{
     // An ASF header holds every audio parameter; the video's frame rate needs packets, and other
     // containers may only say what they hold once some are read.
-    if (videoList || strcmp(context_->iformat->name, "asf") != 0) {
+    if (video_ || strcmp(context_->iformat->name, "asf") != 0) {
         const int result = avformat_find_stream_info(context_.get(), nullptr);
         if (result < 0)
-            throw FfmpegError(result, QCoreApplication::translate("LosslessJoinInput", "The file \"%1\" cannot be read").arg(path));
+            throw FfmpegError(result, QCoreApplication::translate("LosslessJoinInput", "The file \"%1\" cannot be read").arg(path_));
     }
     format_ = LosslessJoinFormat::Read(context_.get());
     discardOtherStreams();
@@ -39,6 +80,23 @@ void LosslessJoinInput::open()
     if (result < 0)
         throw FfmpegError(result, QCoreApplication::translate("LosslessJoinInput", "The file \"%1\" cannot be opened").arg(path_));
     context_.reset(raw);
+}
+
+std::shared_ptr<const LosslessStreams> LosslessJoinInput::streams() const
+{
+    auto streams = std::make_shared<LosslessStreams>();
+    streams->format = format_;
+    streams->streamCount = context_->nb_streams;
+    if (const AVStream *stream = audio()) {
+        streams->audio = CopyOf(stream->codecpar);
+        streams->audioTimeBase = stream->time_base;
+    }
+    if (const AVStream *stream = video()) {
+        streams->video = CopyOf(stream->codecpar);
+        streams->videoTimeBase = stream->time_base;
+        streams->videoAspect = stream->sample_aspect_ratio;
+    }
+    return streams;
 }
 
 void LosslessJoinInput::discardOtherStreams()

@@ -1,6 +1,7 @@
 #pragma once
 #include "ffmpeg_handles.h"
 #include "lossless_join_format.h"
+#include "lossless_streams.h"
 #include "cover_art.h"
 #include "media_tags.h"
 
@@ -16,6 +17,9 @@ public:
     // Opens the file and reads its format. For a WMV list it also reads the first packets, which
     // give the frame rate. Throws EncoderError naming the file when it cannot be opened or read.
     LosslessJoinInput(const QString &path, bool video);
+    // Opens a file whose streams an earlier opening found (streams()), without reading its
+    // packets for them where its header indexes every packet; otherwise as above.
+    LosslessJoinInput(const QString &path, bool video, const LosslessStreams &known);
 
     QString path() const { return path_; }
     // The name that reasons and messages start with.
@@ -24,6 +28,8 @@ public:
     // The streams that are copied: the audio, and for a WMV list the video; nullptr when absent.
     AVStream *audio() const;
     AVStream *video() const;
+    // What this opening found out about the copied streams.
+    std::shared_ptr<const LosslessStreams> streams() const;
     // The length the file's header gives, 0 when unknown.
     double durationSeconds() const;
     // The file's descriptive tags, as every join reads them.
@@ -39,6 +45,7 @@ public:
 
 private:
     void open();
+    void findStreams();
     void discardOtherStreams();
 
     QString path_;

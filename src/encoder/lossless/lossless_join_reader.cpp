@@ -57,14 +57,18 @@ void LosslessJoinReader::readAll()
             const std::vector<int64_t> *known = unchanged ? &checked_[index].damagedPacketNumbers : nullptr;
             size_t nextKnown = 0;
             int64_t packetNumber = -1;
-            LosslessJoinInput input(path, video_);
+            // A file still as checked is opened as the check found it, without probing again.
+            const bool knownStreams = unchanged && checked_[index].streams;
+            LosslessJoinInput input = knownStreams ? LosslessJoinInput(path, video_, *checked_[index].streams)
+                                                   : LosslessJoinInput(path, video_);
             auto source = std::make_shared<LosslessJoinSource>();
             source->fileName = input.fileName();
             source->format = input.format();
             if (const AVStream *audio = input.audio()) {
                 source->audioIndex = audio->index;
                 source->audioTimeBase = audio->time_base;
-                source->audioParameters = CopyParameters(audio->codecpar);
+                source->audioParameters = knownStreams && checked_[index].streams->audio ? checked_[index].streams->audio
+                                                                                          : CopyParameters(audio->codecpar);
             }
             if (const AVStream *video = input.video()) {
                 source->videoIndex = video->index;

@@ -3,6 +3,7 @@
 #include "ffmpeg_handles.h"
 #include "file_signature.h"
 #include "lossless_join_format.h"
+#include "lossless_streams.h"
 
 #include <QString>
 #include <condition_variable>
@@ -45,6 +46,7 @@ public:
     struct Checked {
         FileSignature signature;
         std::vector<int64_t> damagedPacketNumbers;
+        std::shared_ptr<const LosslessStreams> streams; // what the check's opening found
     };
 
     // Starts reading the first file. Each packet is checked by its format's means (PacketCheck)

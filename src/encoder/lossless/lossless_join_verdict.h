@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct LosslessStreams;
 
 // What the check read of one file, for the copy to hold the file to.
 struct LosslessItemFacts
@@ -22,6 +25,7 @@ struct LosslessItemFacts
     int64_t encoderDelay = 0;   // MP3: the encoder's delay at its start, in samples
     MediaTags tags;
     CoverArt cover;
+    std::shared_ptr<const LosslessStreams> streams; // what its opening found about its streams
 };
 
 // Whether a list can be joined by copying its files' packets, and if not, the first file that

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-// Reads a run of files on worker threads and hands the results back in the order of the paths.
-// Workers run ahead of the consumer by at most a fixed number of files, so memory does not grow
-// with the length of the run. The read function runs on the workers: it must touch no object
+// Reads a run of files on worker threads and hands the results back in the order of the paths
+// (the list's properties, the lossless check). Workers run ahead of the consumer by at most a
+// fixed number of files, so memory does not grow with the length of the run. The read function runs on the workers: it must touch no object
 // that belongs to another thread (no model, no widget).
 //
 // The consumer either waits for each result (takeNext), or is told on a worker thread that the
