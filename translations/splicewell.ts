@@ -276,12 +276,12 @@ Would you like to save your list first?</source>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+251"/>
+        <location line="+250"/>
         <source>Choose Output Profile</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-249"/>
+        <location line="-248"/>
         <source>Custom output profile</source>
         <translation type="unfinished"></translation>
     </message>
@@ -372,7 +372,7 @@ Would you like to save your list first?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+64"/>
         <source>Windows Media Encoder Profiles|*.prx</source>
         <translation type="unfinished"></translation>
     </message>
@@ -383,7 +383,7 @@ Please, re-install Splicewell, or locate the following file yourself: &quot;spli
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+46"/>
         <source>The profile &quot;%1&quot; writes a .%2 file, which is not a .%3 file.
 Please, name the output file .%2.</source>
         <translation type="unfinished"></translation>
@@ -417,30 +417,30 @@ Please, name the output file .%1.</source>
     </message>
     <message>
         <location line="+46"/>
-        <location line="+61"/>
+        <location line="+60"/>
         <source>The output file cannot be one of the files in your list:
 </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-58"/>
-        <location line="+62"/>
+        <location line="-57"/>
+        <location line="+61"/>
         <source>Would you like to overwrite the existing file?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-62"/>
-        <location line="+63"/>
+        <location line="-61"/>
+        <location line="+62"/>
         <source>File Already Exists!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-45"/>
+        <location line="-44"/>
         <source>%1 File|*.%2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+64"/>
         <source>You do not have enough free diskspace on drive </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1398,7 +1398,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessCheckJob</name>
     <message>
-        <location filename="../src/encoder/lossless_check_job.cpp" line="+46"/>
+        <location filename="../src/encoder/lossless_check_job.cpp" line="+63"/>
         <source>The files cannot be checked: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1406,7 +1406,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCheck</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+77"/>
+        <location filename="../src/encoder/lossless/lossless_join_check.cpp" line="+80"/>
         <source>%1: the video does not start with a key frame</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1436,12 +1436,17 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+26"/>
+        <source>The check cannot go on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+141"/>
         <source>%1: damaged: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>damaged: %1 s of its %2 s cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1458,12 +1463,12 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+58"/>
         <source>%1: with it the FLAC files last more than %2 hours, longer than players read a joined FLAC file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-162"/>
+        <location line="-207"/>
         <source>Checking &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1471,20 +1476,20 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCopier</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+39"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+50"/>
         <source>There is nothing to join.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../src/encoder/lossless/aac_frame_layout.cpp" line="+32"/>
         <location filename="../src/encoder/lossless/flac_stream_join.cpp" line="+13"/>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+2"/>
-        <location line="+47"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="-10"/>
+        <location line="+12"/>
         <source>The lossless join cannot be set up</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+28"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+66"/>
         <source>The files of the lossless join were not checked.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1502,7 +1507,7 @@ This status indicates that there are some (problems) with your list.</source>
         <location filename="../src/encoder/lossless/aac_frame_layout.cpp" line="+65"/>
         <location filename="../src/encoder/lossless/flac_stream_join.cpp" line="+20"/>
         <location line="+41"/>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+154"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+158"/>
         <location line="+148"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
@@ -1717,7 +1722,12 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinInput</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_input.cpp" line="+25"/>
+        <location filename="../src/encoder/lossless/lossless_join_input.cpp" line="+24"/>
+        <source>The lossless join cannot go on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+42"/>
         <source>The file &quot;%1&quot; cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1727,7 +1737,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+73"/>
         <source>Reading &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1740,12 +1750,12 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+68"/>
         <source>Reading &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+103"/>
         <source>The lossless join read its files out of order.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2136,7 +2146,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>MediaListView</name>
     <message>
-        <location filename="../src/editing/gui/media_list_view.cpp" line="+70"/>
+        <location filename="../src/editing/gui/media_list_view.cpp" line="+69"/>
         <source>Sort List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2310,7 +2320,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>Preferences</name>
     <message>
-        <location filename="../src/settings/gui/settings_conversions.cpp" line="+67"/>
+        <location filename="../src/settings/gui/settings_conversions.cpp" line="+47"/>
         <source>Automatic</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2901,7 +2911,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>Splashscreen</name>
     <message>
-        <location filename="../src/shell/splashscreen.cpp" line="+60"/>
+        <location filename="../src/shell/splashscreen.cpp" line="+61"/>
         <source>Visit us at:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2946,7 +2956,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>TipsWindow</name>
     <message>
-        <location filename="../src/shell/tips_window.cpp" line="+43"/>
+        <location filename="../src/shell/tips_window.cpp" line="+38"/>
         <source>&amp;Show at startup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2972,7 +2982,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+42"/>
         <source>Error while trying to input [Tips] section. Please, re-install Splicewell!</source>
         <translation type="unfinished"></translation>
     </message>

@@ -2,7 +2,7 @@
 
 #include "list_change.h"
 
-#include "application_settings.h"
+#include "setting_keys.h"
 #include "atomic_file.h"
 #include "file_dialogs.h"
 #include "list_context.h"
@@ -70,7 +70,7 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
     if (path.isEmpty() || saveAs) {
         FileDialogRequest request;
         request.title = QCoreApplication::translate("ListFileCommands", "Save List");
-        request.initialFolder = ReadSetting(kSection, QStringLiteral("SaveList"));
+        request.initialFolder = Settings::Read(Settings::kSaveListFolder);
         request.filter = listFileFilter();
         path = context.services.fileDialogs->getSaveFileName(request);
         if (path.isEmpty()) {
@@ -80,7 +80,7 @@ QString SaveListFile(ListContext &context, bool saveAs, SaveOutcome *outcome)
         // A name typed without an extension gets the list files' own, or Open List would not
         // show the file.
         path = WithListFileExtension(path);
-        RememberDialogFolder(QStringLiteral("SaveList"), path, request.initialFolder);
+        RememberDialogFolder(Settings::kSaveListFolder, path, request.initialFolder);
     }
 
     std::vector<QStringList> items;
@@ -110,13 +110,13 @@ void OpenListFile(ListContext &context)
 {
     FileDialogRequest request;
     request.title = QCoreApplication::translate("ListFileCommands", "Open List");
-    request.initialFolder = ReadSetting(kSection, QStringLiteral("OpenList"));
+    request.initialFolder = Settings::Read(Settings::kOpenListFolder);
     request.filter = listFileFilter();
     const QStringList chosen = context.services.fileDialogs->getOpenFileNames(request);
     const QString path = chosen.isEmpty() ? QString() : chosen.constFirst();
     if (path.isEmpty())
         return;
-    RememberDialogFolder(QStringLiteral("OpenList"), path, request.initialFolder);
+    RememberDialogFolder(Settings::kOpenListFolder, path, request.initialFolder);
     OpenListFileAt(context, path);
 }
 

@@ -5,7 +5,7 @@
 #include "file_adding.h"
 
 #include "adding_progress.h"
-#include "application_settings.h"
+#include "setting_keys.h"
 #include "file_dialogs.h"
 #include "folder_browser.h"
 #include "list_context.h"
@@ -158,7 +158,7 @@ void AppendItemFromPath(ListContext &context, const QString &path)
 
 void AddFilesFromDialog(ListContext &context)
 {
-    const QString initialFolder = ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("AddFiles"));
+    const QString initialFolder = Settings::Read(Settings::kAddFilesFolder);
     FileDialogRequest request;
     request.title = QCoreApplication::translate("AddFiles", "Add File(s)");
     request.initialFolder = initialFolder;
@@ -171,7 +171,7 @@ void AddFilesFromDialog(ListContext &context)
     if (paths.isEmpty())
         return;
 
-    RememberDialogFolder(QStringLiteral("AddFiles"), paths.constFirst(), initialFolder);
+    RememberDialogFolder(Settings::kAddFilesFolder, paths.constFirst(), initialFolder);
 
     if (paths.size() == 1 && !IsAdding(context)) {
         // A single file: read at once, no cancel.

@@ -1,6 +1,6 @@
 #include "dialog_folders.h"
 
-#include "application_settings.h"
+#include "setting_keys.h"
 
 QString FolderOfPath(const QString &path)
 {
@@ -8,9 +8,9 @@ QString FolderOfPath(const QString &path)
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-void RememberDialogFolder(const QString &key, const QString &chosenPath, const QString &initialFolder)
+void RememberDialogFolder(const Settings::TextKey &key, const QString &chosenPath, const QString &initialFolder)
 {
     const QString folder = FolderOfPath(chosenPath);
     if (folder != initialFolder)
-        WriteSetting(QStringLiteral("Commondialog"), key, folder);
+        Settings::Write(key, folder);
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kMaxReadLength = 254;
-
 struct CachedFile
 {
     bool loaded = false;
@@ -118,10 +116,7 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     const CachedFile &file = Current(filePath);
-    QString text = file.document.value(section, key).trimmed();
-    if (text.size() > kMaxReadLength)
-        text.truncate(kMaxReadLength);
-    return text;
+    return file.document.value(section, key).trimmed();
 }
 
 bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &filePath,

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 // Private-profile style access: names match without regard to case, an absent value reads as
-// "", a read returns at most 254 characters, a write creates the file, section and key.
+// "", a value is read whole, a write creates the file, section and key.
 //
 // Each file is parsed once and kept; a read costs one stat of the file, and the file is parsed
 // again only when its size, times or inode changed, so a change made by another program is

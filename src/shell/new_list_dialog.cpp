@@ -1,7 +1,7 @@
 #include "new_list_dialog.h"
 #include "list_type.h"
 
-#include "application_settings.h"
+#include "setting_keys.h"
 #include "dialog_frame.h"
 #include "list_context.h"
 #include "list_layout.h"
@@ -115,12 +115,12 @@ void NewList::closeEvent(QCloseEvent *event)
 
 void NewList::LoadNewListSettings()
 {
-    ApplyCheckBoxSetting(doNotAskMeAgain_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain")));
-    ApplyListTypeSetting(optionWmv_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("ListType")));
+    ApplyCheckBoxSetting(doNotAskMeAgain_, Settings::Read(Settings::kDoNotAskForNewList));
+    ApplyListTypeSetting(optionWmv_, Settings::Read(Settings::kNewListType));
 }
 
 void NewList::SaveNewListSettings()
 {
-    WriteSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain"), CheckBoxSetting(doNotAskMeAgain_));
-    WriteSetting(QStringLiteral("NewList"), QStringLiteral("ListType"), ListTypeName(optionWma_->isChecked() ? ListType::Audio : ListType::Video));
+    Settings::Write(Settings::kDoNotAskForNewList, doNotAskMeAgain_->checkState());
+    Settings::Write(Settings::kNewListType, ListTypeSetting(optionWma_));
 }

@@ -2,6 +2,7 @@
 
 #include "add_files.h"
 #include "application_settings.h"
+#include "setting_keys.h"
 #include "clock.h"
 #include "debug_log.h"
 #include "file_functions.h"
@@ -110,7 +111,7 @@ void Splashscreen::load()
 
     // The Tips window is made now, hidden: it picks its tip (and uses up a welcome tip) at once.
     tipsWindow_ = new TipsWindow;
-    const bool skip = ReadSetting(QStringLiteral("Splashscreen"), QStringLiteral("DoNotShowAtStartup")) == QLatin1String("1");
+    const bool skip = Settings::IsChecked(Settings::kDoNotShowSplashAtStartup);
     if (skip) {
         skipped_ = true;
         finishStartup();

@@ -1,6 +1,6 @@
 #include "tips_window.h"
 
-#include "application_settings.h"
+#include "setting_keys.h"
 #include "dialog_frame.h"
 #include "palette_colors.h"
 #include "settings_conversions.h"
@@ -18,13 +18,8 @@
 #include <cmath>
 
 namespace {
-const QString kTips = QStringLiteral("Tips");
-
-int toIntOrZero(const QString &text, bool *ok)
-{
-    const int value = text.toInt(ok);
-    return *ok ? value : 0;
-}
+// The window is made for a tip of this length at most.
+constexpr int kLongestTip = 254;
 } // namespace
 
 int TipNumberForDraw(int count, double r)
@@ -72,8 +67,7 @@ TipsWindow::TipsWindow(std::function<double()> draw, QWidget *parent)
 
 void TipsWindow::ChooseTip()
 {
-    bool ok = false;
-    const int count = toIntOrZero(ReadSetting(kTips, QStringLiteral("Count")), &ok);
+    const int count = Settings::Read(Settings::kTipCount).value_or(0);
     double r = 0;
     if (draw_) {
         r = draw_();
@@ -82,13 +76,11 @@ void TipsWindow::ChooseTip()
         r = generator.generateDouble();
     }
     int n = TipNumberForDraw(count, r);
-    if (ReadSetting(kTips, QStringLiteral("ShowWelcomeTip")) == QLatin1String("True")) {
-        const int welcome = toIntOrZero(ReadSetting(kTips, QStringLiteral("WelcomeTip")), &ok);
-        if (ok)
-            n = welcome;
-        WriteSetting(kTips, QStringLiteral("ShowWelcomeTip"), QStringLiteral("False"));
+    if (Settings::Read(Settings::kShowWelcomeTip)) {
+        n = Settings::Read(Settings::kWelcomeTip).value_or(n);
+        Settings::Write(Settings::kShowWelcomeTip, false);
     }
-    QString tip = ReadSetting(kTips, QStringLiteral("Tip") + QString::number(n));
+    QString tip = Settings::Read(Settings::TipKey(n)).left(kLongestTip);
     if (tip.isEmpty())
         tip = tr("Error while trying to input [Tips] section. Please, re-install Splicewell!");
     tipText_->setPlainText(tip);
@@ -96,12 +88,12 @@ void TipsWindow::ChooseTip()
 
 void TipsWindow::LoadTipsSetting()
 {
-    ApplyCheckBoxSetting(showAtStartup_, ReadSetting(kTips, QStringLiteral("ShowAtStartup")));
+    ApplyCheckBoxSetting(showAtStartup_, Settings::Read(Settings::kShowTipsAtStartup));
 }
 
 void TipsWindow::SaveTipsSetting()
 {
-    WriteSetting(kTips, QStringLiteral("ShowAtStartup"), CheckBoxSetting(showAtStartup_));
+    Settings::Write(Settings::kShowTipsAtStartup, showAtStartup_->checkState());
 }
 
 void TipsWindow::closeEvent(QCloseEvent *event)

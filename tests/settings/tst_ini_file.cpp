@@ -74,13 +74,14 @@ private slots:
         QCOMPARE(ReadIniValue(section, key, path), expected);
     }
 
-    void longValuesAreCutTo254Characters()
+    void longValuesAreReadWhole()
     {
+        // A remembered folder deep in the tree: cut, it would name another folder, or none.
         QTemporaryDir temp;
         const QString path = temp.filePath("Settings.ini");
-        const QString tip(300, QLatin1Char('x'));
-        WriteIniValue("Tips", "Tip1", tip, path);
-        QCOMPARE(ReadIniValue("Tips", "Tip1", path), tip.left(254));
+        const QString folder = QStringLiteral("/home/user/") + QString(300, QLatin1Char('d')) + QStringLiteral("/Music/");
+        WriteIniValue("Commondialog", "AddFiles", folder, path);
+        QCOMPARE(ReadIniValue("Commondialog", "AddFiles", path), folder);
     }
 
     void writeCreatesFileSectionAndKeyAndReplaces()

@@ -1,7 +1,7 @@
 #include "media_list_view.h"
 
 #include "add_files.h"
-#include "application_settings.h"
+#include "setting_keys.h"
 #include "item_moves.h"
 #include "list_change.h"
 #include "list_context.h"
@@ -20,7 +20,6 @@ namespace {
 
 const QString kItemMimeType = QStringLiteral("application/x-splicewell-list-item");
 // Remembered column widths: [Columns] WMA=120,60,... (one per column, the hidden path's too).
-const QString kColumnsSection = QStringLiteral("Columns");
 constexpr int kItemDrag = 1;
 constexpr int kFileDrag = 2;
 
@@ -126,7 +125,7 @@ void MediaListView::applyColumnWidths()
     if (!list_)
         return;
     userSizedColumns_ = false;
-    const QStringList widths = ReadSetting(kColumnsSection, list_->listTypeText()).split(QLatin1Char(','));
+    const QStringList widths = Settings::Read(Settings::ColumnWidthsKey(list_->listType())).split(QLatin1Char(','));
     if (widths.size() != list_->columns().size())
         return;
     adjustingColumns_ = true;
@@ -167,7 +166,7 @@ void MediaListView::rememberColumnWidths()
     QStringList widths;
     for (int column = 0; column < list_->columns().size(); ++column)
         widths << QString::number(isColumnHidden(column) ? 0 : columnWidth(column));
-    WriteSetting(kColumnsSection, list_->listTypeText(), widths.join(QLatin1Char(',')));
+    Settings::Write(Settings::ColumnWidthsKey(list_->listType()), widths.join(QLatin1Char(',')));
 }
 
 void MediaListView::hideFilepathColumn()

@@ -1,6 +1,6 @@
 #include "choose_output_settings.h"
 
-#include "application_settings.h"
+#include "setting_keys.h"
 #include "cell_text.h"
 #include "built_in_profiles.h"
 #include "disk_space.h"
@@ -275,9 +275,9 @@ void ChooseOutputSettings::UpdateProfileControls()
 
 void ChooseOutputSettings::loadLoudnessSettings()
 {
-    chkEvenOutLoudness->setChecked(ReadSetting(QStringLiteral("Join"), QStringLiteral("EvenOutLoudness")) == QLatin1String("1"));
+    chkEvenOutLoudness->setChecked(Settings::IsChecked(Settings::kEvenOutLoudness));
     const std::optional<LoudnessTarget> target =
-        LoudnessTarget::FromText(ReadSetting(QStringLiteral("Join"), QStringLiteral("LoudnessTarget")));
+        LoudnessTarget::FromText(Settings::Read(Settings::kLoudnessTarget));
     if (!target)
         return; // the first entry
     int index = cmbLoudnessTarget->findData(target->text());
@@ -291,9 +291,8 @@ void ChooseOutputSettings::loadLoudnessSettings()
 
 void ChooseOutputSettings::saveLoudnessSettings() const
 {
-    WriteSetting(QStringLiteral("Join"), QStringLiteral("EvenOutLoudness"),
-                 chkEvenOutLoudness->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteSetting(QStringLiteral("Join"), QStringLiteral("LoudnessTarget"), cmbLoudnessTarget->currentData().toString());
+    Settings::Write(Settings::kEvenOutLoudness, chkEvenOutLoudness->isChecked());
+    Settings::Write(Settings::kLoudnessTarget, cmbLoudnessTarget->currentData().toString());
 }
 
 LoudnessTarget ChooseOutputSettings::loudnessTarget() const
@@ -461,11 +460,11 @@ QString ChooseOutputSettings::chooseOutputFile(const QString &initialFolder)
 void ChooseOutputSettings::ChooseOutputLocation()
 {
     MessageBoxes &messages = *context_.services.messages;
-    const QString initialFolder = ReadSetting(QStringLiteral("Commondialog"), QStringLiteral("JoinFiles"));
+    const QString initialFolder = Settings::Read(Settings::kJoinFilesFolder);
     QString chosen = chooseOutputFile(initialFolder);
     if (chosen.isEmpty())
         return;
-    RememberDialogFolder(QStringLiteral("JoinFiles"), chosen, initialFolder);
+    RememberDialogFolder(Settings::kJoinFilesFolder, chosen, initialFolder);
 
     bool replace = false;
     for (;;) {

@@ -1,6 +1,6 @@
 #include "join_wizard.h"
 
-#include "application_settings.h"
+#include "setting_keys.h"
 #include "cell_text.h"
 #include "clock.h"
 #include "encoder_error.h"
@@ -151,8 +151,8 @@ void JoinWizard::StartJoinProcess(const QString &OutputFile, const QString &Exis
         request.outputPath = OutputFile;
         request.replaceExisting = replaceExisting;
         request.encodingThreads =
-            EncodingThreadsFromSetting(ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads")));
-        request.skipDamaged = ReadSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged")) == QLatin1String("1");
+            EncodingThreadsFromSetting(Settings::Read(Settings::kEncodingThreads));
+        request.skipDamaged = Settings::IsChecked(Settings::kSkipDamaged);
         request.loudness = keepOriginalStreams ? LoudnessTarget::off() : loudness;
 
         job_ = new JoinJob(MakeJoinPlan(request), this);

@@ -1,7 +1,7 @@
 #include "preferences_window.h"
 #include "list_type.h"
 
-#include "application_settings.h"
+#include "setting_keys.h"
 #include "dialog_frame.h"
 #include "settings_conversions.h"
 #include "window_placement.h"
@@ -73,20 +73,20 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
 
 void PreferencesWindow::LoadPreferences()
 {
-    ApplyCheckBoxSetting(doNotShowSplashscreenAtStartup_, ReadSetting(QStringLiteral("Splashscreen"), QStringLiteral("DoNotShowAtStartup")));
-    ApplyCheckBoxSetting(doNotShowNewListDialogAtStartup_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain")));
-    ApplyListTypeSetting(defaultListTypeWmv_, ReadSetting(QStringLiteral("NewList"), QStringLiteral("ListType")));
-    FillEncodingThreadsBox(encodingThreads_, ReadSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads")));
-    ApplyCheckBoxSetting(joinDamagedFiles_, ReadSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged")));
+    ApplyCheckBoxSetting(doNotShowSplashscreenAtStartup_, Settings::Read(Settings::kDoNotShowSplashAtStartup));
+    ApplyCheckBoxSetting(doNotShowNewListDialogAtStartup_, Settings::Read(Settings::kDoNotAskForNewList));
+    ApplyListTypeSetting(defaultListTypeWmv_, Settings::Read(Settings::kNewListType));
+    FillEncodingThreadsBox(encodingThreads_, Settings::Read(Settings::kEncodingThreads));
+    ApplyCheckBoxSetting(joinDamagedFiles_, Settings::Read(Settings::kSkipDamaged));
 }
 
 void PreferencesWindow::SavePreferences()
 {
-    WriteSetting(QStringLiteral("Splashscreen"), QStringLiteral("DoNotShowAtStartup"), CheckBoxSetting(doNotShowSplashscreenAtStartup_));
-    WriteSetting(QStringLiteral("NewList"), QStringLiteral("DoNotAskMeAgain"), CheckBoxSetting(doNotShowNewListDialogAtStartup_));
-    WriteSetting(QStringLiteral("NewList"), QStringLiteral("ListType"), ListTypeSetting(defaultListTypeWma_));
-    WriteSetting(QStringLiteral("Join"), QStringLiteral("EncodingThreads"), EncodingThreadsSetting(encodingThreads_));
-    WriteSetting(QStringLiteral("Join"), QStringLiteral("SkipDamaged"), CheckBoxSetting(joinDamagedFiles_));
+    Settings::Write(Settings::kDoNotShowSplashAtStartup, doNotShowSplashscreenAtStartup_->checkState());
+    Settings::Write(Settings::kDoNotAskForNewList, doNotShowNewListDialogAtStartup_->checkState());
+    Settings::Write(Settings::kNewListType, ListTypeSetting(defaultListTypeWma_));
+    Settings::Write(Settings::kEncodingThreads, EncodingThreadsSetting(encodingThreads_));
+    Settings::Write(Settings::kSkipDamaged, joinDamagedFiles_->checkState());
 }
 
 void PreferencesWindow::done(int result)

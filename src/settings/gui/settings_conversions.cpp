@@ -1,7 +1,6 @@
 #include "settings_conversions.h"
 #include "list_type.h"
 
-#include "application_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,51 +14,32 @@ namespace {
 constexpr int kMaxEncodingThreads = 32;
 } // namespace
 
-void ApplyCheckBoxSetting(QCheckBox *box, const QString &value)
+void ApplyCheckBoxSetting(QCheckBox *box, std::optional<Qt::CheckState> state)
 {
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok)
+    if (!state)
         return;
-    switch (number) {
-    case 0: box->setCheckState(Qt::Unchecked); break;
-    case 1: box->setCheckState(Qt::Checked); break;
-    case 2:
+    if (*state == Qt::PartiallyChecked)
         box->setTristate(true);
-        box->setCheckState(Qt::PartiallyChecked);
-        break;
-    default: break;
-    }
+    box->setCheckState(*state);
 }
 
-QString CheckBoxSetting(const QCheckBox *box)
+void ApplyListTypeSetting(QRadioButton *wmvOption, ListType type)
 {
-    switch (box->checkState()) {
-    case Qt::Checked: return QStringLiteral("1");
-    case Qt::PartiallyChecked: return QStringLiteral("2");
-    default: return QStringLiteral("0");
-    }
-}
-
-void ApplyListTypeSetting(QRadioButton *wmvOption, const QString &value)
-{
-    if (ListTypeFromName(value) == ListType::Video)
+    if (type == ListType::Video)
         wmvOption->setChecked(true);
 }
 
-QString ListTypeSetting(const QRadioButton *wmaOption)
+ListType ListTypeSetting(const QRadioButton *wmaOption)
 {
-    return ListTypeName(wmaOption->isChecked() ? ListType::Audio : ListType::Video);
+    return wmaOption->isChecked() ? ListType::Audio : ListType::Video;
 }
 
-int EncodingThreadsFromSetting(const QString &value)
+int EncodingThreadsFromSetting(std::optional<int> value)
 {
-    bool ok = false;
-    const int count = value.trimmed().toInt(&ok);
-    return ok && count >= 1 && count <= kMaxEncodingThreads ? count : 0;
+    return value && *value >= 1 && *value <= kMaxEncodingThreads ? *value : 0;
 }
 
-void FillEncodingThreadsBox(QComboBox *box, const QString &value)
+void FillEncodingThreadsBox(QComboBox *box, std::optional<int> value)
 {
     const int chosen = EncodingThreadsFromSetting(value);
     const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxEncodingThreads);
@@ -70,7 +50,7 @@ void FillEncodingThreadsBox(QComboBox *box, const QString &value)
     box->setCurrentIndex(box->findData(chosen));
 }
 
-QString EncodingThreadsSetting(const QComboBox *box)
+int EncodingThreadsSetting(const QComboBox *box)
 {
-    return QString::number(std::max(0, box->currentData().toInt()));
+    return std::max(0, box->currentData().toInt());
 }
