@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
 #include <QProcess>
@@ -96,7 +95,6 @@ private slots:
     void doesNotReplaceAFileThatAppeared();
     void outputFolderRemovedMidRun();
     void outputFolderRenamedMidRun();
-    void interruptAsTheJoinEndsTellsWhatHappened();
     void closedStandardErrorDoesNotFailTheJoin();
     void namesThatAreNotUtf8_data();
     void namesThatAreNotUtf8();
@@ -526,47 +524,6 @@ void TestJoinCommand::outputFolderRenamedMidRun()
     QVERIFY2(err.contains(output), qPrintable(err));
     QCOMPARE(PartFiles(moved), QStringList());
     QVERIFY(QDir(moved).removeRecursively());
-}
-
-// A Ctrl-C that lands as the join completes used to say "nothing was written" although the old
-// file had just been replaced. Whenever it lands, what is reported is what happened: exit 130
-// with the old file as it was, or exit 0 with the new one.
-void TestJoinCommand::interruptAsTheJoinEndsTellsWhatHappened()
-{
-    const QString output = path(QStringLiteral("race.wma"));
-    const QByteArray old = QByteArrayLiteral("the old join");
-    const QStringList arguments{QStringLiteral("--overwrite"), QStringLiteral("-o"), output, path(QStringLiteral("one.mp3"))};
-    QElapsedTimer clock;
-    clock.start();
-    WriteFile(output, old);
-    QVERIFY(RunJoin(arguments).exitCode == 0);
-    const qint64 length = std::max<qint64>(clock.elapsed(), 20);
-    int interrupted = 0;
-    int completed = 0;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        WriteFile(output, old);
-        QProcess process;
-        process.start(JoinProgram(), arguments);
-        QVERIFY(process.waitForStarted());
-        QThread::usleep(quint64(length * 1000 * (10 + attempt % 20) / 20 * 3 / 4));
-        ::kill(pid_t(process.processId()), SIGINT);
-        QVERIFY(process.waitForFinished(60000));
-        const QString err = QString::fromUtf8(process.readAllStandardError());
-        if (process.exitStatus() != QProcess::NormalExit)
-            continue; // the signal came before the program caught it
-        if (process.exitCode() == 130) {
-            ++interrupted;
-            QCOMPARE(ReadFile(output), old);
-            QVERIFY2(err.contains(QStringLiteral("nothing was written")), qPrintable(err));
-        } else {
-            ++completed;
-            QVERIFY2(process.exitCode() == 0, qPrintable(err));
-            QVERIFY2(err.contains(QStringLiteral("Wrote")), qPrintable(err));
-            QVERIFY(ReadFile(output) != old);
-        }
-        QVERIFY(PartFiles(dir_.path()).isEmpty());
-    }
-    qInfo("%d interrupted, %d completed", interrupted, completed);
 }
 
 // A reader of the messages that goes away (`2>&1 | head -c 1`) used to end the join with 141.

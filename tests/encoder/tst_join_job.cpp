@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QtTest>
 #include <cerrno>
 #include <optional>
@@ -86,6 +88,7 @@ private slots:
     void joinsTheItemsInTheirOrder_data();
     void joinsTheItemsInTheirOrder();
     void stopRightAfterStartLeavesNothing();
+    void stopAsTheOutputTakesItsNameKeepsIt();
     void destroyingARunningJobIsSafe();
     void refusesOutputsThatAreNotFiles_data();
     void refusesOutputsThatAreNotFiles();
@@ -482,6 +485,33 @@ void TestJoinJob::stopRightAfterStartLeavesNothing()
     QCOMPARE(states.last().at(0).value<JoinState>(), JoinState::Stopped);
     // A job runs once.
     QVERIFY_THROWS_EXCEPTION(EncoderError, job.start());
+}
+
+// A stop (Ctrl-C, Cancel) that lands after the output took its name but before the news of it
+// came: the output stays, and the job says it finished, so the command line says "the output is
+// in place" rather than "nothing was written".
+void TestJoinJob::stopAsTheOutputTakesItsNameKeepsIt()
+{
+    const QString output = path(QStringLiteral("stopped-late.wmv"));
+    JoinJob job(Plan({path(QStringLiteral("clip.wmv"))}, true, kVideoDefault, output));
+    QSignalSpy concluded(&job, &JoinJob::concluded);
+    job.prepare();
+    job.start();
+    // No events are handled meanwhile: the conclusion's notice waits, as it does while the
+    // command line's loop handles the signal first.
+    QDeadlineTimer deadline(120000);
+    while (!job.outputCompleted() && !deadline.hasExpired())
+        QThread::msleep(1);
+    QVERIFY(job.outputCompleted());
+    QVERIFY(concluded.isEmpty());
+    job.stop();
+    QVERIFY(job.outputCompleted());
+    QCOMPARE(job.state(), JoinState::Finished);
+    QVERIFY(!job.error());
+    QVERIFY(QFileInfo(output).size() > 0);
+    QVERIFY(PartFiles(dir_.path()).isEmpty());
+    QVERIFY(WaitForConclusion(concluded));
+    QCOMPARE(ConclusionOf(concluded).state, JoinState::Finished);
 }
 
 void TestJoinJob::destroyingARunningJobIsSafe()

@@ -492,8 +492,7 @@ void TestJoinWizard::outputThatCannotTakeItsPlaceFails()
         file.write("old");
     }
     ImmutableFile locked(output);
-    if (!locked.set)
-        QSKIP("chattr +i is not available here");
+    SKIP_WITHOUT_TOOL(locked.set, "chattr +i does not work here (it needs root and a file system that keeps the flag)");
 
     JoinWizard wizard(fixture.context);
     wizard.StartJoinProcess(output, kAudioProfile, QString(), false, true); // the user agreed to replace it
