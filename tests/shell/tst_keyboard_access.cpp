@@ -1,3 +1,4 @@
+#include "main_window_test.h"
 #include "application_settings.h"
 #include "choose_output_settings.h"
 #include "endless_adding.h"
@@ -25,23 +26,10 @@
 #include <QtTest>
 
 // Everything the main window offers can be reached and named without a mouse.
-class tst_keyboard_access : public QObject
+class tst_keyboard_access : public MainWindowTest
 {
     Q_OBJECT
-    QTemporaryDir temp_;
-    FakePlatform *fake_ = nullptr;
-    MainWindow *window_ = nullptr;
 
-    MediaList &list() { return window_->list(); }
-    void addItems(const QStringList &names)
-    {
-        for (const QString &name : names) {
-            QStringList cells(list().columns().size());
-            cells[0] = name;
-            cells[MediaList::kFilepathColumn] = temp_.filePath(name);
-            list().appendItem(cells);
-        }
-    }
     static QString accessibleName(QWidget *widget)
     {
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
@@ -67,18 +55,9 @@ class tst_keyboard_access : public QObject
 private slots:
     void init()
     {
-        SetApplicationSettingsPath(temp_.path());
-        fake_ = new FakePlatform;
-        window_ = new MainWindow(fake_->services());
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
-        StartNewList(window_->context(), ListType::Audio);
+        QVERIFY(openWindow(true));
     }
-    void cleanup()
-    {
-        delete window_;
-        delete fake_;
-    }
+    void cleanup() { closeWindow(); }
 
     void tabReachesEveryControlAndEachHasAName()
     {

@@ -1,3 +1,4 @@
+#include "main_window_test.h"
 #include "application_settings.h"
 #include "endless_adding.h"
 #include "fake_platform.h"
@@ -26,23 +27,10 @@
 #include <QToolButton>
 #include <QtTest>
 
-class tst_main_window : public QObject
+class tst_main_window : public MainWindowTest
 {
     Q_OBJECT
-    QTemporaryDir temp_;
-    FakePlatform *fake_ = nullptr;
-    MainWindow *window_ = nullptr;
 
-    MediaList &list() { return window_->list(); }
-    void addItems(const QStringList &names)
-    {
-        for (const QString &name : names) {
-            QStringList cells(list().columns().size());
-            cells[0] = name;
-            cells[MediaList::kFilepathColumn] = temp_.filePath(name);
-            list().appendItem(cells);
-        }
-    }
     // Closes whatever popup menu is open once it shows, after running check on it.
     static void whenPopupOpens(std::function<void(QMenu *)> check)
     {
@@ -57,17 +45,9 @@ class tst_main_window : public QObject
 private slots:
     void init()
     {
-        SetApplicationSettingsPath(temp_.path());
-        fake_ = new FakePlatform;
-        window_ = new MainWindow(fake_->services());
-        window_->show();
-        StartNewList(window_->context(), ListType::Audio);
+        openWindow();
     }
-    void cleanup()
-    {
-        delete window_;
-        delete fake_;
-    }
+    void cleanup() { closeWindow(); }
 
     void initialLook()
     {

@@ -1,3 +1,4 @@
+#include "main_window_test.h"
 #include "application_settings.h"
 #include "endless_adding.h"
 #include "fake_platform.h"
@@ -18,14 +19,10 @@
 #include <QtTest>
 
 // Undo and Redo of every change to the list, and what the window does with unsaved changes.
-class tst_undo : public QObject
+class tst_undo : public MainWindowTest
 {
     Q_OBJECT
-    QTemporaryDir temp_;
-    FakePlatform *fake_ = nullptr;
-    MainWindow *window_ = nullptr;
 
-    MediaList &list() { return window_->list(); }
     QList<QStringList> items()
     {
         QList<QStringList> all;
@@ -58,19 +55,11 @@ class tst_undo : public QObject
 private slots:
     void init()
     {
-        SetApplicationSettingsPath(temp_.path());
-        fake_ = new FakePlatform;
-        window_ = new MainWindow(fake_->services());
-        window_->show();
-        StartNewList(window_->context(), ListType::Audio);
+        openWindow();
         fillList();
         window_->listView()->selectPosition(2);
     }
-    void cleanup()
-    {
-        delete window_;
-        delete fake_;
-    }
+    void cleanup() { closeWindow(); }
 
     void undoAndRedoEveryChange_data()
     {
