@@ -718,13 +718,7 @@ void TestJoinCommand::reportsSkippedDamage()
 {
     const QString damaged = path(QStringLiteral("damaged.mp3"));
     QVERIFY(TestMedia::makeAudio(damaged, 3.0));
-    QFile file(damaged);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    for (const qint64 at : {10000, 20000, 30000}) {
-        QVERIFY(file.seek(at));
-        file.write(QByteArray(300, '\0'));
-    }
-    file.close();
+    QVERIFY(MediaMutation::ZeroRuns(damaged, {10000, 20000, 30000}, 300));
     const Result result = RunJoin({QStringLiteral("-o"), path(QStringLiteral("despite.wma")), path(QStringLiteral("one.mp3")), damaged});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY2(QRegularExpression(QStringLiteral("splicewell-join: \\d+ damaged packets? in 'damaged.mp3' (was|were) skipped\n"))

@@ -1,3 +1,4 @@
+#include "media_mutation.h"
 #include "required_tool.h"
 #include "encoder_test_tools.h"
 #include "join_test_setup.h"
@@ -1023,13 +1024,7 @@ void TestJoinJob::reportsSkippedDamage()
 {
     const QString damaged = path(QStringLiteral("damaged.mp3"));
     QVERIFY(TestMedia::makeAudio(damaged, 3.0));
-    QFile file(damaged);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    for (const qint64 at : {10000, 20000, 30000}) {
-        QVERIFY(file.seek(at));
-        file.write(QByteArray(300, '\0'));
-    }
-    file.close();
+    QVERIFY(MediaMutation::ZeroRuns(damaged, {10000, 20000, 30000}, 300));
     const QString output = path(QStringLiteral("despite.wma"));
     JoinJob job(Plan({path(QStringLiteral("one.mp3")), damaged}, false, kAudioDefault, output));
     QSignalSpy warned(&job, &JoinJob::warned);

@@ -3,9 +3,10 @@
 #include <QFile>
 #include <QString>
 #include <QtEndian>
+#include <initializer_list>
 
-// Damages ASF files made at test time the way real damage and broken tools do: one header
-// field changed, data overwritten, the file cut short.
+// Damages media files made at test time the way real damage and broken tools do: one header
+// field changed, data overwritten, the file cut short. The header fields are ASF's.
 namespace MediaMutation {
 
 inline const QByteArray kFilePropertiesGuid = QByteArray::fromHex("A1DCAB8C47A9CF118EE400C00C205365");
@@ -65,6 +66,19 @@ inline bool ZeroData(const QString &from, const QString &to)
     for (qsizetype i = at + kDataHeaderBytes; i < bytes.size(); ++i)
         bytes[i] = 0;
     return Write(to, bytes);
+}
+
+// `length` bytes set to zero at each offset, in the file itself: frames of an MP3 file that
+// players skip as damaged.
+inline bool ZeroRuns(const QString &path, std::initializer_list<qint64> offsets, qsizetype length)
+{
+    QByteArray bytes = Read(path);
+    for (const qint64 at : offsets) {
+        if (at < 0 || at + length > bytes.size())
+            return false;
+        bytes.replace(at, length, QByteArray(length, '\0'));
+    }
+    return Write(path, bytes);
 }
 
 // The first `fraction` of the file.

@@ -1,3 +1,4 @@
+#include "media_mutation.h"
 #include "required_tool.h"
 #include "join_wizard.h"
 #include "choose_output_settings.h"
@@ -679,13 +680,7 @@ void TestJoinWizard::showsWhatWasSkipped()
 {
     const QString damaged = out_->filePath(QStringLiteral("damaged.mp3"));
     QVERIFY(TestMedia::makeAudio(damaged, 3.0));
-    QFile file(damaged);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    for (const qint64 at : {10000, 20000, 30000}) {
-        QVERIFY(file.seek(at));
-        file.write(QByteArray(300, '\0'));
-    }
-    file.close();
+    QVERIFY(MediaMutation::ZeroRuns(damaged, {10000, 20000, 30000}, 300));
     JoinTestList fixture(QStringLiteral("WMA"));
     fixture.add(media(QStringLiteral("a.wma")), QStringLiteral("WMA"), 2);
     fixture.add(damaged, QStringLiteral("MPEG Audio"), 3);
