@@ -4,8 +4,6 @@
 #include <QTemporaryFile>
 #include <cstdint>
 #include <functional>
-#include <utility>
-#include <vector>
 
 struct AVPacket;
 
@@ -14,7 +12,8 @@ struct AVPacket;
 // header carries the chapters and is written before the media, never again (MP3's ID3v2 tag, the
 // Ogg and FLAC comments): the header is written once every item's start is known, then the
 // packets follow as they were made, with their times, flags and side data (the encoder's
-// padding). Only the packets' bytes go to the file; what describes them stays in memory.
+// padding). Everything goes to the file, each packet's description in front of its bytes, so
+// memory stays the same however long the join.
 class PacketSpool
 {
 public:
@@ -25,27 +24,19 @@ public:
 
     // Keeps a copy of the packet. Throws EncoderError when the file cannot be written.
     void append(const AVPacket *packet);
-    // Hands back every packet kept, in order; take may keep or blank the packet. Throws
-    // EncoderError when the file cannot be read back, or what take throws.
-    void replay(const std::function<void(AVPacket *packet)> &take);
+    // Hands back every packet kept, in order; handOver may keep or blank the packet. Throws
+    // EncoderError when the file cannot be read back, or what handOver throws.
+    void replay(const std::function<void(AVPacket *packet)> &handOver);
 
     int64_t bytes() const { return bytes_; }
 
 private:
-    struct Entry
-    {
-        int64_t pts = 0;
-        int64_t dts = 0;
-        int64_t duration = 0;
-        int flags = 0;
-        int stream = 0;
-        int size = 0;
-        std::vector<std::pair<int, QByteArray>> sideData;
-    };
-
     [[noreturn]] void fail() const;
+    [[noreturn]] void failReading() const;
+    void put(const void *data, int64_t size);
+    void take(void *data, int64_t size);
 
     QTemporaryFile file_;
-    std::vector<Entry> entries_;
+    int64_t packets_ = 0;
     int64_t bytes_ = 0;
 };
