@@ -853,7 +853,7 @@ Please, rename the file and add it to the list again.</source>
 <context>
     <name>JoinRequest</name>
     <message>
-        <location filename="../src/encoder/join_request.cpp" line="+25"/>
+        <location filename="../src/encoder/join_request.cpp" line="+28"/>
         <source>The output profile &quot;%1&quot; does not exist.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -873,7 +873,7 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+27"/>
         <source>There is nothing to join.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -883,22 +883,27 @@ Please, rename the file and add it to the list again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+20"/>
         <source>No output file is set.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+18"/>
+        <source>The output file &quot;%1&quot;: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The output file &quot;%1&quot; exists already.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-8"/>
         <source>The output file &quot;%1&quot; is one of the files to join.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+16"/>
         <source>The loudness cannot be evened out when the files&apos; own streams are kept: that needs re-encoding.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2261,6 +2266,24 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
     </message>
 </context>
 <context>
+    <name>OutputName</name>
+    <message>
+        <location filename="../src/encoder/output/output_name.cpp" line="+60"/>
+        <source>%1 files joined without re-encoding make a .%2 file, not .%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the profile &quot;%1&quot; writes a .%2 file, not .%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a %1 list is written as a .%2 file (ASF), not .%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OutputProfile</name>
     <message>
         <location filename="../src/encoder/profiles/output_profile.cpp" line="+17"/>
@@ -2284,19 +2307,19 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>PacketSpool</name>
     <message>
-        <location filename="../src/encoder/output/packet_spool.cpp" line="+23"/>
+        <location filename="../src/encoder/output/packet_spool.cpp" line="+24"/>
         <source>The join&apos;s temporary file &quot;%1&quot; cannot be written: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
-        <location line="+5"/>
-        <location line="+12"/>
+        <location line="+72"/>
+        <location line="+9"/>
+        <location line="+8"/>
         <source>The join ran out of memory.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="-83"/>
         <source>The join&apos;s temporary file &quot;%1&quot; cannot be read back: %2</source>
         <translation type="unfinished"></translation>
     </message>

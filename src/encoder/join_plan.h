@@ -31,6 +31,7 @@ struct JoinPlan
     // The profile's settings; when copying, only hasVideo counts: whether it is a WMV list.
     ProfileSettings settings;
     QString outputPath;
+    bool outputExtensionAdded = false; // the name had none: the written file's was added
     bool replaceExisting = true; // whether the output may take the place of a file of its name
     // Set by the caller; empty texts are filled from what the files agree on (title: the
     // output's name).

@@ -4,12 +4,15 @@
 #include "encoder_capabilities.h"
 #include "encoder_error.h"
 #include "local_file_name.h"
+#include "lossless_join_check.h"
+#include "output_name.h"
 #include "output_profile.h"
 #include "write_target.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -43,6 +46,22 @@ OutputProfile ChosenProfile(const ProfileChoice &choice, bool video)
     return profile;
 }
 
+// What kind of file the join writes, as its name must say; nothing for a copy whose first file
+// cannot be copied at all (its check says why, which tells more than a word on the name).
+std::optional<OutputKind> KindWritten(const JoinRequest &request, const JoinPlan &plan)
+{
+    if (plan.keepOriginalStreams) {
+        const QString container = !request.copyContainer.isEmpty()
+            ? request.copyContainer
+            : LosslessJoinCheck::OutputContainerOf(request.items.constFirst(), request.listType == ListType::Video);
+        if (container.isEmpty())
+            return std::nullopt;
+        return OutputKind::ForCopy(container, request.listType);
+    }
+    // Windows Media profiles (and every .prx profile) write ASF.
+    return OutputKind::ForProfile(&plan.settings, request.listType);
+}
+
 } // namespace
 
 JoinPlan MakeJoinPlan(const JoinRequest &request)
@@ -62,23 +81,40 @@ JoinPlan MakeJoinPlan(const JoinRequest &request)
 
     const bool video = request.listType == ListType::Video;
     plan.keepOriginalStreams = request.profile.kind == ProfileChoice::Kind::OriginalStreams;
-    if (plan.keepOriginalStreams)
+    QString profileName;
+    if (plan.keepOriginalStreams) {
         plan.settings.hasVideo = video; // the rest of the settings is the files' own
-    else
-        plan.settings = ChosenProfile(request.profile, video).settings();
+    } else {
+        const OutputProfile profile = ChosenProfile(request.profile, video);
+        plan.settings = profile.settings();
+        profileName = BuiltInProfiles::ShortName(profile.name());
+    }
 
     plan.outputPath = request.outputPath;
     if (plan.outputPath.isEmpty())
         throw EncoderError(ErrorNoOutputFile, QCoreApplication::translate("JoinRequest", "No output file is set."));
+    // A folder, a device or a pipe is never written, whatever extension it would get.
     if (const std::optional<QString> refusal = WriteTargetRefusal(plan.outputPath))
         throw EncoderError(ErrorOutputNotAFile, *refusal);
-    plan.replaceExisting = request.replaceExisting;
-    if (!plan.replaceExisting && LocalPathExists(plan.outputPath))
-        throw EncoderError(ErrorOutputExists, QCoreApplication::translate("JoinRequest", "The output file \"%1\" exists already.").arg(plan.outputPath));
+    // The name says what is written: the extension is added where there is none, and one that
+    // names another kind of file is refused unless the user keeps it.
+    const std::optional<OutputKind> kind = KindWritten(request, plan);
+    const OutputName fitted = kind ? FitOutputName(plan.outputPath, *kind) : OutputName{plan.outputPath, false, std::nullopt};
+    plan.outputPath = fitted.path;
+    plan.outputExtensionAdded = fitted.extensionAdded;
+    if (const std::optional<QString> refusal = plan.outputExtensionAdded ? WriteTargetRefusal(plan.outputPath) : std::nullopt)
+        throw EncoderError(ErrorOutputNotAFile, *refusal);
     // The finished output takes the place of its name's file, so it must not be one still to be read.
     if (const int i = IndexOfSameLocalFile(request.items, plan.outputPath); i >= 0)
         throw EncoderError(ErrorOutputFailed, QCoreApplication::translate("JoinRequest", "The output file \"%1\" is one of the files to join.").arg(plan.outputPath))
             .aboutItem(i);
+    if (fitted.otherExtension && !request.keepOutputExtension)
+        throw EncoderError(ErrorOutputExtension,
+                           QCoreApplication::translate("JoinRequest", "The output file \"%1\": %2.")
+                               .arg(plan.outputPath, OutputNameRefusal(*kind, *fitted.otherExtension, request.listType, profileName)));
+    plan.replaceExisting = request.replaceExisting;
+    if (!plan.replaceExisting && LocalPathExists(plan.outputPath))
+        throw EncoderError(ErrorOutputExists, QCoreApplication::translate("JoinRequest", "The output file \"%1\" exists already.").arg(plan.outputPath));
 
     plan.tags = request.tags;
     plan.encodingThreads = std::max(0, request.encodingThreads);

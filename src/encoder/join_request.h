@@ -28,6 +28,10 @@ struct JoinRequest
     ListType listType = ListType::Audio;
     ProfileChoice profile;
     QString outputPath;
+    bool keepOutputExtension = false; // an extension that names another kind of file is kept, not refused
+    // A copy's container as a lossless check already found it ("mp3"); else the first file is read
+    // for it.
+    QString copyContainer;
     bool replaceExisting = true; // whether the output may take the place of a file of its name
     int encodingThreads = 0;     // encoders side by side; 0: one for each core
     bool skipDamaged = false;    // join damaged files as far as they can be read
@@ -40,5 +44,7 @@ struct JoinRequest
 // The one way into the engine: checks the request and makes the plan of its join. The profile is
 // looked up or read and held against the list type (an audio list takes an audio profile, a video
 // list a video one, by the profile's settings); the output must be a file, or a name for one, that
-// is not one of the files to join. Throws EncoderError naming what is wrong.
+// is not one of the files to join. The output's name is fitted to what the join writes: a name
+// without an extension gets it, one whose extension names another kind of file is refused
+// (ErrorOutputExtension) unless kept. Throws EncoderError naming what is wrong.
 JoinPlan MakeJoinPlan(const JoinRequest &request);

@@ -13,7 +13,6 @@
 #include "item_line.h"
 #include "list_file_format.h"
 #include "list_type.h"
-#include "lossless_join_check.h"
 #include "output_container.h"
 #include "output_name.h"
 #include "write_target.h"
@@ -175,47 +174,6 @@ void PickProfileByExtension(CommandLine &options)
         options.profileName = profile->name();
 }
 
-// The output's name with the extension of what is written: added when there is none; an
-// extension that names another kind of file is refused unless forced. Kept streams and .prx
-// profiles write ASF, with the list type's extension.
-std::optional<QString> FitOutputExtension(CommandLine &options, const QStringList &files)
-{
-    const OutputProfile *profile = options.copy || !options.customProfile.isEmpty() || options.profileName.isEmpty()
-        ? nullptr
-        : BuiltInProfiles::Find(options.profileName);
-    // A copy of MP3 files is an MP3 file, of FLAC files a FLAC file.
-    const QString copied = options.copy && !files.isEmpty()
-        ? LosslessJoinCheck::OutputContainerOf(files.first(), *options.type == ListType::Video)
-        : QStringLiteral("asf");
-    // A first file that cannot be copied at all: the join's check names it and says why, which
-    // tells more than a word on the name.
-    if (options.copy && copied.isEmpty())
-        return std::nullopt;
-    const OutputKind kind = profile ? OutputKind::ForProfile(&profile->settings(), *options.type)
-                                    : OutputKind::ForCopy(copied, *options.type);
-    const QString &expected = kind.extension;
-    const OutputName fitted = FitOutputName(options.output, kind);
-    if (fitted.extensionAdded) {
-        Err() << "splicewell-join: the output has no extension; writing \"" << fitted.path << "\"\n";
-        Err().flush();
-        options.output = fitted.path;
-        return std::nullopt;
-    }
-    if (!fitted.otherExtension || options.forceExtension)
-        return std::nullopt;
-    if (kind.source == OutputKind::Source::Copy && !kind.asf)
-        return QStringLiteral("\"%1\": %4 files joined without re-encoding make a .%2 file, not .%3; name the output .%2, or "
-                              "add --force-extension to keep .%3")
-            .arg(options.output, expected, *fitted.otherExtension, expected.toUpper());
-    if (kind.source == OutputKind::Source::Profile)
-        return QStringLiteral("\"%1\": the profile \"%2\" writes a .%3 file, not .%4; name the output .%3, or add "
-                              "--force-extension to keep .%4")
-            .arg(options.output, BuiltInProfiles::ShortName(profile->name()), expected, *fitted.otherExtension);
-    return QStringLiteral("\"%1\": a %2 list is written as a .%3 file (ASF), not .%4; name the output .%3, or add "
-                          "--force-extension to keep .%4")
-        .arg(options.output, ListTypeName(*options.type), expected, *fitted.otherExtension);
-}
-
 void PrintWarnings(const JoinJob &job)
 {
     for (const JoinWarning &warning : job.warnings())
@@ -228,12 +186,29 @@ QString ErrorText(const EncoderError &error)
     return QStringLiteral("(%1) %2").arg(error.number()).arg(error.description());
 }
 
+// Why the join cannot be made, as the command line says it: with the option that would help.
+int PlanFailure(const EncoderError &error, const CommandLine &options)
+{
+    switch (error.number()) {
+    case ErrorOutputExtension:
+        Err() << "splicewell-join: " << error.description() << " Rename the output, or add --force-extension to keep ."
+              << NameExtension(options.output) << '\n';
+        Err().flush();
+        return ExitUsage;
+    case ErrorOutputExists:
+        return Failure(error.description() + QStringLiteral(" Add --overwrite to replace it."));
+    case ErrorOutputNotAFile:
+        return Failure(error.description());
+    default:
+        return Failure(ErrorText(error));
+    }
+}
+
 int Join(const CommandLine &options, const QStringList &files)
 {
     // Caught from before anything is checked, so a Ctrl-C while the inputs are probed stops the
     // join like any other.
     SignalCatcher catcher;
-    const QString outputPath = options.output;
     JoinRequest request;
     request.items = files;
     request.listType = *options.type;
@@ -248,7 +223,8 @@ int Join(const CommandLine &options, const QStringList &files)
             return Failure(QStringLiteral("there is no profile \"%1\" (see --list-profiles)").arg(wanted));
         request.profile = ProfileChoice::builtIn(wanted);
     }
-    request.outputPath = outputPath;
+    request.outputPath = options.output;
+    request.keepOutputExtension = options.forceExtension;
     // Without --overwrite not even a file that appears during the join is replaced.
     request.replaceExisting = options.overwrite;
     request.encodingThreads = options.threads;
@@ -258,12 +234,23 @@ int Join(const CommandLine &options, const QStringList &files)
     request.tags.artist = options.artist;
     request.tags.album = options.album;
 
-    std::optional<JoinJob> job;
+    JoinPlan plan;
     try {
-        job.emplace(MakeJoinPlan(request));
+        plan = MakeJoinPlan(request);
     } catch (const EncoderError &error) {
-        return Failure(ErrorText(error));
+        return PlanFailure(error, options);
     }
+    const QString outputPath = plan.outputPath;
+    if (plan.outputExtensionAdded) {
+        Err() << "splicewell-join: the output has no extension; writing \"" << outputPath << "\"\n";
+        Err().flush();
+    }
+    // Not removed here: the join writes beside it and takes its place only once complete, so a
+    // failed or interrupted join leaves the old file as it was.
+    if (LocalPathExists(outputPath) && !LocalFileWritable(outputPath))
+        return Failure(QStringLiteral("\"%1\" is write-protected and is not replaced").arg(outputPath));
+    std::optional<JoinJob> job;
+    job.emplace(std::move(plan));
 
     QEventLoop loop;
     int interrupted = 0; // the signal that came
@@ -388,25 +375,6 @@ int RunJoinCommand(const CommandLine &line)
     QStringList files;
     if (const std::optional<QString> error = ResolveInputs(options, files))
         return Failure(*error);
-    // Only a regular file, or a new name, is written: never a folder, a device or a pipe.
-    if (const std::optional<QString> refusal = WriteTargetRefusal(options.output))
-        return Failure(*refusal);
     PickProfileByExtension(options);
-    if (const std::optional<QString> error = FitOutputExtension(options, files)) {
-        Err() << "splicewell-join: " << *error << '\n';
-        Err().flush();
-        return ExitUsage;
-    }
-
-    if (const std::optional<QString> refusal = WriteTargetRefusal(options.output))
-        return Failure(*refusal);
-    if (LocalPathExists(options.output)) {
-        if (!options.overwrite)
-            return Failure(QStringLiteral("\"%1\" exists already; add --overwrite to replace it").arg(options.output));
-        // Not removed here: the join writes beside it and takes its place only once complete, so
-        // a failed or interrupted join leaves the old file as it was.
-        if (!LocalFileWritable(options.output))
-            return Failure(QStringLiteral("\"%1\" is write-protected and is not replaced").arg(options.output));
-    }
     return Join(options, files);
 }

@@ -107,6 +107,8 @@ private slots:
     void checkingShowsProgressAndStops();
     void reportsSkippedDamage();
     void refusesToWriteOverAnInput();
+    void fitsTheOutputName_data();
+    void fitsTheOutputName();
     void misuseIsRefused_data();
     void misuseIsRefused();
     void copyKeepsTheFilesOwnStreams();
@@ -783,6 +785,50 @@ void TestJoinJob::refusesBadSetups()
     QCOMPARE(conclusion.error->item(), item);
     QVERIFY(!QFileInfo::exists(outputPath));
     QVERIFY(PartFiles(dir_.path()).isEmpty());
+}
+
+void TestJoinJob::fitsTheOutputName_data()
+{
+    QTest::addColumn<QString>("profile"); // empty: the files' own streams
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("written"); // the name the plan writes; empty when refused
+    QTest::addColumn<QString>("reason");
+    const QString mp3 = QStringLiteral("MP3 (Stereo, 44.1 kHz, 128 Kbps)");
+    const QString m4a = QStringLiteral("AAC in M4A (Stereo, 44.1 kHz, 128 Kbps)");
+    QTest::newRow("ASF, no extension") << kAudioDefault << "mix" << false << "mix.wma" << "";
+    QTest::newRow("ASF as .asf") << kAudioDefault << "mix.asf" << false << "mix.asf" << "";
+    QTest::newRow("ASF as .mp3") << kAudioDefault << "mix.mp3" << false << "" << "a WMA list is written as a .wma file (ASF), not .mp3";
+    QTest::newRow("ASF as .mp3, kept") << kAudioDefault << "mix.mp3" << true << "mix.mp3" << "";
+    QTest::newRow("MP3 profile, no extension") << mp3 << "mix" << false << "mix.mp3" << "";
+    QTest::newRow("MP3 profile as .wma") << mp3 << "mix.wma" << false << "" << "writes a .mp3 file, not .wma";
+    QTest::newRow("M4A profile as .m4b") << m4a << "Book.M4B" << false << "Book.M4B" << "";
+    QTest::newRow("copy of MP3 files, no extension") << "" << "twice" << false << "twice.mp3" << "";
+    QTest::newRow("copy of MP3 files as .wma") << "" << "twice.wma" << false << ""
+                                              << "MP3 files joined without re-encoding make a .mp3 file, not .wma";
+}
+
+// The plan writes what its name says: the extension is added where there is none, and one that
+// names another kind of file is refused with the reason, unless kept.
+void TestJoinJob::fitsTheOutputName()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, output);
+    QFETCH(bool, keep);
+    QFETCH(QString, written);
+    QFETCH(QString, reason);
+    JoinRequest request = Request({path(QStringLiteral("one.mp3")), path(QStringLiteral("one.mp3"))}, false, profile, path(output));
+    request.keepOutputExtension = keep;
+    try {
+        const JoinPlan plan = MakeJoinPlan(request);
+        QVERIFY2(!written.isEmpty(), "a name that says another kind of file was taken");
+        QCOMPARE(plan.outputPath, path(written));
+        QCOMPARE(plan.outputExtensionAdded, !output.contains(QLatin1Char('.')));
+    } catch (const EncoderError &error) {
+        QVERIFY2(written.isEmpty(), qPrintable(error.description()));
+        QCOMPARE(error.number(), int(ErrorOutputExtension));
+        QVERIFY2(error.description().contains(reason), qPrintable(error.description()));
+    }
 }
 
 // Creating the output empties its file, so an output that is also an input would lose it.

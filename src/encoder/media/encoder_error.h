@@ -68,6 +68,7 @@ enum EncoderErrorCode : int {
     ErrorOutputNotAFile = 1041,    // the output names a folder, a device, a pipe or a socket
     ErrorOutputExists = 1042,      // a file is at the output's name and may not be replaced
     ErrorOutputNotInPlace = 1043,  // after the join the output is not at its name, whole
+    ErrorOutputExtension = 1044,   // the output's name says it is another kind of file than the join writes
     // Lossless join (packets copied, nothing re-encoded)
     ErrorNotLossless = 1050,       // a file that cannot be copied into the output as it is
     ErrorLosslessSeam = 1051,      // a file whose start does not decode after the end of the file before it

@@ -2,6 +2,8 @@
 
 #include "output_container.h"
 
+#include <QCoreApplication>
+
 QString OutputExtension(ListType type)
 {
     return ListTypeName(type).toLower();
@@ -50,6 +52,18 @@ OutputKind OutputKind::ForCopy(const QString &container, ListType type)
 OutputName FitOutputName(const QString &path, const OutputKind &kind)
 {
     return FitOutputName(path, kind.extension, kind.asf);
+}
+
+QString OutputNameRefusal(const OutputKind &kind, const QString &otherExtension, ListType type, const QString &profileName)
+{
+    if (kind.source == OutputKind::Source::Copy && !kind.asf)
+        return QCoreApplication::translate("OutputName", "%1 files joined without re-encoding make a .%2 file, not .%3")
+            .arg(kind.extension.toUpper(), kind.extension, otherExtension);
+    if (kind.source == OutputKind::Source::Profile)
+        return QCoreApplication::translate("OutputName", "the profile \"%1\" writes a .%2 file, not .%3")
+            .arg(profileName, kind.extension, otherExtension);
+    return QCoreApplication::translate("OutputName", "a %1 list is written as a .%2 file (ASF), not .%3")
+        .arg(ListTypeName(type), kind.extension, otherExtension);
 }
 
 OutputName FitOutputName(const QString &path, ListType type)

@@ -33,6 +33,10 @@ struct OutputKind
     static OutputKind ForCopy(const QString &container, ListType type);
 };
 OutputName FitOutputName(const QString &path, const OutputKind &kind);
+// Why a name with that other extension does not fit: "a WMA list is written as a .wma file
+// (ASF), not .mp3", "the profile "Opus" writes a .opus file, not .mp3", "MP3 files joined without
+// re-encoding make a .mp3 file, not .wma". profileName: the profile's short name, for a profile.
+QString OutputNameRefusal(const OutputKind &kind, const QString &otherExtension, ListType type, const QString &profileName);
 OutputName FitOutputName(const QString &path, ListType type);
 OutputName FitOutputName(const QString &path, const QString &extension, bool asf);
 // The extension a list type's output is written with ("wma", "wmv").
