@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,8 +42,17 @@ public:
             lookAhead = 8 * workers;
         slots_.resize(static_cast<size_t>(std::max(lookAhead, workers)));
         threads_.reserve(static_cast<size_t>(workers));
-        for (int i = 0; i < workers; ++i)
-            threads_.emplace_back([this] { work(); });
+        for (int i = 0; i < workers; ++i) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error &) {
+                // The system gives no more threads: the ones there carry on without it; with
+                // none at all the pool cannot be made.
+                if (threads_.empty())
+                    throw;
+                break;
+            }
+        }
         if (paths_.isEmpty() && onReady_)
             onReady_();
     }

@@ -1,5 +1,7 @@
 #include "encoder_run.h"
 
+#include "ordered_reading_pool.h"
+
 #include "encoder_capabilities.h"
 #include "encoder_setup.h"
 #include "join_producer.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -150,94 +151,55 @@ void EncoderRun::prepare()
 bool EncoderRun::measureLoudness(const std::vector<size_t> &which, bool truePeak, bool counting,
                                  std::vector<ItemLoudness> &measured)
 {
-    const int count = int(which.size());
     const LoudnessMeter meter(plan_.settings.sampleRate, plan_.settings.channels);
     const LoudnessMeter::Peak peak = truePeak ? LoudnessMeter::Peak::True : LoudnessMeter::Peak::Sample;
-    std::mutex mutex;
-    std::condition_variable changed;
-    int next = 0;  // the next of which to measure
-    int done = 0;  // measured
-    int busy = 0;  // measuring threads still going
-    std::optional<EncoderError> failure;
-
-    // Each thread takes the next item not yet taken; the counting is left to this one, the
-    // thread the run reports on.
-    const auto measureItems = [&] {
-        for (;;) {
-            size_t index = 0;
-            {
-                const std::lock_guard lock(mutex);
-                if (next >= count || failure || stopRequested_)
-                    break;
-                index = which[size_t(next++)];
-            }
-            std::optional<EncoderError> error;
-            std::optional<ItemLoudness> loudness;
-            try {
-                loudness = meter.measure(plan_.items[index].path, !plan_.settings.hasVideo, stopRequested_, peak);
-            } catch (const EncoderError &thrown) {
-                error = thrown.aboutItem(int(index));
-            } catch (const std::exception &thrown) {
-                error = UnexpectedError(thrown.what()).aboutItem(int(index));
-            }
-            const std::lock_guard lock(mutex);
-            if (error && !failure)
-                failure = error;
-            if (loudness)
-                measured[index] = *loudness;
-            ++done;
-            changed.notify_all();
-        }
-        const std::lock_guard lock(mutex);
-        --busy;
-        changed.notify_all();
-    };
-
-    std::vector<std::thread> threads;
-    const int wanted = std::min(threads_, count);
-    try {
-        for (int i = 0; i < wanted; ++i) {
-            {
-                const std::lock_guard lock(mutex);
-                ++busy;
-            }
-            threads.emplace_back(measureItems);
-        }
-    } catch (const std::system_error &) {
-        const std::lock_guard lock(mutex);
-        --busy; // the thread that did not start; the others carry on without it
-    }
-    if (threads.empty() && count > 0) {
-        // Not even one thread: this one measures them all.
-        {
-            const std::lock_guard lock(mutex);
-            ++busy;
-        }
-        measureItems();
-    }
-
-    int counted = 0;
+    struct Measured
     {
-        std::unique_lock lock(mutex);
-        while (busy > 0) {
-            changed.wait(lock);
-            const int reached = done;
-            lock.unlock();
-            for (; counting && counted < reached; ++counted)
-                if (!stopRequested_)
-                    countChecked();
-            lock.lock();
+        std::optional<ItemLoudness> loudness;
+        std::optional<EncoderError> error;
+    };
+    const auto measure = [&](const QString &path) {
+        Measured result;
+        try {
+            result.loudness = meter.measure(path, !plan_.settings.hasVideo, stopRequested_, peak);
+        } catch (const EncoderError &thrown) {
+            result.error = thrown;
+        } catch (const std::exception &thrown) {
+            result.error = UnexpectedError(thrown.what());
         }
+        return result;
+    };
+    // What was measured is taken in list order, counted on this thread (the one the run reports
+    // on); the first item that cannot be measured fails the join.
+    const auto take = [&](size_t position, const Measured &result) {
+        const size_t index = which[position];
+        if (result.error)
+            throw result.error->aboutItem(int(index));
+        if (result.loudness)
+            measured[index] = *result.loudness;
+        if (counting && !stopRequested_)
+            countChecked();
+    };
+    QStringList paths;
+    for (const size_t index : which)
+        paths << plan_.items[index].path;
+    std::optional<OrderedReadingPool<Measured>> pool;
+    try {
+        // One thread for each encoder.
+        pool.emplace(paths, measure, threads_);
+    } catch (const std::system_error &) {
+        // Not even one thread: this one measures them all.
+        for (size_t position = 0; position < which.size() && !stopRequested_; ++position)
+            take(position, measure(paths.at(qsizetype(position))));
+        return !stopRequested_;
     }
-    for (std::thread &thread : threads)
-        thread.join();
-    if (failure)
-        throw *failure;
-    if (stopRequested_)
-        return false;
-    for (; counting && counted < count; ++counted)
-        countChecked();
-    return true;
+    for (size_t position = 0; position < which.size(); ++position) {
+        Measured result;
+        if (!pool->takeNext(&result) || stopRequested_)
+            return false;
+        take(position, result);
+    }
+    return !stopRequested_;
 }
 
 bool EncoderRun::evenOutLoudness()
