@@ -1,6 +1,7 @@
 #include "lossless_join_copier.h"
 
 #include "chapter_comments.h"
+#include "output_chapters.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "lossless_join_check.h"
@@ -173,16 +174,13 @@ void LosslessJoinCopier::addChapters()
     if (container_->chapters == OutputContainer::Chapters::Tag) {
         // In the tag in front, from the counted frames; players skip the first file's delay.
         int64_t start = 0;
-        std::vector<AVChapter *> chapters;
+        std::vector<int64_t> starts;
         for (size_t i = 0; i < job_.items.size(); ++i) {
-            AVChapter *chapter = muxer_->addChapter(int(i), first_.sampleRate, job_.items[i].chapterTitle);
-            chapter->start = std::max<int64_t>(0, start - (i > 0 ? mp3Delay_ : 0));
+            muxer_->addChapter(int(i), first_.sampleRate, job_.items[i].chapterTitle);
+            starts.push_back(std::max<int64_t>(0, start - (i > 0 ? mp3Delay_ : 0)));
             start += i < itemSamples_.size() ? itemSamples_[i] : 0;
-            chapters.push_back(chapter);
         }
-        const int64_t total = std::max<int64_t>(0, start - mp3Delay_);
-        for (size_t i = 0; i < chapters.size(); ++i)
-            chapters[i]->end = i + 1 < chapters.size() ? chapters[i + 1]->start : total;
+        CompleteChapters(muxer_->context(), starts, std::max<int64_t>(0, start - mp3Delay_));
         return;
     }
     // The header that the trailer rewrites must keep its size, so every marker exists from the
@@ -574,18 +572,19 @@ void LosslessJoinCopier::finish()
         flac_->finish(writeToMuxer());
     if (aac_)
         aac_->finish(sendAac());
-    const bool tagChapters = container_->chapters == OutputContainer::Chapters::Tag;
-    if (ownClocks()) {
-        for (size_t i = 0; i < job_.items.size(); ++i) {
-            AVChapter *chapter = muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
-            chapter->start = i < itemStarts_.size() ? itemStarts_[i] : std::max(offset_, writtenEnd_);
+    if (container_->chapters != OutputContainer::Chapters::Tag) {
+        // The items' starts as they were reached; the trailer's chapters are added only now.
+        std::vector<int64_t> starts(job_.items.size(), -1);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            if (ownClocks()) {
+                muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
+                starts[i] = i < itemStarts_.size() ? itemStarts_[i] : -1;
+            } else if (i < itemsStarted_ && i < output->nb_chapters) {
+                starts[i] = output->chapters[i]->start;
+            }
         }
+        CompleteChapters(output, starts, total);
     }
-    for (unsigned i = 0; i < output->nb_chapters && !tagChapters; ++i)
-        if (i >= itemsStarted_)
-            output->chapters[i]->start = total;
-    for (unsigned i = 0; i < output->nb_chapters && !tagChapters; ++i)
-        output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
 
     // The header's bit rate is the streams' sum. The audio's is the codec's own (the decoder
     // depends on it); the video's is what every file declares, else what was copied. The

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "chapter_comments.h"
+#include "output_chapters.h"
 #include "encoder_error.h"
 #include "encoder_setup.h"
 #include "ffmpeg_error.h"
@@ -91,11 +92,9 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
 
 void OutputWriter::addChapterComments(int64_t total)
 {
-    std::vector<int64_t> starts;
-    for (size_t i = 0; i < chapterTitles_.size(); ++i) {
-        const int64_t start = chapterStarts_[i] >= 0 ? std::min(chapterStarts_[i], total) : total;
-        starts.push_back(start * 1000 / format_.sampleRate);
-    }
+    std::vector<int64_t> starts = ChapterStarts(chapterStarts_, chapterTitles_.size(), total);
+    for (int64_t &start : starts)
+        start = start * 1000 / format_.sampleRate;
     AddChapterComments(&muxer_->context()->metadata, chapterTitles_, starts);
 }
 
@@ -298,13 +297,7 @@ void OutputWriter::finish()
     const bool commentChapters = settings_.outputContainer().chapters == OutputContainer::Chapters::Comments;
     if (!asf_ && !commentChapters)
         addChapters();
-    AVFormatContext *output = muxer_->context();
-    for (unsigned i = 0; i < output->nb_chapters && i < chapterStarts_.size(); ++i) {
-        AVChapter *chapter = output->chapters[i];
-        chapter->start = chapterStarts_[i] >= 0 ? std::min(chapterStarts_[i], total) : total;
-    }
-    for (unsigned i = 0; i < output->nb_chapters; ++i)
-        output->chapters[i]->end = i + 1 < output->nb_chapters ? output->chapters[i + 1]->start : total;
+    CompleteChapters(muxer_->context(), chapterStarts_, total);
 
     if (spool_) {
         if (commentChapters)
