@@ -616,7 +616,7 @@ uncheck the option: &quot;Choose your own output profile&quot;.</source>
 <context>
     <name>EncoderRun</name>
     <message>
-        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+270"/>
+        <location filename="../src/encoder/reencode/encoder_run.cpp" line="+232"/>
         <source>&apos;%1&apos; reached %2 LUFS instead of %3 LUFS: its peak allows no more</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1481,7 +1481,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCopier</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+50"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+51"/>
         <source>There is nothing to join.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1504,7 +1504,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+80"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+77"/>
         <source>The output of the lossless join was not opened.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2294,7 +2294,7 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/output/output_writer.cpp" line="+116"/>
+        <location filename="../src/encoder/reencode/output_writer.cpp" line="+115"/>
         <source>The output&apos;s streams cannot be made</source>
         <translation type="unfinished"></translation>
     </message>

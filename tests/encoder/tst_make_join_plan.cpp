@@ -94,7 +94,10 @@ JoinRequest TestMakeJoinPlan::request(ListType type, const ProfileChoice &profil
     request.items = {path(QStringLiteral("one.mp3")), path(QStringLiteral("two.wav"))};
     request.listType = type;
     request.profile = profile;
-    request.outputPath = path(QStringLiteral("out.wma"));
+    // Named for what the join writes; a copy's name is left to the plan to complete.
+    request.outputPath = profile.kind == ProfileChoice::Kind::OriginalStreams ? path(QStringLiteral("out"))
+        : type == ListType::Video                                             ? path(QStringLiteral("out.wmv"))
+                                                                              : path(QStringLiteral("out.wma"));
     return request;
 }
 
