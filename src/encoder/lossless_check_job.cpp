@@ -24,13 +24,10 @@ LosslessCheckJob::~LosslessCheckJob()
 void LosslessCheckJob::reap(bool all)
 {
     for (auto run = runs_.begin(); run != runs_.end();) {
-        if (all || run->ended->load()) {
-            if (run->thread.joinable())
-                run->thread.join();
-            run = runs_.erase(run);
-        } else {
+        if (all || run->ended->load())
+            run = runs_.erase(run); // the thread is stopped, if need be, and joined
+        else
             ++run;
-        }
     }
 }
 
@@ -38,22 +35,23 @@ void LosslessCheckJob::start(bool video, const QStringList &paths)
 {
     stop();
     reap(false);
-    auto stopRequested = std::make_shared<std::atomic<bool>>(false);
-    stopRequested_ = stopRequested;
-    // Runs on the check's thread: only the shared mailbox and flag are touched there, and the job
-    // itself only on its own thread, while it is there.
-    const auto tell = [job = this, mailbox = mailbox_, stopRequested](const LosslessJoinVerdict &verdict) {
-        mailbox->post([job, stopRequested, verdict] {
+    const unsigned generation = ++generation_;
+    // Runs on the check's thread: only the shared mailbox is touched there, and the job itself
+    // only on its own thread, while it is there.
+    const auto tell = [job = this, mailbox = mailbox_, generation](const LosslessJoinVerdict &verdict) {
+        mailbox->post([job, generation, verdict] {
             // Not for a check that was stopped meanwhile (or replaced by another).
-            if (!stopRequested->load())
+            if (generation == job->generation_)
                 emit job->concluded(verdict);
         });
     };
     try {
         auto ended = std::make_shared<std::atomic<bool>>(false);
-        std::thread thread([stopRequested, ended, video, paths, tell] {
-            const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths, stopRequested.get());
-            if (!verdict.stopped)
+        std::jthread thread([ended, video, paths, tell](std::stop_token stop) {
+            std::atomic<bool> stopRequested{false};
+            const std::stop_callback onStop(stop, [&stopRequested] { stopRequested = true; });
+            const LosslessJoinVerdict verdict = LosslessJoinCheck::Check(video, paths, &stopRequested);
+            if (!verdict.stopped && !stop.stop_requested())
                 tell(verdict);
             ended->store(true);
         });
@@ -68,6 +66,7 @@ void LosslessCheckJob::start(bool video, const QStringList &paths)
 
 void LosslessCheckJob::stop()
 {
-    if (stopRequested_)
-        *stopRequested_ = true;
+    ++generation_;
+    for (Run &run : runs_)
+        run.thread.request_stop();
 }

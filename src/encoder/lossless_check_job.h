@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -34,15 +35,16 @@ signals:
     void concluded(const LosslessJoinVerdict &verdict);
 
 private:
-    // A check's thread, and whether it has ended (then it is joined without waiting).
+    // A check's thread (stopped through its stop token, joined when it goes), and whether it has
+    // ended, when it is joined without waiting.
     struct Run {
-        std::thread thread;
+        std::jthread thread;
         std::shared_ptr<std::atomic<bool>> ended;
     };
-    // Joins the threads of the checks that have ended.
+    // Lets go of the checks that have ended (all: of every check, waiting for them).
     void reap(bool all);
 
     std::shared_ptr<OwnerMailbox> mailbox_;
-    std::shared_ptr<std::atomic<bool>> stopRequested_; // the current check's
-    std::vector<Run> runs_;                            // the current check's last
+    unsigned generation_ = 0; // of the current check; an answer of an earlier one is not told
+    std::vector<Run> runs_;
 };
