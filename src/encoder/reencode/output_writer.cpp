@@ -1,10 +1,7 @@
 #include "output_writer.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
-#include "chapter_comments.h"
-#include "output_chapters.h"
 #include "encoder_error.h"
 #include "encoder_setup.h"
 #include "ffmpeg_error.h"
@@ -35,13 +32,13 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
 
     const OutputContainer &container = settings_.outputContainer();
     asf_ = container.isAsf();
-    muxer_ = std::make_unique<OutputMuxer>(io, path_, container, writtenPath);
+    out_ = std::make_unique<ContainerWriter>(io, path_, container, writtenPath);
     // The writer places every ASF packet itself, none before zero; other containers take the
     // encoders' own stamps, the priming before zero, which their muxers turn into the container's
     // gapless form (the MP4 edit list).
     if (asf_)
-        muxer_->context()->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
-    globalHeader_ = muxer_->context()->oformat->flags & AVFMT_GLOBALHEADER;
+        out_->context()->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
+    globalHeader_ = out_->context()->oformat->flags & AVFMT_GLOBALHEADER;
 
     // Encoders like the workers', for the streams' parameters and the profile's check.
     const CodecContextPtr audio = OpenAudioEncoder(settings_, globalHeader_);
@@ -67,42 +64,18 @@ OutputWriter::OutputWriter(const JoinPlan &plan, AVIOContext *io, const QString 
         videoStream_->avg_frame_rate = format_.frameRate;
         videoStream_->sample_aspect_ratio = video->sample_aspect_ratio;
     }
-    // The items' shared cover, where the container keeps one (ID3v2 APIC, the MP4 covr atom,
-    // a FLAC picture block; FFmpeg's Ogg muxer has no place for it).
-    if (!format_.hasVideo && !plan.cover.empty() && container.covers) {
-        cover_ = plan.cover;
-        coverStream_ = muxer_->addPictureStream(cover_.codec, cover_.width, cover_.height);
-    }
+    // The items' shared cover, where the container keeps one.
+    if (!format_.hasVideo)
+        out_->setCover(plan.cover);
+    // One chapter per item, in samples of the output.
+    std::vector<QString> titles;
+    std::vector<double> probed;
     for (const JoinItem &item : plan.items) {
-        chapterTitles_.push_back(item.chapterTitle);
-        chapterSeconds_.push_back(item.probedSeconds);
+        titles.push_back(item.chapterTitle);
+        probed.push_back(item.probedSeconds);
     }
-    chapterStarts_.assign(plan.items.size(), -1);
-    tags_ = plan.tags;
-    if (asf_)
-        addChapters();
-    if (container.chaptersInFront()) {
-        // Their chapters are in the header: it waits for the last item's start.
-        const QString written = writtenPath.isEmpty() ? path_ : writtenPath;
-        spool_ = std::make_unique<PacketSpool>(QFileInfo(written).absolutePath());
-        return;
-    }
-    writeHeader();
-}
-
-void OutputWriter::addChapterComments(int64_t total)
-{
-    std::vector<int64_t> starts = ChapterStarts(chapterStarts_, chapterTitles_.size(), total);
-    for (int64_t &start : starts)
-        start = start * 1000 / format_.sampleRate;
-    AddChapterComments(&muxer_->context()->metadata, chapterTitles_, starts);
-}
-
-void OutputWriter::writeHeader()
-{
-    muxer_->writeHeader(tags_);
-    if (coverStream_) // before the sound: the MP3 and FLAC muxers hold the audio until it comes
-        muxer_->writePicture(coverStream_, cover_.data);
+    out_->setChapters(std::move(titles), AVRational{1, format_.sampleRate}, probed);
+    out_->writeHeader(plan.tags);
 }
 
 OutputWriter::~OutputWriter() = default;
@@ -113,8 +86,7 @@ void OutputWriter::addStream(const AVCodecContext *encoder, AVStream *&stream)
     const int result = parameters ? avcodec_parameters_from_context(parameters.get(), encoder) : AVERROR(ENOMEM);
     if (result < 0)
         throw FfmpegError(result, QCoreApplication::translate("OutputWriter", "The output's streams cannot be made"));
-    stream = muxer_->addStream(parameters.get());
-    stream->time_base = encoder->time_base;
+    stream = out_->addStream(parameters.get(), encoder->time_base);
 }
 
 SegmentSplitter::Rules OutputWriter::splitRules() const
@@ -146,24 +118,9 @@ SegmentEncoder::Setup OutputWriter::encoderSetup() const
     return setup;
 }
 
-void OutputWriter::addChapters()
-{
-    // ASF: the header that the trailer rewrites must keep its size, so every marker exists from
-    // the start, and the times are filled in as the files begin. Other containers get theirs
-    // just before the trailer, where their muxers write chapters added after the header (the
-    // MP4 muxer would write a chapter track of estimates made before the header).
-    double estimate = 0;
-    for (size_t i = 0; i < chapterTitles_.size(); ++i) {
-        AVChapter *chapter = muxer_->addChapter(int(i), format_.sampleRate, chapterTitles_[i]);
-        chapter->start = int64_t(estimate * format_.sampleRate);
-        estimate += std::max(0.0, chapterSeconds_[i]);
-        chapter->end = int64_t(estimate * format_.sampleRate);
-    }
-}
-
 void OutputWriter::updateStatistics()
 {
-    bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
+    bytesWritten_.store(out_->bytesWritten(), std::memory_order_relaxed);
     double seconds = double(total_ >= 0 ? total_ : audioWritten_) / format_.sampleRate;
     if (format_.hasVideo)
         seconds = std::max(seconds, double(videoFrames_) * format_.frameRate.den / format_.frameRate.num);
@@ -197,7 +154,7 @@ void OutputWriter::writeAudio(PacketPtr &packet)
         packet->stream_index = audioStream_->index;
         if (packet->pts != AV_NOPTS_VALUE)
             audioWritten_ = std::max(audioWritten_, packet->pts + packet->duration);
-        writeOwnStamps(packet.get());
+        out_->write(packet.get(), audioTimeBase_);
         return;
     }
     // Stamped by the encoder in samples from the first sample heard; the swallowed ones before
@@ -222,26 +179,13 @@ void OutputWriter::writeVideo(PacketPtr &packet)
     packet->stream_index = videoStream_->index;
     videoFrames_ = std::max(videoFrames_, packet->pts + 1);
     if (!asf_) {
-        writeOwnStamps(packet.get());
+        out_->write(packet.get(), videoTimeBase_);
         return;
     }
     av_packet_rescale_ts(packet.get(), videoTimeBase_, videoStream_->time_base);
     packet->pts += leadPackets_;
     packet->dts += leadPackets_;
-    muxer_->write(packet.get());
-}
-
-void OutputWriter::writeOwnStamps(AVPacket *packet)
-{
-    // Kept in the encoder's time base until the header has set the stream's.
-    if (spool_) {
-        spool_->append(packet);
-        av_packet_unref(packet);
-        return;
-    }
-    const bool audio = packet->stream_index == audioStream_->index;
-    av_packet_rescale_ts(packet, audio ? audioTimeBase_ : videoTimeBase_, audio ? audioStream_->time_base : videoStream_->time_base);
-    muxer_->write(packet);
+    out_->write(packet.get());
 }
 
 void OutputWriter::writePendingAudio(int64_t endMilliseconds)
@@ -250,18 +194,14 @@ void OutputWriter::writePendingAudio(int64_t endMilliseconds)
         return;
     if (endMilliseconds != AV_NOPTS_VALUE && endMilliseconds > pendingAudio_->pts)
         pendingAudio_->duration = endMilliseconds - pendingAudio_->pts;
-    muxer_->write(pendingAudio_.get());
+    out_->write(pendingAudio_.get());
 }
 
 void OutputWriter::write(Segment &segment)
 {
-    for (const auto &[item, position] : segment.itemStarts) {
-        AVFormatContext *output = muxer_->context();
-        if (item >= 0 && item < int(chapterStarts_.size()))
-            chapterStarts_[size_t(item)] = position;
-        if (item >= 0 && item < int(output->nb_chapters))
-            output->chapters[item]->start = position;
-    }
+    for (const auto &[item, position] : segment.itemStarts)
+        if (item >= 0)
+            out_->markItemStart(size_t(item), position);
     if (splitAudio_ && segment.index > 0) {
         // The encoder started early and the one before held its last frames back: of the packets
         // made from the audio in front, those the previous segment did not write are kept.
@@ -294,23 +234,10 @@ void OutputWriter::finish()
     updateStatistics();
 
     // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
-    const bool commentChapters = settings_.outputContainer().chapters == OutputContainer::Chapters::Comments;
-    if (!asf_ && !commentChapters)
-        addChapters();
-    CompleteChapters(muxer_->context(), chapterStarts_, total);
-
-    if (spool_) {
-        if (commentChapters)
-            addChapterComments(total);
-        writeHeader();
-        std::unique_ptr<PacketSpool> spool = std::move(spool_); // from here on packets go to the muxer
-        spool->replay([this](AVPacket *packet) { writeOwnStamps(packet); });
-    }
-
-    muxer_->finish();
+    out_->finish(total);
 }
 
 void OutputWriter::abandon()
 {
-    muxer_->abandon();
+    out_->abandon();
 }

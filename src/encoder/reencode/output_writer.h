@@ -1,9 +1,8 @@
 #pragma once
-#include "output_muxer.h"
+#include "container_writer.h"
 #include "ffmpeg_handles.h"
 #include "join_plan.h"
 #include "output_format.h"
-#include "packet_spool.h"
 #include "segment_encoder.h"
 #include "segment_splitter.h"
 
@@ -13,10 +12,12 @@
 
 struct Segment;
 
-// The joined media: the muxer (ASF, or the container the profile names) with one chapter (an ASF
-// marker) per joined file and the header's tags, writing through an AVIOContext it does not own (an OutputFile's). The workers encode the
-// segments of the time line; the writer takes their packets, segment by segment in order, and
-// places them on the file's time line.
+// The re-encoding join's writer: the workers encode the segments of the time line; the writer
+// takes their packets, segment by segment in order, places them on the file's time line (ASF's
+// milliseconds, or the encoders' own stamps) and hands them to the output's container writer
+// (ASF, or the container the profile names, with one chapter per joined file and the header's
+// tags), which writes through an AVIOContext it does not own (an OutputFile's). It also decides
+// how the time line is cut into segments and how each is encoded.
 class OutputWriter
 {
 public:
@@ -52,12 +53,6 @@ public:
 
 private:
     void addStream(const AVCodecContext *encoder, AVStream *&stream);
-    void addChapters();
-    void writeHeader();
-    void addChapterComments(int64_t total);
-    // A packet of a container other than ASF, stamped by its encoder: to the spool while the
-    // header waits, else to the muxer.
-    void writeOwnStamps(AVPacket *packet);
     // Places a packet on the file's time line and hands it to the muxer.
     void writeAudio(PacketPtr &packet);
     void writeVideo(PacketPtr &packet);
@@ -71,7 +66,7 @@ private:
     bool asf_ = true;
     ProfileSettings settings_;
     OutputFormat format_;
-    std::unique_ptr<OutputMuxer> muxer_; // gone once finished or let go
+    std::unique_ptr<ContainerWriter> out_; // gone once finished or let go
     AVStream *audioStream_ = nullptr;
     AVStream *videoStream_ = nullptr;
     AVRational videoTimeBase_{1, 25}; // the video encoders' time base: one frame
@@ -87,13 +82,6 @@ private:
     int64_t audioWritten_ = 0;    // samples heard written so far
     int64_t videoFrames_ = 0;     // pictures written so far
     int64_t total_ = -1;          // every sample the decoder gives back, once the audio's end is written
-    MediaTags tags_;
-    CoverArt cover_;
-    AVStream *coverStream_ = nullptr;
-    std::unique_ptr<PacketSpool> spool_;    // the packets while the header waits for the chapters
-    std::vector<QString> chapterTitles_;   // one chapter per item
-    std::vector<double> chapterSeconds_;   // the items' lengths as probed, for the first estimates
-    std::vector<int64_t> chapterStarts_;   // samples; -1 for an item not reached (after a stop)
     std::atomic<int64_t> bytesWritten_{0};
     std::atomic<double> secondsWritten_{0};
 };
