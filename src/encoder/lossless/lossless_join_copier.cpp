@@ -1,7 +1,5 @@
 #include "lossless_join_copier.h"
 
-#include "chapter_comments.h"
-#include "output_chapters.h"
 #include "encoder_error.h"
 #include "ffmpeg_error.h"
 #include "lossless_join_check.h"
@@ -122,17 +120,17 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
     // One FLAC stream of all the files' frames, numbered anew.
     if (audioCodec == AV_CODEC_ID_FLAC && container_->clock == OutputContainer::Clock::Frames)
         flac_ = std::make_unique<FlacStreamJoin>(audioParameters_.get(), QFileInfo(job_.items.front().path).fileName());
-    muxer_ = std::make_unique<OutputMuxer>(io, job_.outputPath, *container_, writtenPath);
+    out_ = std::make_unique<ContainerWriter>(io, job_.outputPath, *container_, writtenPath);
 
     // Video first, as Windows Media files have it.
     for (AVCodecParameters *parameters : {videoParameters_.get(), audioParameters_.get()}) {
         if (!parameters)
             continue;
-        AVStream *stream = muxer_->addStream(parameters);
         // ASF counts in milliseconds; an MP4 track keeps the first file's own clock.
-        stream->time_base = kMilliseconds;
+        AVRational timeBase = kMilliseconds;
         if (ownClocks())
-            stream->time_base = parameters == videoParameters_.get() ? videoTimeBase_ : audioTimeBase_;
+            timeBase = parameters == videoParameters_.get() ? videoTimeBase_ : audioTimeBase_;
+        AVStream *stream = out_->addStream(parameters, timeBase);
         if (parameters == videoParameters_.get()) {
             stream->sample_aspect_ratio = videoAspect_;
             videoOut_ = stream;
@@ -143,56 +141,40 @@ void LosslessJoinCopier::open(AVIOContext *io, const MediaTags &tags, const QStr
     // AAC frames laid out whole, the edit list trimming only the whole's start and end.
     if (audioCodec == AV_CODEC_ID_AAC && container_->trims == OutputContainer::Trims::EditList && audioOut_)
         aac_ = std::make_unique<AacFrameLayout>(audioOut_, first_.audioFrameLength(), first_.sampleRate, job_.video);
-    // The files' shared cover, where the container keeps one (ID3v2 APIC, the MP4 covr atom, a
-    // FLAC picture block), as the re-encoding join keeps it.
-    if (!job_.video && !cover_.empty() && container_->covers)
-        coverOut_ = muxer_->addPictureStream(cover_.codec, cover_.width, cover_.height);
-    // The MP4 and Matroska muxers take their chapters at the end, where their times are known.
-    if (container_->chapters != OutputContainer::Chapters::Trailer)
-        addChapters();
-    muxer_->writeHeader(tags);
-    if (coverOut_) // before the sound: the MP3 and FLAC muxers hold the audio until it comes
-        muxer_->writePicture(coverOut_, cover_.data);
-    bytesWritten_.store(muxer_->bytesWritten(), std::memory_order_relaxed);
+    // The files' shared cover, as the re-encoding join keeps it.
+    if (!job_.video)
+        out_->setCover(cover_);
+    setChapters();
+    out_->writeHeader(tags);
+    bytesWritten_.store(out_->bytesWritten(), std::memory_order_relaxed);
 }
 
-void LosslessJoinCopier::addChapters()
+void LosslessJoinCopier::setChapters()
 {
-    if (container_->chapters == OutputContainer::Chapters::Comments) {
-        // Vorbis comments in front, from the counted samples.
-        std::vector<QString> titles;
-        std::vector<int64_t> starts;
-        int64_t start = 0;
-        for (size_t i = 0; i < job_.items.size(); ++i) {
-            titles.push_back(job_.items[i].chapterTitle);
-            starts.push_back(start * 1000 / first_.sampleRate);
-            start += i < itemSamples_.size() ? itemSamples_[i] : 0;
-        }
-        AddChapterComments(&muxer_->context()->metadata, titles, starts);
+    std::vector<QString> titles;
+    for (const JoinItem &item : job_.items)
+        titles.push_back(item.chapterTitle);
+    if (!container_->chaptersInFront()) {
+        // ASF markers and trailer chapters get each file's start as it is copied, in 100 ns.
+        out_->setChapters(std::move(titles), kHundredNanoseconds);
         return;
     }
-    if (container_->chapters == OutputContainer::Chapters::Tag) {
-        // In the tag in front, from the counted frames; players skip the first file's delay.
-        int64_t start = 0;
-        std::vector<int64_t> starts;
-        for (size_t i = 0; i < job_.items.size(); ++i) {
-            muxer_->addChapter(int(i), first_.sampleRate, job_.items[i].chapterTitle);
-            starts.push_back(std::max<int64_t>(0, start - (i > 0 ? mp3Delay_ : 0)));
-            start += i < itemSamples_.size() ? itemSamples_[i] : 0;
-        }
-        CompleteChapters(muxer_->context(), starts, std::max<int64_t>(0, start - mp3Delay_));
-        return;
-    }
-    // The header that the trailer rewrites must keep its size, so every marker exists from the
-    // start; the times are filled in as the files begin.
+    // In front (an MP3 file's tag, FLAC's comments), from the samples counted in the check;
+    // players skip the first MP3 file's delay, so the later starts come that much earlier.
+    const int64_t delay = container_->chapters == OutputContainer::Chapters::Tag ? mp3Delay_ : 0;
+    std::vector<int64_t> starts;
+    int64_t start = 0;
     for (size_t i = 0; i < job_.items.size(); ++i) {
-        muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
+        starts.push_back(std::max<int64_t>(0, start - (i > 0 ? delay : 0)));
+        start += i < itemSamples_.size() ? itemSamples_[i] : 0;
     }
+    out_->setChapters(std::move(titles), AVRational{1, first_.sampleRate});
+    out_->setKnownStarts(std::move(starts), std::max<int64_t>(0, start - delay));
 }
 
 void LosslessJoinCopier::run(const std::atomic<bool> &stopRequested)
 {
-    if (!muxer_)
+    if (!out_)
         throw EncoderError(ErrorBadState, QCoreApplication::translate("LosslessJoinCopier", "The output of the lossless join was not opened."));
     std::vector<QString> paths;
     for (const JoinItem &item : job_.items)
@@ -315,11 +297,9 @@ void LosslessJoinCopier::copyItem(size_t index, LosslessJoinReader &reader, cons
         }
     }
 
-    if (ownClocks())
-        itemStarts_.push_back(offset_);
-    else if (container_->chapters == OutputContainer::Chapters::Markers)
-        muxer_->context()->chapters[index]->start = offset_;
-    itemsStarted_ = index + 1;
+    if (!container_->chaptersInFront())
+        out_->markItemStart(index, offset_);
+    currentItem_ = index;
     if (flac_)
         flac_->startFile(input.audioParameters.get());
 
@@ -410,8 +390,8 @@ void LosslessJoinCopier::writePacket(const LosslessJoinSource &input, AVPacket *
             item.audioSeen = true;
             const int64_t start = aac_->startFile(*packet, offset_ + item.audioLead, sendAac());
             // Sound alone: the file starts where its first sample is heard.
-            if (!job_.video && !itemStarts_.empty())
-                itemStarts_.back() = start;
+            if (!job_.video)
+                out_->markItemStart(currentItem_, start);
         }
         aac_->place(packet, input.audioTimeBase, sendAac());
         item.audioEnd = aac_->end() - offset_;
@@ -504,11 +484,11 @@ void LosslessJoinCopier::send(AVPacket *packet, int64_t end)
         // One frame is held back: the last one takes the final STREAMINFO to the muxer.
         flac_->hold(muxPacket_.get(), writeToMuxer());
     } else {
-        muxer_->write(muxPacket_.get());
+        out_->write(muxPacket_.get());
     }
 
     writtenEnd_ = std::max(writtenEnd_, end);
-    const int64_t bytes = muxer_->bytesWritten();
+    const int64_t bytes = out_->bytesWritten();
     const double seconds = double(writtenEnd_) / kHundredNanoseconds.den;
     bytesWritten_.store(bytes, std::memory_order_relaxed);
     secondsWritten_.store(seconds, std::memory_order_relaxed);
@@ -523,7 +503,7 @@ AacFrameLayout::Send LosslessJoinCopier::sendAac()
 
 FlacStreamJoin::Write LosslessJoinCopier::writeToMuxer()
 {
-    return [this](AVPacket *packet) { muxer_->write(packet); };
+    return [this](AVPacket *packet) { out_->write(packet); };
 }
 
 void LosslessJoinCopier::keepOnlyOuterTrims(AVPacket *packet, size_t index) const
@@ -562,29 +542,15 @@ int64_t LosslessJoinCopier::itemLength(const ItemProgress &item) const
 
 void LosslessJoinCopier::finish()
 {
-    if (!muxer_)
+    if (!out_)
         return;
-    AVFormatContext *output = muxer_->context();
-    // Each marker ends where the next begins; files never reached (after a stop) sit at the end.
+    // Each chapter ends where the next begins; files never reached (after a stop) sit at the end.
     // (An MP3 file's chapters were written in front, from the counted frames.)
     const int64_t total = std::max(offset_, writtenEnd_);
     if (flac_)
         flac_->finish(writeToMuxer());
     if (aac_)
         aac_->finish(sendAac());
-    if (container_->chapters != OutputContainer::Chapters::Tag) {
-        // The items' starts as they were reached; the trailer's chapters are added only now.
-        std::vector<int64_t> starts(job_.items.size(), -1);
-        for (size_t i = 0; i < starts.size(); ++i) {
-            if (ownClocks()) {
-                muxer_->addChapter(int(i), kHundredNanoseconds.den, job_.items[i].chapterTitle);
-                starts[i] = i < itemStarts_.size() ? itemStarts_[i] : -1;
-            } else if (i < itemsStarted_ && i < output->nb_chapters) {
-                starts[i] = output->chapters[i]->start;
-            }
-        }
-        CompleteChapters(output, starts, total);
-    }
 
     // The header's bit rate is the streams' sum. The audio's is the codec's own (the decoder
     // depends on it); the video's is what every file declares, else what was copied. The
@@ -592,8 +558,8 @@ void LosslessJoinCopier::finish()
     if (videoOut_ && (!sameVideoBitRate_ || videoOut_->codecpar->bit_rate <= 0) && total > 0)
         videoOut_->codecpar->bit_rate = av_rescale(videoBytes_ * 8, kHundredNanoseconds.den, total);
 
-    muxer_->finish();
-    muxer_.reset();
+    out_->finish(total);
+    out_.reset();
 }
 
 QList<JoinWarning> LosslessJoinCopier::damageReport() const
@@ -603,5 +569,7 @@ QList<JoinWarning> LosslessJoinCopier::damageReport() const
 
 void LosslessJoinCopier::abandon()
 {
-    muxer_.reset();
+    if (out_)
+        out_->abandon();
+    out_.reset();
 }

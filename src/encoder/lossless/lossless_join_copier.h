@@ -1,5 +1,5 @@
 #pragma once
-#include "output_muxer.h"
+#include "container_writer.h"
 #include "ffmpeg_handles.h"
 #include "aac_frame_layout.h"
 #include "flac_stream_join.h"
@@ -114,7 +114,7 @@ private:
         int64_t videoEnd = 0;
     };
 
-    void addChapters();
+    void setChapters();
     void noteLoss(size_t index, const QString &fileName, double readSeconds, int damagedPackets);
     void send(AVPacket *packet, int64_t end);
     AacFrameLayout::Send sendAac();
@@ -136,7 +136,7 @@ private:
     bool sameVideoBitRate_ = true;
     double inputSeconds_ = 0;
 
-    std::unique_ptr<OutputMuxer> muxer_; // gone once finished or let go
+    std::unique_ptr<ContainerWriter> out_; // gone once finished or let go
     AVStream *audioOut_ = nullptr;
     AVStream *videoOut_ = nullptr;
     bool checked_ = false;
@@ -145,10 +145,8 @@ private:
     std::unique_ptr<AacFrameLayout> aac_;  // AAC in MP4: frames laid out as decoders play them
     std::vector<LosslessItemFacts> facts_; // what the check read of each file
     CoverArt cover_;                   // the one every file carries
-    AVStream *coverOut_ = nullptr;
     AVRational videoTimeBase_{1, 1000}; // MP4: the first file's streams' clocks
     AVRational audioTimeBase_{1, 1000};
-    std::vector<int64_t> itemStarts_;  // MP4: where each file started, 100 ns units
     int64_t audioWrittenEnd_ = INT64_MIN; // MP4: the end of the latest audio written (none yet)
     std::vector<int64_t> itemSamples_; // MP3, FLAC: each file's samples, counted in the check
     int64_t mp3Delay_ = 0;             // MP3: the first file's encoder delay, in samples
@@ -156,7 +154,7 @@ private:
 
     int64_t offset_ = 0;          // where the current file starts in the output, 100 ns units
     int64_t writtenEnd_ = 0;      // end of the latest packet written, 100 ns units
-    size_t itemsStarted_ = 0;
+    size_t currentItem_ = 0; // the file being copied
     int64_t lastAudioDts_ = INT64_MIN; // output time stamps (ms) of the latest packets
     int64_t lastVideoDts_ = INT64_MIN;
     int64_t videoBytes_ = 0;
