@@ -1403,7 +1403,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessCheckJob</name>
     <message>
-        <location filename="../src/encoder/lossless_check_job.cpp" line="+63"/>
+        <location filename="../src/encoder/lossless_check_job.cpp" line="+61"/>
         <source>The files cannot be checked: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1481,7 +1481,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinCopier</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+51"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+49"/>
         <source>There is nothing to join.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1504,7 +1504,7 @@ This status indicates that there are some (problems) with your list.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+77"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+61"/>
         <source>The output of the lossless join was not opened.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1512,7 +1512,7 @@ This status indicates that there are some (problems) with your list.</source>
         <location filename="../src/encoder/lossless/aac_frame_layout.cpp" line="+65"/>
         <location filename="../src/encoder/lossless/flac_stream_join.cpp" line="+20"/>
         <location line="+41"/>
-        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+158"/>
+        <location filename="../src/encoder/lossless/lossless_join_copier.cpp" line="+156"/>
         <location line="+148"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
@@ -1727,12 +1727,12 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinInput</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_input.cpp" line="+24"/>
+        <location filename="../src/encoder/lossless/lossless_join_input.cpp" line="+22"/>
         <source>The lossless join cannot go on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+44"/>
         <source>The file &quot;%1&quot; cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1750,12 +1750,7 @@ This status indicates that there are some (problems) with your list.</source>
 <context>
     <name>LosslessJoinReader</name>
     <message>
-        <location filename="../src/encoder/lossless/lossless_join_reader.cpp" line="+26"/>
-        <source>The lossless join cannot go on</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+68"/>
+        <location filename="../src/encoder/lossless/lossless_join_reader.cpp" line="+84"/>
         <source>Reading &quot;%1&quot; failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2294,12 +2289,12 @@ Click the &quot;Ok&quot; button to visit our website, or click the &quot;Cancel&
 <context>
     <name>OutputWriter</name>
     <message>
-        <location filename="../src/encoder/reencode/output_writer.cpp" line="+115"/>
+        <location filename="../src/encoder/reencode/output_writer.cpp" line="+88"/>
         <source>The output&apos;s streams cannot be made</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+159"/>
+        <location line="+126"/>
         <source>The join failed: a segment&apos;s audio does not follow the one before.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -14,9 +14,7 @@
 #include <cstring>
 
 
-namespace {
-
-std::shared_ptr<const AVCodecParameters> CopyOf(const AVCodecParameters *from)
+std::shared_ptr<const AVCodecParameters> SharedCopyOf(const AVCodecParameters *from)
 {
     AVCodecParameters *copy = avcodec_parameters_alloc();
     if (!copy || avcodec_parameters_copy(copy, from) < 0) {
@@ -25,6 +23,8 @@ std::shared_ptr<const AVCodecParameters> CopyOf(const AVCodecParameters *from)
     }
     return {copy, [](AVCodecParameters *parameters) { avcodec_parameters_free(&parameters); }};
 }
+
+namespace {
 
 bool SameStream(const AVFormatContext *context, int index, const AVCodecParameters *known)
 {
@@ -88,11 +88,11 @@ std::shared_ptr<const LosslessStreams> LosslessJoinInput::streams() const
     streams->format = format_;
     streams->streamCount = context_->nb_streams;
     if (const AVStream *stream = audio()) {
-        streams->audio = CopyOf(stream->codecpar);
+        streams->audio = SharedCopyOf(stream->codecpar);
         streams->audioTimeBase = stream->time_base;
     }
     if (const AVStream *stream = video()) {
-        streams->video = CopyOf(stream->codecpar);
+        streams->video = SharedCopyOf(stream->codecpar);
         streams->videoTimeBase = stream->time_base;
         streams->videoAspect = stream->sample_aspect_ratio;
     }

@@ -9,6 +9,11 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
+
+// A copy of a stream's parameters that can be shared between threads. Throws EncoderError when
+// there is no memory for it.
+std::shared_ptr<const AVCodecParameters> SharedCopyOf(const AVCodecParameters *from);
 
 // One file of a lossless join, open for reading its packets as they are.
 class LosslessJoinInput

@@ -18,16 +18,6 @@ constexpr size_t kRunPackets = 64;
 // How far the reading gets ahead of the copying.
 constexpr size_t kMaxQueuedBytes = 16 * 1024 * 1024;
 
-std::shared_ptr<const AVCodecParameters> CopyParameters(const AVCodecParameters *from)
-{
-    AVCodecParameters *copy = avcodec_parameters_alloc();
-    if (!copy || avcodec_parameters_copy(copy, from) < 0) {
-        avcodec_parameters_free(&copy);
-        throw FfmpegError(AVERROR(ENOMEM), QCoreApplication::translate("LosslessJoinReader", "The lossless join cannot go on"));
-    }
-    return {copy, [](AVCodecParameters *parameters) { avcodec_parameters_free(&parameters); }};
-}
-
 } // namespace
 
 LosslessJoinReader::LosslessJoinReader(std::vector<QString> paths, bool video, size_t ahead, std::vector<Checked> checked)
@@ -68,7 +58,7 @@ void LosslessJoinReader::readAll()
                 source->audioIndex = audio->index;
                 source->audioTimeBase = audio->time_base;
                 source->audioParameters = knownStreams && checked_[index].streams->audio ? checked_[index].streams->audio
-                                                                                          : CopyParameters(audio->codecpar);
+                                                                                          : SharedCopyOf(audio->codecpar);
             }
             if (const AVStream *video = input.video()) {
                 source->videoIndex = video->index;

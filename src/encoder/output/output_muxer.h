@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-// The muxer of a join's output, as both kinds of join use it: made for the output's name and
-// container (ASF unless told otherwise), given its streams and one chapter (an ASF marker) per
-// file, the tags and header written, packets written in turn, then the media completed or let
-// go. It writes through an AVIOContext it does not own (an OutputFile's), which keeps or removes
+// The muxer of a join's output, under the ContainerWriter both kinds of join write through:
+// made for the output's name and container (ASF unless told otherwise), given its streams and
+// one chapter (an ASF marker) per file, the tags and header written, packets written in turn,
+// then the media completed or let go. It writes through an AVIOContext it does not own (an OutputFile's), which keeps or removes
 // the file afterwards.
 //
 // Every failure, the muxer's or the file's underneath, throws EncoderError naming the output.
