@@ -1,5 +1,6 @@
 #include "asf_tags.h"
 #include "output_chapters.h"
+#include "output_container.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -16,6 +17,15 @@ class TestOutputChapters : public QObject
     Q_OBJECT
 
 private slots:
+    void namedAfterTheTitleWhereTheContainerShowsIt()
+    {
+        // An ASF marker keeps the file's name; today's containers take the title where there is one.
+        QCOMPARE(ChapterTitle(QStringLiteral("03 intro"), QStringLiteral("Intro"), OutputContainer::Asf()), QStringLiteral("03 intro"));
+        QCOMPARE(ChapterTitle(QStringLiteral("03 intro"), QStringLiteral("Intro"), OutputContainer::Of(QStringLiteral("mp4"))),
+                 QStringLiteral("Intro"));
+        QCOMPARE(ChapterTitle(QStringLiteral("03 intro"), QString(), OutputContainer::Of(QStringLiteral("mp4"))), QStringLiteral("03 intro"));
+    }
+
     void completedOnePerItem_data()
     {
         QTest::addColumn<Times>("itemStarts");

@@ -6,6 +6,7 @@
 #include "lossless_join_input.h"
 #include "lossless_join_reader.h"
 #include "lossless_streams.h"
+#include "output_chapters.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -98,13 +99,9 @@ bool LosslessJoinCopier::checkInputs(const std::atomic<bool> &stopRequested, con
     }
     if (streams.audio)
         audioTimeBase_ = streams.audioTimeBase;
-    const bool asf = OutputContainer::Of(first_.outputContainer(job_.video)).isAsf();
-    for (size_t i = 0; i < job_.items.size(); ++i) {
-        // Chapters are named after the file's title where it has one, as in the other outputs of
-        // today's formats (an ASF marker keeps the file's name).
-        if (!asf && i < facts_.size() && !facts_[i].tags.title.isEmpty())
-            job_.items[i].chapterTitle = facts_[i].tags.title;
-    }
+    const OutputContainer &container = OutputContainer::Of(first_.outputContainer(job_.video));
+    for (size_t i = 0; i < job_.items.size() && i < facts_.size(); ++i)
+        job_.items[i].chapterTitle = ChapterTitle(job_.items[i].chapterTitle, facts_[i].tags.title, container);
     // The video's bit rate in the header is what every file declares, else what was copied.
     sameVideoBitRate_ = true;
     checked_ = true;

@@ -1,10 +1,17 @@
 #include "output_chapters.h"
 
+#include "output_container.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
 #include <algorithm>
+
+QString ChapterTitle(const QString &planned, const QString &taggedTitle, const OutputContainer &container)
+{
+    return !container.isAsf() && !taggedTitle.isEmpty() ? taggedTitle : planned;
+}
 
 std::vector<int64_t> ChapterStarts(const std::vector<int64_t> &itemStarts, size_t chapters, int64_t total)
 {

@@ -7,6 +7,7 @@
 #include "join_producer.h"
 #include "loudness_meter.h"
 #include "loudness_plan.h"
+#include "output_chapters.h"
 #include "output_file.h"
 #include "output_writer.h"
 #include "segment.h"
@@ -103,11 +104,7 @@ void EncoderRun::prepare()
                 else if (!(*cover == own))
                     cover = CoverArt{};
             }
-            // Today's containers name a chapter after the item's title where it has one (an ASF
-            // marker keeps the file's name).
-            const QString title = probe.tags().title;
-            if (!plan_.settings.asf() && !title.isEmpty())
-                item.chapterTitle = title;
+            item.chapterTitle = ChapterTitle(item.chapterTitle, probe.tags().title, plan_.settings.outputContainer());
         } catch (const EncoderError &error) {
             throw error.aboutItem(index);
         }
