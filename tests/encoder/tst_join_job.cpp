@@ -504,7 +504,7 @@ void TestJoinJob::stopAsTheOutputTakesItsNameKeepsIt()
     // command line's loop handles the signal first.
     QDeadlineTimer deadline(120000);
     while (!job.outputCompleted() && !deadline.hasExpired())
-        QThread::msleep(1);
+        QThread::yieldCurrentThread();
     QVERIFY(job.outputCompleted());
     QVERIFY(concluded.isEmpty());
     job.stop();
