@@ -160,6 +160,15 @@ private:
     bool ended_ = false;
 };
 
+// A line of a UTF-8 file: a byte order mark at its start is a character of the item's name (only
+// the file's own, skipped before the first line, is a mark), kept so that the name comes back
+// as it was written.
+QString DecodeUtf8Line(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // Skips a UTF-8 byte order mark at the device's position.
 void SkipMark(QIODevice &device, qint64 start)
 {
@@ -203,7 +212,7 @@ bool ParseListFileDevice(QIODevice &device, ListFileContents *contents, QString 
                               .arg(kLongestListFileLine / 1024);
             return false;
         }
-        const QString line = utf8 ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+        const QString line = utf8 ? DecodeUtf8Line(bytes) : DecodeWindows1252(bytes);
         if (lineNumber == 1) {
             if (line != QLatin1String(kListFileHeader))
                 return false;

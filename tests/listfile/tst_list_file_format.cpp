@@ -203,6 +203,10 @@ private slots:
                                   << QStringList{"v|w.wmv", "9 KB", "d", "/v|w.wmv", "WMV2", "320x240", "3 seconds"};
         QTest::newRow("list of another type") << "wma" << QStringList{"a|b", "1 KB", "", "/a|b"}
                                               << QStringList{"a|b", "1 KB", "", "/a|b"};
+        // A name that starts with a zero-width no-break space (U+FEFF, a byte order mark's
+        // character) keeps it: only the file's first bytes are its mark.
+        const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("Intro.wma");
+        QTest::newRow("name starting with U+FEFF") << "WMA" << wma(marked, "/m/" + marked) << wmaRead(marked, "/m/" + marked);
     }
     void pathsComeBackExactly()
     {
